@@ -1,0 +1,30 @@
+#pragma once
+// PL/SQL package routines and procedures of the ERP, implemented in C++ and
+// dispatched by the embedded backend from BEGIN ... END; blocks and from
+// function calls inside SELECTs.
+#include "platform/db/SqlSession.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace oracle {
+
+struct RoutineCall {
+    db::SqlSession& session;          // the calling session; SQL run here is translated as usual
+    std::vector<db::Value>& args;     // positional; OUT and IN OUT arguments are written back
+    std::map<std::string, db::Value>& state;  // package state of this session (per session)
+};
+
+// Returns the function result (null for procedures).
+using Routine = std::function<db::Value(RoutineCall&)>;
+
+// Name as "SCHEMA.PACKAGE.ROUTINE" or "SCHEMA.PROCEDURE", any case.
+void registerRoutine(const std::string& qualifiedName, Routine routine);
+
+// Builds the database error of RAISE_APPLICATION_ERROR(code, text):
+// message "ORA-20001: text" for code -20001.
+db::DatabaseError applicationError(int code, const std::string& text);
+
+}  // namespace oracle
