@@ -23,6 +23,10 @@ using Routine = std::function<db::Value(RoutineCall&)>;
 // Name as "SCHEMA.PACKAGE.ROUTINE" or "SCHEMA.PROCEDURE", any case.
 void registerRoutine(const std::string& qualifiedName, Routine routine);
 
+// The registered routine of that name (any case), or null. The pointer stays
+// valid until the same name is registered again.
+const Routine* findRoutine(const std::string& qualifiedName);
+
 // Builds the database error of RAISE_APPLICATION_ERROR(code, text):
 // message "ORA-20001: text" for code -20001.
 db::DatabaseError applicationError(int code, const std::string& text);
