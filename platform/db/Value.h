@@ -25,6 +25,6 @@ using Value = std::variant<std::monostate, std::int64_t, double, std::string, Da
 inline bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 
 // Declared kind of a field or parameter.
-enum class DataType { Unknown, String, Integer, Float, Date, DateTime, Memo, Blob };
+enum class DataType { Unknown, String, Integer, Float, Date, DateTime, Memo, Blob, Boolean, Currency };
 
 }  // namespace db

@@ -1,0 +1,240 @@
+#pragma once
+// A set of rows held in memory with a current record, the edit states and
+// the events that windows hook into. Query is the dataset that reads them
+// from the database.
+#include "Field.h"
+#include "SqlSession.h"
+#include "Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace db {
+
+class Database;
+class DataSource;
+class FilterExpression;
+class UpdateSql;
+
+// Misuse of a dataset (post while browsing, an unknown field, editing a
+// closed dataset); the message names the dataset.
+class DatasetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class UpdateKind { Modify, Insert, Delete };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    bool partialKey = false;  // text values match when the field starts with them
+};
+
+// A record's identity; stays valid while the record exists.
+struct Bookmark {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(const Bookmark&, const Bookmark&) = default;
+};
+
+class Dataset {
+public:
+    using Event = std::function<void(Dataset&)>;
+
+    explicit Dataset(std::string name = {});
+    virtual ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+
+    // ---- state
+    DatasetState state() const { return state_; }
+    bool active() const { return state_ != DatasetState::Inactive; }
+    void setActive(bool active);
+    void open();
+    void close();
+    // Reads the rows again, keeping the current record when it still exists.
+    void refresh();
+
+    // ---- navigation (a pending edit is posted first, or cancelled when unchanged)
+    void first();
+    void last();
+    void next();
+    void prior();
+    // Moves by `distance` records; returns the distance actually moved.
+    int moveBy(int distance);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    // Records that pass the filter.
+    int recordCount() const;
+    // Current record number counted from 1; 0 when there is none.
+    int recNo() const;
+    void setRecNo(int recNo);
+    bool isEmpty() const { return recordCount() == 0 && state_ != DatasetState::Insert; }
+
+    // ---- editing
+    void append();
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Any field written since edit() / insert().
+    bool modified() const { return modified_; }
+    // Asks the data links to write pending control text into the fields.
+    void updateRecord();
+    bool canModify() const;
+
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+
+    // Fields listed by name separated by ';'. Moves to the first matching
+    // record and returns true; otherwise stays and returns false.
+    bool locate(const std::string& fieldNames, const std::vector<Value>& values, LocateOptions options = {});
+    // The values of `resultFields` in the first record matching, without moving.
+    Value lookup(const std::string& keyFields, const std::vector<Value>& values, const std::string& resultField);
+
+    Bookmark bookmark() const;
+    void gotoBookmark(const Bookmark& bookmark);  // DatasetError when gone
+    bool bookmarkValid(const Bookmark& bookmark) const;
+
+    // ---- filtering: a record shows when onFilterRecord accepts it and it
+    // matches the `filter` expression (see FilterExpression.h for the form).
+    bool filtered() const { return filtered_; }
+    void setFiltered(bool on);
+    const std::string& filter() const { return filterText_; }
+    void setFilter(const std::string& expression);
+    std::function<bool(Dataset&)> onFilterRecord;
+
+    // ---- fields
+    const std::vector<Field*>& fields() const { return fieldList_; }
+    int fieldCount() const { return static_cast<int>(fieldList_.size()); }
+    Field& field(int index);
+    // Case-insensitive; DatasetError naming the field and the dataset when missing.
+    Field& fieldByName(const std::string& name);
+    Field* findField(const std::string& name);
+    // Fields declared by code. A data field binds to the column of its name
+    // at open; calculated and lookup fields are filled for every record.
+    Field& addField(const std::string& name, DataType type, int size = 0);
+    Field& addCalculatedField(const std::string& name, DataType type, int size = 0);
+    Field& addLookupField(const std::string& name, DataType type, int size, const std::string& keyFields,
+                          Dataset& lookupDataset, const std::string& lookupKeyFields,
+                          const std::string& lookupResultField);
+    // Value of a field in the visible record `row` (0-based), without moving.
+    const Value& valueAt(int row, const Field& field) const;
+
+    // ---- cached updates
+    bool cachedUpdates() const { return cachedUpdates_; }
+    void setCachedUpdates(bool on);
+    UpdateSql* updateObject() const { return updateObject_; }
+    void setUpdateObject(UpdateSql* updateObject);
+    // Writes every pending change through the update object, inside the
+    // database's transaction when one is active (else in one of its own). On
+    // failure the cache is kept whole and the error propagates.
+    void applyUpdates();
+    void commitUpdates();  // forgets the applied changes
+    void cancelUpdates();  // puts back the rows as read
+    bool updatesPending() const;
+    UpdateStatus updateStatus() const;
+
+    // The database the dataset reads from, if any.
+    virtual Database* database() const { return nullptr; }
+
+    // ---- events; an exception thrown by a before-event aborts the operation.
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Event beforePost, afterPost, beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete, beforeScroll, afterScroll;
+    Event onNewRecord, onCalcFields;
+
+protected:
+    // Reads the rows; called by open() and refresh().
+    virtual ResultSet fetchRows() = 0;
+    // Writes one change at once (no cached updates); the default runs the
+    // update object and raises when there is none.
+    virtual void writeChange(UpdateKind kind);
+    // Dataset description for messages: "Q_Name" or the class's word.
+    std::string describe() const;
+    [[noreturn]] void fail(const std::string& message) const;
+
+private:
+    friend class Field;
+    friend class DataSource;
+    friend class UpdateSql;
+
+    struct Record {
+        std::uint64_t id = 0;
+        std::vector<Value> values;    // data fields, then calculated fields
+        std::vector<Value> original;  // as read from the database; empty when inserted
+        UpdateStatus status = UpdateStatus::Unmodified;
+    };
+    enum class Notify { Active, State, Record, Field, DataSet, UpdateData };
+
+    // record access
+    const std::vector<Value>* currentValues() const;
+    const std::vector<Value>* currentOriginal() const;
+    Record* currentRecord();
+    const Record* currentRecord() const;
+    void writeField(Field& field, const Value& value);
+
+    // states and events
+    void setState(DatasetState state);
+    void checkActive() const;
+    void checkBrowseMode();
+    void fire(const Event& event);
+    void notify(Notify what, Field* field = nullptr);
+    void loadRows(ResultSet rows);
+    void bindFields(const std::vector<Column>& columns);
+    void calculate(std::vector<Value>& values);
+    void rebuildView();
+    bool accepts(const Record& record);
+    void moveTo(int position);
+    void scroll(const std::function<void()>& move);
+    void startInsert(bool atEnd);
+    void checkRequired();
+    void postRecord();
+    void applyChange(UpdateKind kind, Record& record);
+    std::size_t indexOfId(std::uint64_t id) const;
+    Field& createField(const std::string& name, DataType type, int size, FieldKind kind);
+
+    std::string name_;
+    DatasetState state_ = DatasetState::Inactive;
+    std::vector<std::unique_ptr<Field>> ownedFields_;
+    std::vector<Field*> fieldList_;
+    int dataSlots_ = 0;
+
+    std::vector<Record> records_;
+    std::vector<Record> deleted_;    // cached deletes, with their old values
+    std::vector<std::size_t> view_;  // records_ that pass the filter, in order
+    int cursor_ = -1;                // position in view_
+    bool bof_ = true;
+    bool eof_ = true;
+    std::uint64_t nextId_ = 1;
+
+    std::vector<Value> buffer_;  // edit / insert buffer
+    int insertAt_ = 0;           // view position of the record being inserted
+    bool modified_ = false;
+    const Record* applying_ = nullptr;  // record being written by applyUpdates
+
+    bool filtered_ = false;
+    std::string filterText_;
+    std::unique_ptr<FilterExpression> filterExpr_;
+
+    bool cachedUpdates_ = false;
+    UpdateSql* updateObject_ = nullptr;
+
+    int disableCount_ = 0;
+    bool changedWhileDisabled_ = false;
+    std::vector<DataSource*> sources_;
+};
+
+}  // namespace db

@@ -1,0 +1,63 @@
+#pragma once
+// A dataset over an SQL statement with ":NAME" parameters, run on the
+// database found by name.
+#include "Dataset.h"
+#include "Params.h"
+#include "TextLines.h"
+
+#include <string>
+
+namespace db {
+
+class Query : public Dataset {
+public:
+    explicit Query(std::string name = {});
+    ~Query() override;
+
+    // Changing the text closes the query and re-reads the parameter names
+    // (values of names kept are kept).
+    TextLines& sql() { return sql_; }
+    const TextLines& sql() const { return sql_; }
+
+    Params& params() { return params_; }
+    Param& paramByName(const std::string& name) { return params_.paramByName(name); }
+    int paramCount() const { return static_cast<int>(params_.count()); }
+
+    const std::string& databaseName() const { return databaseName_; }
+    void setDatabaseName(const std::string& name);
+    // The named database; DatasetError when no database has the name.
+    Database* database() const override;
+
+    // Runs a statement that returns no rows (DML, DDL, PL/SQL block).
+    void execSQL();
+    std::int64_t rowsAffected() const { return rowsAffected_; }
+
+    void prepare() { prepared_ = true; }
+    void unprepare() { prepared_ = false; }
+    bool prepared() const { return prepared_; }
+
+    // Kept for the windows that set them; rows are always held in memory and
+    // writes go through the update object.
+    bool requestLive() const { return requestLive_; }
+    void setRequestLive(bool on) { requestLive_ = on; }
+    bool uniDirectional() const { return uniDirectional_; }
+    void setUniDirectional(bool on) { uniDirectional_ = on; }
+
+protected:
+    ResultSet fetchRows() override;
+
+private:
+    ResultSet run();
+    void sqlChanged();
+
+    TextLines sql_;
+    Params params_;
+    std::string databaseName_;
+    Database* attachedTo_ = nullptr;
+    std::int64_t rowsAffected_ = 0;
+    bool prepared_ = false;
+    bool requestLive_ = false;
+    bool uniDirectional_ = false;
+};
+
+}  // namespace db
