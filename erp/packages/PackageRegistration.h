@@ -1,0 +1,12 @@
+#pragma once
+// One registration function per package file.
+
+namespace erp::packages {
+
+void registerSetNlsParameters();
+void registerPkgOrvex();
+void registerPkgErro();
+void registerPkgRpl();
+void registerPkgInconsistenciaContabil();
+
+}  // namespace erp::packages
