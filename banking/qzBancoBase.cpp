@@ -15,10 +15,6 @@ bool TqzBancoBase::LerRetorno(TqzCobranca&, QStringList&) const {
                           .arg(Codigo(), GetNomeBanco()));
 }
 
-bool TqzBancoSemArquivos::GerarRemessa(TqzCobranca&, QStringList&) const { return false; }
-
-bool TqzBancoSemArquivos::LerRetorno(TqzCobranca&, QStringList&) const { return false; }
-
 bool TqzBancoComArquivos::GerarRemessa(TqzCobranca& ACobranca, QStringList& Remessa) const {
     const TqzArquivosBanco* arquivos = ArquivosBanco(Codigo());
     if (!arquivos || !arquivos->GerarRemessa) throw EOperacaoIndisponivel(Codigo());

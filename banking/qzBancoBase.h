@@ -40,11 +40,13 @@ public:
     virtual bool LerRetorno(TqzCobranca& ACobranca, QStringList& Retorno) const;
 };
 
-// Banks that decline remittance and return files quietly: both answer false at once.
-class TqzBancoSemArquivos : public TqzBancoBase {
+// Banks that decline remittance and return files quietly: both answer false at once,
+// touching nothing.
+template <class Base = TqzBancoBase>
+class TqzBancoSemArquivos : public Base {
 public:
-    bool GerarRemessa(TqzCobranca& ACobranca, QStringList& Remessa) const override;
-    bool LerRetorno(TqzCobranca& ACobranca, QStringList& Retorno) const override;
+    bool GerarRemessa(TqzCobranca&, QStringList&) const override { return false; }
+    bool LerRetorno(TqzCobranca&, QStringList&) const override { return false; }
 };
 
 // Banks whose remittance and return files are written and read by the layouts installed
