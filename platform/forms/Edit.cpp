@@ -1,0 +1,80 @@
+#include "platform/forms/Edit.h"
+
+#include <QLineEdit>
+
+namespace forms {
+
+Edit::Edit(Component* owner, Control* parent, std::string name)
+    : Control(owner, parent, new QLineEdit(), std::move(name)) {
+    QLineEdit* e = lineEdit();
+    e->resize(121, 21);
+    QObject::connect(e, &QLineEdit::textEdited, e, [this](const QString& text) {
+        if (charCase_ != CharCase::normal) {
+            const QString cased = QString::fromStdString(applyCase(text.toStdString()));
+            if (cased != text) {
+                const int cursor = lineEdit()->cursorPosition();
+                lineEdit()->setText(cased);
+                lineEdit()->setCursorPosition(cursor);
+                lineEdit()->setModified(true);
+            }
+        }
+        userEdited();
+    });
+    QObject::connect(e, &QLineEdit::textChanged, e, [this] { fire(onChange); });
+}
+
+QLineEdit* Edit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
+
+std::string Edit::applyCase(const std::string& text) const {
+    const QString t = QString::fromStdString(text);
+    switch (charCase_) {
+        case CharCase::upper: return t.toUpper().toStdString();
+        case CharCase::lower: return t.toLower().toStdString();
+        case CharCase::normal: break;
+    }
+    return text;
+}
+
+std::string Edit::text() const { return lineEdit()->text().toStdString(); }
+
+void Edit::setText(const std::string& text) {
+    const QString t = QString::fromStdString(applyCase(text));
+    if (t != lineEdit()->text()) lineEdit()->setText(t);
+    lineEdit()->setModified(false);
+}
+
+void Edit::setCharCase(CharCase charCase) {
+    charCase_ = charCase;
+    setText(text());
+}
+
+void Edit::setPasswordChar(char16_t mask) {
+    passwordChar_ = mask;
+    lineEdit()->setEchoMode(mask ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+int Edit::maxLength() const {
+    const int length = lineEdit()->maxLength();
+    return length == 32767 ? 0 : length;
+}
+void Edit::setMaxLength(int length) { lineEdit()->setMaxLength(length > 0 ? length : 32767); }
+bool Edit::readOnly() const { return lineEdit()->isReadOnly(); }
+void Edit::setReadOnly(bool on) { lineEdit()->setReadOnly(on); }
+void Edit::selectAll() { lineEdit()->selectAll(); }
+bool Edit::modified() const { return lineEdit()->isModified(); }
+
+bool Edit::setTextProperty(const std::string& property, const std::string& value) {
+    if (QString::fromStdString(property).compare("Text", Qt::CaseInsensitive) != 0)
+        return Control::setTextProperty(property, value);
+    setText(value);
+    return true;
+}
+
+bool Edit::textProperty(const std::string& property, std::string& value) const {
+    if (QString::fromStdString(property).compare("Text", Qt::CaseInsensitive) != 0)
+        return Control::textProperty(property, value);
+    value = text();
+    return true;
+}
+
+}  // namespace forms

@@ -1,0 +1,50 @@
+#pragma once
+// A single-line text edit: character case, password mask, maximum length,
+// read-only, and a change event for every change of its text.
+#include "platform/forms/Control.h"
+
+class QLineEdit;
+
+namespace forms {
+
+enum class CharCase { normal, upper, lower };
+
+class Edit : public Control {
+public:
+    Edit(Component* owner, Control* parent, std::string name = {});
+    std::string className() const override { return "TEdit"; }
+
+    std::string text() const;
+    void setText(const std::string& text);
+    CharCase charCase() const { return charCase_; }
+    void setCharCase(CharCase charCase);
+    // A mask character (0: the text is shown).
+    void setPasswordChar(char16_t mask);
+    char16_t passwordChar() const { return passwordChar_; }
+    // 0 means no limit.
+    int maxLength() const;
+    void setMaxLength(int length);
+    bool readOnly() const;
+    void setReadOnly(bool on);
+    void selectAll();
+    // Whether the user changed the text since it was last set by code.
+    bool modified() const;
+
+    bool setTextProperty(const std::string& property, const std::string& value) override;
+    bool textProperty(const std::string& property, std::string& value) const override;
+
+    NotifyEvent onChange;
+
+protected:
+    bool focusable() const override { return true; }
+    QLineEdit* lineEdit() const;
+    // The user typed: the text is already changed.
+    virtual void userEdited() {}
+
+private:
+    std::string applyCase(const std::string& text) const;
+    CharCase charCase_ = CharCase::normal;
+    char16_t passwordChar_ = 0;
+};
+
+}  // namespace forms

@@ -1,0 +1,227 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Application.h"
+#include "platform/forms/KeyDispatcher.h"
+#include "platform/forms/ModalRunner.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace forms {
+
+// The top-level widget of a form: turns the window system's close and
+// activation into the form's own events.
+class FormWidget : public QWidget {
+public:
+    FormWidget() : QWidget(nullptr, Qt::Window) {}
+    Form* form = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (form) guarded(form, [this] { form->close(); });
+    }
+    bool event(QEvent* event) override {
+        if (form && event->type() == QEvent::WindowActivate) form->activated();
+        if (form && event->type() == QEvent::WindowDeactivate) form->deactivated();
+        return QWidget::event(event);
+    }
+};
+
+namespace {
+
+// Once per process: keyboard routing and the windows' default font.
+void prepareWindowSystem() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    KeyDispatcher::install();
+    if (QFontDatabase::families().contains("DejaVu Sans")) QApplication::setFont(QFont("DejaVu Sans", 9));
+}
+
+FormWidget* newFormWidget() {
+    prepareWindowSystem();
+    return new FormWidget();
+}
+
+}  // namespace
+
+Form::Form(Component* owner, std::string name) : Control(owner, nullptr, newFormWidget(), std::move(name)) {
+    static_cast<FormWidget*>(widget())->form = this;
+    widget()->resize(400, 300);
+    application().addForm(this);
+}
+
+Form::~Form() {
+    destroyComponents();
+    if (auto* w = static_cast<FormWidget*>(widget())) w->form = nullptr;
+    application().removeForm(this);
+}
+
+void Form::created() { fire(onCreate); }
+
+void Form::beforeDestruction() {
+    if (destroyFired_) return;
+    destroyFired_ = true;
+    fire(onDestroy);
+}
+
+std::string Form::caption() const { return widget()->windowTitle().toStdString(); }
+void Form::setCaption(const std::string& caption) { widget()->setWindowTitle(QString::fromStdString(caption)); }
+
+void Form::show() {
+    const bool wasVisible = visible();
+    widget()->show();
+    if (wasVisible) return;
+    fire(onShow);
+    if (!active_) selectNext(nullptr);
+    activated();
+}
+
+void Form::hide() {
+    if (!visible()) return;
+    widget()->hide();
+    active_window_ = false;
+    fire(onHide);
+}
+
+void Form::activated() {
+    if (active_window_) return;
+    active_window_ = true;
+    fire(onActivate);
+}
+
+void Form::deactivated() {
+    if (!active_window_ || !visible()) return;
+    active_window_ = false;
+    fire(onDeactivate);
+}
+
+bool Form::closeQuery() {
+    bool canClose = true;
+    const bool ok = guarded(this, [&] {
+        if (onCloseQuery) onCloseQuery(this, canClose);
+    });
+    return ok && canClose;
+}
+
+CloseAction Form::closeAction() {
+    CloseAction action = CloseAction::hide;
+    const bool ok = guarded(this, [&] {
+        if (onClose) onClose(this, action);
+    });
+    return ok ? action : CloseAction::none;
+}
+
+void Form::close() {
+    if (modal_) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    if (!closeQuery()) return;
+    switch (closeAction()) {
+        case CloseAction::none: break;
+        case CloseAction::hide: hide(); break;
+        case CloseAction::minimize: widget()->showMinimized(); break;
+        case CloseAction::free: release(); break;
+    }
+}
+
+void Form::release() {
+    hide();
+    // Queued on the form's own widget: dropped if the form goes first.
+    QMetaObject::invokeMethod(widget(), [this] { Component::destroy(this); }, Qt::QueuedConnection);
+}
+
+bool Form::closeModal() {
+    if (!closeQuery()) {
+        modalResult_ = mrNone;
+        return false;
+    }
+    const CloseAction action = closeAction();
+    if (action == CloseAction::none) {
+        modalResult_ = mrNone;
+        return false;
+    }
+    if (action == CloseAction::free) release();
+    return true;
+}
+
+ModalResult Form::showModal() {
+    if (visible() || modal_) throw std::logic_error("Cannot make a visible window modal: " + name());
+    modalResult_ = mrNone;
+    modal_ = true;
+    widget()->setWindowModality(Qt::ApplicationModal);
+    struct EndRun {
+        Form* form;
+        ~EndRun() {
+            form->modal_ = false;
+            form->hide();
+            form->widget()->setWindowModality(Qt::NonModal);
+        }
+    } endRun{this};
+    show();
+    modalRunner().run(*this);
+    return modalResult_;
+}
+
+bool Form::setActiveControl(Control* control) {
+    if (control == active_ || changingFocus_) return control == active_;
+    changingFocus_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{changingFocus_};
+    if (Control* old = active_) {
+        if (!old->doExit()) {
+            if (old->widget()) old->widget()->setFocus();
+            return false;
+        }
+    }
+    active_ = control;
+    if (control) {
+        control->widget()->setFocus();
+        control->doEnter();
+    }
+    return true;
+}
+
+void Form::controlGone(Control* control) {
+    if (active_ == control) active_ = nullptr;
+}
+
+void Form::collectTabOrder(const Control* container, std::vector<Control*>& out) const {
+    for (Control* c : container->controls()) {
+        out.push_back(c);
+        collectTabOrder(c, out);
+    }
+}
+
+std::vector<Control*> Form::tabOrder() const {
+    std::vector<Control*> order;
+    collectTabOrder(this, order);
+    return order;
+}
+
+void Form::selectNext(Control* current, bool forward) {
+    std::vector<Control*> order = tabOrder();
+    if (!forward) std::reverse(order.begin(), order.end());
+    if (order.empty()) return;
+    auto start = std::find(order.begin(), order.end(), current);
+    const std::size_t n = order.size();
+    std::size_t first = start == order.end() ? 0 : std::size_t(start - order.begin()) + 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        Control* c = order[(first + i) % n];
+        if (c != current && c->tabStop() && c->canFocus()) {
+            setActiveControl(c);
+            return;
+        }
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,81 @@
+#include "platform/forms/testing/ScriptedUi.h"
+
+#include "platform/forms/Form.h"
+#include "platform/forms/ScriptError.h"
+#include "platform/forms/testing/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace forms::testing {
+
+ScriptedUi::ScriptedUi() {
+    ensureQtApplication();
+    previousDialogs_ = setDialogService(this);
+    previousRunner_ = setModalRunner(this);
+}
+
+ScriptedUi::~ScriptedUi() {
+    setDialogService(previousDialogs_);
+    setModalRunner(previousRunner_);
+    if (!answers_.empty()) ADD_FAILURE() << answers_.size() << " scripted message answer(s) never used";
+    if (!inputs_.empty()) ADD_FAILURE() << inputs_.size() << " scripted input answer(s) never used";
+    for (const auto& s : steps_)
+        ADD_FAILURE() << "scripted modal step never used" << (s.formName.empty() ? "" : " for '" + s.formName + "'");
+}
+
+void ScriptedUi::answer(ModalResult result) { answers_.push_back(result); }
+void ScriptedUi::answerInput(const std::string& text) { inputs_.emplace_back(text); }
+void ScriptedUi::cancelInput() { inputs_.emplace_back(std::nullopt); }
+void ScriptedUi::onModal(Step step) { steps_.push_back({{}, std::move(step)}); }
+void ScriptedUi::onModal(const std::string& formName, Step step) { steps_.push_back({formName, std::move(step)}); }
+
+const Message& ScriptedUi::lastMessage() const {
+    if (messages_.empty()) throw ScriptError("no message was shown");
+    return messages_.back();
+}
+
+void ScriptedUi::fail(const std::string& what) {
+    ADD_FAILURE() << what;
+    throw ScriptError(what);
+}
+
+ModalResult ScriptedUi::show(const Message& message) {
+    messages_.push_back(message);
+    if (answers_.empty()) fail("No scripted answer for the message \"" + message.text + "\"");
+    const ModalResult result = answers_.front();
+    answers_.pop_front();
+    const bool offered = std::any_of(message.buttons.begin(), message.buttons.end(),
+                                     [&](MsgButton b) { return resultOf(b) == result; });
+    if (!offered)
+        fail("The scripted answer " + std::to_string(result) + " is not a button of the message \"" +
+             message.text + "\"");
+    return result;
+}
+
+bool ScriptedUi::inputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+    messages_.push_back(Message{MsgKind::custom, caption, prompt, {MsgButton::ok, MsgButton::cancel}, 0});
+    if (inputs_.empty()) fail("No scripted input for the input box \"" + caption + "\"");
+    const auto answer = inputs_.front();
+    inputs_.pop_front();
+    if (!answer) return false;
+    value = *answer;
+    return true;
+}
+
+void ScriptedUi::run(Form& form) {
+    modalRuns_.push_back(form.name());
+    for (;;) {
+        if (steps_.empty())
+            fail("No scripted step for the modal window '" + form.name() + "' (\"" + form.caption() + "\")");
+        ModalStep next = std::move(steps_.front());
+        steps_.pop_front();
+        if (!next.formName.empty() && next.formName != form.name())
+            fail("The scripted step for '" + next.formName + "' met the modal window '" + form.name() + "'");
+        next.step(form);
+        if (form.modalResult() != mrNone && form.closeModal()) return;
+    }
+}
+
+}  // namespace forms::testing

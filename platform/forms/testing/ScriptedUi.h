@@ -1,0 +1,69 @@
+#pragma once
+// The scripted test seams. While a ScriptedUi lives, every message box and
+// input box is recorded and answered from its script, and every modal run is
+// driven by its script steps. Whatever the code asks for that the script does
+// not hold fails the test (naming the message or the window) and raises
+// forms::ScriptError, so nothing ever waits for a person. Leftover script
+// entries fail the test when the ScriptedUi goes.
+#include "platform/forms/DialogService.h"
+#include "platform/forms/ModalRunner.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace forms {
+class Form;
+}
+
+namespace forms::testing {
+
+class ScriptedUi : public DialogService, public ModalRunner {
+public:
+    using Step = std::function<void(Form&)>;
+
+    ScriptedUi();
+    ~ScriptedUi() override;
+    ScriptedUi(const ScriptedUi&) = delete;
+    ScriptedUi& operator=(const ScriptedUi&) = delete;
+
+    // The next message is answered with this result (one of its buttons).
+    void answer(ModalResult result);
+    // The next input box gets this text (answered OK) or is cancelled.
+    void answerInput(const std::string& text);
+    void cancelInput();
+    // The next modal run (of the window of that name, when given) gets this
+    // step. A run takes steps until the window has a modal result that its
+    // close query accepts.
+    void onModal(Step step);
+    void onModal(const std::string& formName, Step step);
+
+    // Every message shown, in order (input boxes as kind custom, caption and prompt).
+    const std::vector<Message>& messages() const { return messages_; }
+    const Message& lastMessage() const;
+    // Names of the windows run modally, in order.
+    const std::vector<std::string>& modalRuns() const { return modalRuns_; }
+
+    ModalResult show(const Message& message) override;
+    bool inputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    void run(Form& form) override;
+
+private:
+    struct ModalStep {
+        std::string formName;
+        Step step;
+    };
+    [[noreturn]] void fail(const std::string& what);
+
+    DialogService* previousDialogs_;
+    ModalRunner* previousRunner_;
+    std::deque<ModalResult> answers_;
+    std::deque<std::optional<std::string>> inputs_;
+    std::deque<ModalStep> steps_;
+    std::vector<Message> messages_;
+    std::vector<std::string> modalRuns_;
+};
+
+}  // namespace forms::testing

@@ -1,0 +1,95 @@
+#include "platform/forms/Application.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/testing/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace forms;
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override { forms::testing::ensureQtApplication(); }
+    void TearDown() override { application().onException = nullptr; }
+};
+
+TEST_F(FormTest, CloseActionDecidesWhatCloseDoes) {
+    std::vector<std::string> events;
+    auto* form = Form::create<Form>(nullptr, "F_Legenda");
+    form->onShow = [&](Component*) { events.push_back("show"); };
+    form->onActivate = [&](Component*) { events.push_back("activate"); };
+    form->onHide = [&](Component*) { events.push_back("hide"); };
+    form->onDestroy = [&](Component*) { events.push_back("destroy"); };
+    CloseAction action = CloseAction::none;
+    form->onClose = [&](Component*, CloseAction& a) { a = action; };
+
+    form->show();
+    form->close();
+    EXPECT_TRUE(form->visible());
+    action = CloseAction::hide;
+    form->close();
+    EXPECT_FALSE(form->visible());
+
+    form->show();
+    action = CloseAction::free;
+    form->close();
+    EXPECT_EQ(std::count(application().forms().begin(), application().forms().end(), form), 1);
+    application().processMessages();
+    EXPECT_EQ(std::count(application().forms().begin(), application().forms().end(), form), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"show", "activate", "hide", "show", "activate", "hide", "destroy"}));
+}
+
+TEST_F(FormTest, CreateRunsTheCreationEventAndOwnerFreesTheForm) {
+    Component owner(nullptr, "Owner");
+    struct Created : Form {
+        explicit Created(Component* o) : Form(o, "F_Criado") {
+            onCreate = [this](Component*) { setCaption("criado"); };
+        }
+    };
+    auto* form = Form::create<Created>(&owner);
+    EXPECT_EQ(form->caption(), "criado");
+    owner.destroyComponents();
+    EXPECT_TRUE(std::find(application().forms().begin(), application().forms().end(), form) ==
+                application().forms().end());
+}
+
+TEST_F(FormTest, FailingExitKeepsTheFocusAndReachesTheHandler) {
+    std::vector<std::string> errors;
+    application().onException = [&](Component*, const std::exception& e) { errors.push_back(e.what()); };
+    Form form(nullptr, "F_Pedido");
+    auto* client = new Edit(&form, &form, "E_Cliente");
+    auto* item = new Edit(&form, &form, "E_Item");
+    std::vector<std::string> entered;
+    item->onEnter = [&](Component* s) { entered.push_back(static_cast<Control*>(s)->name()); };
+    client->onExit = [](Component*) { throw std::runtime_error("Atenção! Cliente inexistente."); };
+    form.show();
+    ASSERT_EQ(form.activeControl(), client);
+
+    item->setFocus();
+    EXPECT_EQ(form.activeControl(), client);
+    EXPECT_EQ(errors, std::vector<std::string>{"Atenção! Cliente inexistente."});
+    EXPECT_TRUE(entered.empty());
+
+    client->onExit = nullptr;
+    item->setFocus();
+    EXPECT_EQ(form.activeControl(), item);
+    EXPECT_EQ(entered, std::vector<std::string>{"E_Item"});
+}
+
+TEST_F(FormTest, HiddenOrDisabledControlCannotTakeTheFocus) {
+    Form form(nullptr, "F_Teste");
+    auto* edit = new Edit(&form, &form, "E_Codigo");
+    EXPECT_THROW(edit->setFocus(), std::logic_error);  // the form is not shown
+    form.show();
+    edit->setEnabled(false);
+    EXPECT_THROW(edit->setFocus(), std::logic_error);
+    EXPECT_THROW(form.showModal(), std::logic_error);  // already visible
+}
+
+}  // namespace
