@@ -73,10 +73,10 @@ public:
 private:
     friend class DataLink;
     friend class Dataset;
-    enum class Event { Active, State, Record, Field, DataSet, UpdateData };
     void addLink(DataLink* link);
     void removeLink(DataLink* link);
-    void dispatch(Event event, Field* field);
+    void dispatch(DataEvent event, Field* field);
+    void tell(DataEvent event, Field* field);
 
     Dataset* dataset_ = nullptr;
     bool enabled_ = true;

@@ -2,6 +2,7 @@
 // A named database connection that queries find by name ("Data_Base" for
 // the shared one). It connects through the driver registry or works on a
 // session that someone else opened (the host's handle).
+#include "DatasetError.h"
 #include "SqlSession.h"
 
 #include <functional>
@@ -65,6 +66,8 @@ public:
     static Database* find(const std::string& databaseName);
     // DatasetError "Database 'X' not found" when missing.
     static Database& byName(const std::string& databaseName);
+    // The named database's session, connecting it first when needed.
+    static SqlSession& sessionFor(const std::string& databaseName);
 
 private:
     friend class Query;

@@ -2,6 +2,7 @@
 // A set of rows held in memory with a current record, the edit states and
 // the events that windows hook into. Query is the dataset that reads them
 // from the database.
+#include "DatasetError.h"
 #include "Field.h"
 #include "SqlSession.h"
 #include "Value.h"
@@ -20,16 +21,11 @@ class DataSource;
 class FilterExpression;
 class UpdateSql;
 
-// Misuse of a dataset (post while browsing, an unknown field, editing a
-// closed dataset); the message names the dataset.
-class DatasetError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 enum class DatasetState { Inactive, Browse, Edit, Insert, CalcFields };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 enum class UpdateKind { Modify, Insert, Delete };
+// What a dataset tells its data sources.
+enum class DataEvent { Active, State, Record, Field, DataSet, UpdateData };
 
 struct LocateOptions {
     bool caseInsensitive = false;
@@ -174,14 +170,13 @@ private:
     struct Record {
         std::uint64_t id = 0;
         std::vector<Value> values;    // data fields, then calculated fields
-        std::vector<Value> original;  // as read from the database; empty when inserted
+        std::vector<Value> original;  // as read, kept once the record changes in the cache
         UpdateStatus status = UpdateStatus::Unmodified;
     };
-    enum class Notify { Active, State, Record, Field, DataSet, UpdateData };
 
-    // record access
+    // record access for fields
     const std::vector<Value>* currentValues() const;
-    const std::vector<Value>* currentOriginal() const;
+    Value oldValueOf(const Field& field) const;
     Record* currentRecord();
     const Record* currentRecord() const;
     void writeField(Field& field, const Value& value);
@@ -189,21 +184,26 @@ private:
     // states and events
     void setState(DatasetState state);
     void checkActive() const;
+    void checkEditing() const;
     void checkBrowseMode();
+    void checkCanModify() const;
     void fire(const Event& event);
-    void notify(Notify what, Field* field = nullptr);
+    void notify(DataEvent what, Field* field = nullptr);
+    void discardRows();
     void loadRows(ResultSet rows);
-    void bindFields(const std::vector<Column>& columns);
+    void bindFields(const std::vector<Column>& columns, const std::vector<std::vector<Value>>& rows);
     void calculate(std::vector<Value>& values);
     void rebuildView();
-    bool accepts(const Record& record);
-    void moveTo(int position);
+    bool accepts(Record& record);
     void scroll(const std::function<void()>& move);
     void startInsert(bool atEnd);
     void checkRequired();
-    void postRecord();
+    void storeInserted(Record record);
+    void storeEdited();
     void applyChange(UpdateKind kind, Record& record);
-    std::size_t indexOfId(std::uint64_t id) const;
+    int findRecord(const std::vector<Field*>& keys, const std::vector<Value>& values, LocateOptions options);
+    int positionOfId(std::uint64_t id) const;
+    std::vector<Field*> fieldList(const std::string& names);
     Field& createField(const std::string& name, DataType type, int size, FieldKind kind);
 
     std::string name_;
@@ -211,10 +211,10 @@ private:
     std::vector<std::unique_ptr<Field>> ownedFields_;
     std::vector<Field*> fieldList_;
     int dataSlots_ = 0;
+    int slotCount_ = 0;
 
-    std::vector<Record> records_;
-    std::vector<Record> deleted_;    // cached deletes, with their old values
-    std::vector<std::size_t> view_;  // records_ that pass the filter, in order
+    std::vector<Record> records_;    // cached deletes stay here, marked Deleted
+    std::vector<std::size_t> view_;  // records_ shown (filter passed, not deleted), in order
     int cursor_ = -1;                // position in view_
     bool bof_ = true;
     bool eof_ = true;
@@ -223,7 +223,8 @@ private:
     std::vector<Value> buffer_;  // edit / insert buffer
     int insertAt_ = 0;           // view position of the record being inserted
     bool modified_ = false;
-    const Record* applying_ = nullptr;  // record being written by applyUpdates
+    Record* focus_ = nullptr;                // record being written or filtered
+    std::vector<Value>* calcRow_ = nullptr;  // record whose calculated fields are computed
 
     bool filtered_ = false;
     std::string filterText_;
@@ -234,6 +235,7 @@ private:
 
     int disableCount_ = 0;
     bool changedWhileDisabled_ = false;
+    DatasetState stateWhenDisabled_ = DatasetState::Inactive;
     std::vector<DataSource*> sources_;
 };
 

@@ -98,7 +98,7 @@ public:
 
 private:
     friend class Dataset;
-    void fail(const std::string& text, const char* kind) const;
+    std::string owner() const;
     Dataset& dataset_;
     std::string fieldName_;
     DataType dataType_;
@@ -113,6 +113,7 @@ private:
     bool readOnly_ = false;
     bool modified_ = false;
     int slot_ = -1;  // position in the record buffer
+    bool declared_ = false;  // added by code before open
 };
 
 }  // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 // Named statement parameters (":NAME" in the SQL text) with value and type.
+#include "DatasetError.h"
 #include "SqlSession.h"
 #include "Value.h"
 

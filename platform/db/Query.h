@@ -53,7 +53,6 @@ private:
     TextLines sql_;
     Params params_;
     std::string databaseName_;
-    Database* attachedTo_ = nullptr;
     std::int64_t rowsAffected_ = 0;
     bool prepared_ = false;
     bool requestLive_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 // A database procedure or function called by name with typed parameters.
+#include "DatasetError.h"
 #include "Params.h"
 
 #include <string>

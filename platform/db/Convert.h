@@ -1,0 +1,31 @@
+#pragma once
+// Conversions between values as fields and parameters read and write them.
+// `owner` names the holder in error messages ("field 'X'", "parameter 'X'");
+// a failed conversion raises DatasetError "'abc' is not a valid integer
+// value for field 'X'".
+#include "Value.h"
+
+#include <string>
+
+namespace db {
+
+// Null reads as "", numbers in plain decimal with '.', dates as
+// "dd/mm/yyyy" (with " hh:nn:ss" when there is a time of day).
+std::string toText(const Value& value);
+std::int64_t toInteger(const Value& value, const std::string& owner);
+double toFloat(const Value& value, const std::string& owner);
+DateTime toDateTime(const Value& value, const std::string& owner);
+bool toBoolean(const Value& value, const std::string& owner);
+
+// The value converted to what a holder of `type` stores; null stays null,
+// and "" becomes null unless the type is text.
+Value coerce(const Value& value, DataType type, const std::string& owner);
+
+// The type a value carries by itself.
+DataType typeOf(const Value& value);
+
+// Case-insensitive equality of names.
+bool sameName(const std::string& a, const std::string& b);
+std::string upperCase(std::string text);
+
+}  // namespace db
