@@ -54,11 +54,15 @@ QString FormatarMascara(const QString& texto, const QString& mascara) {
     const QString formato = partes.value(0);
     const QChar branco = partes.size() > 2 && !partes[2].isEmpty() ? partes[2][0] : QChar(u' ');
     const bool daDireita = formato.startsWith(u'!');
-    // The mask as a sequence of slots (null: takes a character of the text) and literals.
+    // The mask as a sequence of slots (null: takes a character of the text) and literals;
+    // the case markers take no position.
+    static const QString marcadores = QStringLiteral("LlAaCc09#");
     QList<QChar> posicoes;
     for (qsizetype i = daDireita ? 1 : 0; i < formato.size(); ++i) {
-        if (formato[i] == u'\\' && i + 1 < formato.size()) posicoes.append(formato[++i]);
-        else posicoes.append(QChar());
+        const QChar c = formato[i];
+        if (c == u'\\' && i + 1 < formato.size()) posicoes.append(formato[++i]);
+        else if (marcadores.contains(c)) posicoes.append(QChar());
+        else if (c != u'>' && c != u'<') posicoes.append(c);
     }
     QString resultado(posicoes.size(), branco);
     qsizetype lidos = 0;
