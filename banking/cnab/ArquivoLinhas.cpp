@@ -1,6 +1,6 @@
 #include "banking/cnab/ArquivoLinhas.h"
 
-#include "banking/cnab/ErroCnab.h"
+#include "banking/qzErros.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace cnab {
+namespace banking::cnab {
 
 namespace {
 
@@ -86,7 +86,7 @@ QByteArray CodificarLinhas(const QStringList& ALinhas)
         for (QChar c : linha) {
             const int codigo = CodificarCaractere(c);
             if (codigo < 0)
-                throw ErroCnab(QStringLiteral("Caractere \"%1\" não pode ser gravado no arquivo (linha %2)")
+                throw EqzCobranca(QStringLiteral("Caractere \"%1\" não pode ser gravado no arquivo (linha %2)")
                                    .arg(c)
                                    .arg(n + 1));
             bytes.append(static_cast<char>(codigo));
@@ -100,7 +100,7 @@ QStringList CarregarLinhas(const QString& ACaminho)
 {
     QFile arquivo(ACaminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw ErroCnab(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(ACaminho, arquivo.errorString()));
+        throw EqzCobranca(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(ACaminho, arquivo.errorString()));
     return DividirLinhas(DecodificarTexto(arquivo.readAll()));
 }
 
@@ -109,7 +109,7 @@ void SalvarLinhas(const QString& ACaminho, const QStringList& ALinhas)
     const QByteArray bytes = CodificarLinhas(ALinhas);
     QSaveFile arquivo(ACaminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit())
-        throw ErroCnab(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(ACaminho, arquivo.errorString()));
+        throw EqzCobranca(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(ACaminho, arquivo.errorString()));
 }
 
-}  // namespace cnab
+}  // namespace banking::cnab

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace cnab {
+namespace banking::cnab {
 
 QString DecodificarTexto(const QByteArray& ABytes);
 QStringList DividirLinhas(const QString& ATexto);
@@ -19,4 +19,4 @@ QStringList CarregarLinhas(const QString& ACaminho);
 // place, so a failure never leaves a half-written file under the final name.
 void SalvarLinhas(const QString& ACaminho, const QStringList& ALinhas);
 
-}  // namespace cnab
+}  // namespace banking::cnab

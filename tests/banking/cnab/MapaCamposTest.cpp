@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TEST(MapaCampos, BuiltAtLoadWithTheirSizes)
@@ -29,8 +32,9 @@ TEST(MapaCampos, TituloMapKeyedByColumnWithOnlyTheAmountAsMoney)
     for (int i = 0; i < MapaCamposTitulo->Count(); ++i) {
         const TDeDadosParaJSON& par = MapaCamposTitulo->Item(i);
         EXPECT_EQ(MapaCamposTitulo->Chave(i), par.NomeColunaDataSet()) << i;
-        if (i != 22)
+        if (i != 22) {
             EXPECT_EQ(par.TipoDoCampoJSON(), TJSONTipoCampo::tpString) << i;
+        }
         vazias += MapaCamposTitulo->Chave(i).isEmpty() ? 1 : 0;
     }
     EXPECT_EQ(vazias, 26);
