@@ -194,6 +194,10 @@ private:
     void bindFields(const std::vector<Column>& columns, const std::vector<std::vector<Value>>& rows);
     void calculate(std::vector<Value>& values);
     void rebuildView();
+    // Rebuilds the view and stays on record `id`, else on position `fallback`.
+    void rebuildKeeping(std::uint64_t id, int fallback);
+    void resetEditFlags();
+    void leaveEditing();
     bool accepts(Record& record);
     void scroll(const std::function<void()>& move);
     void startInsert(bool atEnd);

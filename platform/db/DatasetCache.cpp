@@ -81,9 +81,7 @@ void Dataset::commitUpdates() {
         r.status = UpdateStatus::Unmodified;
         r.original.clear();
     }
-    rebuildView();
-    int p = positionOfId(id);
-    if (p >= 0) cursor_ = p;
+    rebuildKeeping(id, cursor_);
 }
 
 void Dataset::cancelUpdates() {
@@ -98,9 +96,7 @@ void Dataset::cancelUpdates() {
         r.status = UpdateStatus::Unmodified;
         calculate(r.values);
     }
-    rebuildView();
-    int p = positionOfId(id);
-    cursor_ = p >= 0 ? p : (view_.empty() ? -1 : 0);
+    rebuildKeeping(id, 0);
     bof_ = eof_ = view_.empty();
     notify(DataEvent::DataSet);
 }

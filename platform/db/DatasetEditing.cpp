@@ -78,7 +78,7 @@ void Dataset::startInsert(bool atEnd) {
     fire(beforeScroll);
     buffer_.assign(static_cast<std::size_t>(slotCount_), Value{});
     insertAt_ = atEnd || cursor_ < 0 ? static_cast<int>(view_.size()) : cursor_;
-    for (Field* f : fieldList_) f->modified_ = false;
+    resetEditFlags();
     setState(DatasetState::Insert);
     try {
         calculate(buffer_);
@@ -89,7 +89,7 @@ void Dataset::startInsert(bool atEnd) {
         notify(DataEvent::DataSet);
         throw;
     }
-    modified_ = false;
+    resetEditFlags();
     notify(DataEvent::DataSet);
     fire(afterInsert);
     fire(afterScroll);
@@ -102,8 +102,7 @@ void Dataset::edit() {
     checkCanModify();
     fire(beforeEdit);
     buffer_ = currentRecord()->values;
-    modified_ = false;
-    for (Field* f : fieldList_) f->modified_ = false;
+    resetEditFlags();
     setState(DatasetState::Edit);
     fire(afterEdit);
 }
@@ -133,12 +132,26 @@ void Dataset::post() {
     } else {
         storeEdited();
     }
-    buffer_.clear();
-    modified_ = false;
-    for (Field* f : fieldList_) f->modified_ = false;
-    setState(DatasetState::Browse);
+    leaveEditing();
     notify(DataEvent::DataSet);
     fire(afterPost);
+}
+
+void Dataset::resetEditFlags() {
+    modified_ = false;
+    for (Field* f : fieldList_) f->modified_ = false;
+}
+
+void Dataset::leaveEditing() {
+    buffer_.clear();
+    resetEditFlags();
+    setState(DatasetState::Browse);
+}
+
+void Dataset::rebuildKeeping(std::uint64_t id, int fallback) {
+    rebuildView();
+    int p = positionOfId(id);
+    cursor_ = p >= 0 ? p : std::min(fallback, static_cast<int>(view_.size()) - 1);
 }
 
 void Dataset::storeInserted(Record record) {
@@ -146,9 +159,7 @@ void Dataset::storeInserted(Record record) {
     std::size_t at = insertAt_ < static_cast<int>(view_.size()) ? view_[static_cast<std::size_t>(insertAt_)] : records_.size();
     std::uint64_t id = record.id;
     records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
-    rebuildView();
-    int p = positionOfId(id);
-    cursor_ = p >= 0 ? p : std::min(insertAt_, static_cast<int>(view_.size()) - 1);
+    rebuildKeeping(id, insertAt_);
     bof_ = eof_ = false;
 }
 
@@ -166,21 +177,13 @@ void Dataset::storeEdited() {
         }
         current.values = buffer_;
     }
-    if (filtered_) {
-        int before = cursor_;
-        rebuildView();
-        int p = positionOfId(id);
-        cursor_ = p >= 0 ? p : std::min(before, static_cast<int>(view_.size()) - 1);
-    }
+    if (filtered_) rebuildKeeping(id, cursor_);
 }
 
 void Dataset::cancel() {
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
     fire(beforeCancel);
-    buffer_.clear();
-    modified_ = false;
-    for (Field* f : fieldList_) f->modified_ = false;
-    setState(DatasetState::Browse);
+    leaveEditing();
     notify(DataEvent::Record);
     fire(afterCancel);
 }
@@ -202,11 +205,8 @@ void Dataset::deleteRecord() {
         if (current.status == UpdateStatus::Unmodified) current.original = current.values;
         current.status = UpdateStatus::Deleted;
     }
-    buffer_.clear();
-    modified_ = false;
-    setState(DatasetState::Browse);
-    rebuildView();
-    cursor_ = std::min(cursor_, static_cast<int>(view_.size()) - 1);
+    leaveEditing();
+    rebuildKeeping(0, cursor_);
     bof_ = eof_ = view_.empty();
     notify(DataEvent::DataSet);
     fire(afterDelete);
