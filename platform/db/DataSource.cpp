@@ -29,7 +29,8 @@ bool DataLink::edit() {
 DataSource::DataSource(Dataset* dataset) { setDataset(dataset); }
 
 DataSource::~DataSource() {
-    setDataset(nullptr);
+    // Quietly: whoever would hear of it is going away too.
+    if (dataset_) std::erase(dataset_->sources_, this);
     for (DataLink* l : links_) l->source_ = nullptr;
 }
 

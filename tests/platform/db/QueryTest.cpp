@@ -88,3 +88,25 @@ TEST_F(QueryTest, DeclaredFieldMissingFromTheStatementFailsTheOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QueryTest, LookupFieldReadsTheOtherDataset) {
+    exec("CREATE TABLE NOTE_TEXT (CODE VARCHAR(10), TEXT VARCHAR(40))");
+    exec("INSERT INTO NOTE_TEXT VALUES ('ripe', 'Ready to eat')");
+    db::Query texts("Q_Text");
+    texts.setDatabaseName("Data_Base");
+    texts.sql().add("SELECT CODE, TEXT FROM NOTE_TEXT");
+    texts.open();
+    items.addLookupField("NOTE_TEXT", db::DataType::String, 40, "NOTE", texts, "CODE", "TEXT");
+    items.open();
+    EXPECT_TRUE(items.fieldByName("NOTE_TEXT").isNull());
+    items.next();
+    EXPECT_EQ(items.fieldByName("NOTE_TEXT").asString(), "Ready to eat");
+    items.first();
+    items.edit();
+    items.fieldByName("NOTE").setAsString("ripe");
+    EXPECT_EQ(items.fieldByName("NOTE_TEXT").asString(), "Ready to eat");
+}
+
+}  // namespace
