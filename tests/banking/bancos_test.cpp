@@ -196,3 +196,11 @@ TEST_F(Variantes, Banco756InstalmentIsLeftAligned) {
     t.Parcela = QStringLiteral("1");
     EXPECT_TRUE(CampoLivre(t).endsWith(QStringLiteral("0100")));
 }
+
+TEST_F(Variantes, Banco021RaisesTheFirstDigitWhenTheRemainderIsOne) {
+    Banco("021");
+    t.NossoNumero = QStringLiteral("9");
+    // k = "00000009" + "00000678901" + "4021": Modulo10 gives 3, whose remainder 1 raises it
+    // to 4; then remainder 3 gives 8.
+    EXPECT_EQ(CampoLivre(t), QStringLiteral("0000000900000678901402148"));
+}

@@ -2,6 +2,8 @@
 #include "banking/qzCobranca.h"
 #include "banking/qzErros.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 using namespace banking;
@@ -93,4 +95,11 @@ TEST(TituloList, OwnsInsertedSlipsAndFindsThemByIdentityAndClass) {
     EXPECT_EQ(lista.Count(), 1);
     EXPECT_THROW(lista.GetItem(1), EListError);
     EXPECT_THROW(lista.GetItem(-1), EListError);
+}
+
+TEST(Titulo, ModuloHsbcSumsDecimalTexts) {
+    QLocale::setDefault(QLocale::c());
+    TqzTitulo t;
+    EXPECT_EQ(t.ModuloHsbc(QStringLiteral("1"), QStringLiteral("2.5"), QStringLiteral("3")), QStringLiteral("6.5"));
+    EXPECT_THROW(t.ModuloHsbc(QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("3")), EConvertError);
 }
