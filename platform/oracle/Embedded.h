@@ -15,7 +15,16 @@ struct EmbeddedOptions {
 };
 
 // Opens a session; throws db::DatabaseError when the file cannot be opened or
-// the user or password is wrong.
+// the user or password is wrong ("ORA-01017: invalid username/password; logon denied").
 std::unique_ptr<db::SqlSession> openEmbedded(const EmbeddedOptions& options);
+
+// Registers the driver "ORACLE" (parameters "SERVER NAME" = the database file
+// or URI, "USER NAME", "PASSWORD") with db::registerDriver. Call once at start-up.
+void registerDriver();
+
+// Stores a database user or a password-protected role (salted PBKDF2 hashes).
+// Only the owner's trusted session may do it.
+void createUser(db::SqlSession& ownerSession, const std::string& name, const std::string& password);
+void createRole(db::SqlSession& ownerSession, const std::string& role, const std::string& password);
 
 }  // namespace oracle

@@ -1,0 +1,18 @@
+#pragma once
+// Column descriptions from declared Oracle types, and values read as those types.
+#include "platform/db/SqlSession.h"
+
+#include <sqlite3.h>
+
+namespace oracle {
+
+// Type and size from a declared type such as "NUMBER(10)", "VARCHAR2(40)", "DATE".
+db::Column declaredColumn(const std::string& name, const char* declaredType);
+
+// The value of column `c` of the current row, as the column's type wants it.
+db::Value readColumn(sqlite3_stmt* st, int c, db::DataType type);
+
+// Binds a value the Oracle way: an empty text is null, a date its day number.
+void bindValue(sqlite3_stmt* st, int index, const db::Value& value);
+
+}  // namespace oracle

@@ -1,0 +1,26 @@
+#pragma once
+// Oracle date masks (TO_CHAR, TO_DATE) over day numbers counted from 1899-12-30.
+#include <string>
+
+namespace oracle {
+
+struct CivilTime {
+    int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
+};
+
+CivilTime toCivil(double days);
+double fromCivil(const CivilTime& t);
+int daysInMonth(int year, int month);
+
+// The default date format of the session (NLS_DATE_FORMAT).
+inline constexpr const char* kDefaultDateMask = "DD/MM/YYYY";
+
+// TO_CHAR(date, mask).
+std::string formatDate(double days, const std::string& mask);
+// TO_DATE(text, mask); `today` fills the year and month the mask does not give.
+// Throws db::DatabaseError (ORA-018xx) when the text does not fit the mask.
+double parseDate(const std::string& text, const std::string& mask, double today);
+// Whether the mask is a date mask rather than a number mask.
+bool isDateMask(const std::string& mask);
+
+}  // namespace oracle

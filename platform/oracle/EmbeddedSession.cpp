@@ -1,0 +1,278 @@
+#include "EmbeddedSession.h"
+
+#include "Clock.h"
+#include "ColumnTypes.h"
+#include "PlSql.h"
+#include "Roles.h"
+#include "Routines.h"
+
+#include <algorithm>
+
+namespace oracle {
+namespace {
+
+constexpr size_t kCacheLimit = 4096;
+
+// Whether the text is a SET ROLE statement, whose text must never be echoed.
+bool isSetRole(const std::string& sql) {
+    size_t b = sql.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos || sql.size() < b + 3) return false;
+    std::string head = sql.substr(b, 3);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return head == "SET";
+}
+
+db::BoundParam* findParam(std::vector<db::BoundParam>& params, const std::string& upperName) {
+    for (auto& p : params) {
+        if (p.name.size() != upperName.size()) continue;
+        if (std::equal(p.name.begin(), p.name.end(), upperName.begin(),
+                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
+            return &p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+struct EmbeddedSession::Prepared {
+    sqlite3_stmt* st = nullptr;
+    bool busy = false;
+    std::vector<std::string> paramNames;  // by bind index - 1
+    std::vector<db::Column> columns;
+    ~Prepared() { sqlite3_finalize(st); }
+};
+
+EmbeddedSession::EmbeddedSession(sqlite3* handle, std::string user, std::int64_t userId, bool trusted)
+    : h_(handle), user_(std::move(user)), userId_(userId), trusted_(trusted) {
+    registerFunctions(h_, this);
+    createMissingTempTables();
+}
+
+EmbeddedSession::~EmbeddedSession() {
+    statements_.clear();
+    sqlite3_close_v2(h_);
+}
+
+double EmbeddedSession::now() { return serverNow().days; }
+
+const Translation& EmbeddedSession::translation(const std::string& sql) {
+    auto it = translations_.find(sql);
+    if (it != translations_.end()) return *it->second;
+    auto t = std::make_unique<Translation>(translate(sql));
+    if (t->kind == StatementKind::SetRole) {  // never kept: the text holds a password
+        static const Translation setRole{StatementKind::SetRole, {}, {}, {}, {}, 1, 1};
+        return setRole;
+    }
+    if (depth_ == 0 && translations_.size() >= kCacheLimit) translations_.clear();
+    return *translations_.emplace(sql, std::move(t)).first->second;
+}
+
+db::ResultSet EmbeddedSession::execute(const std::string& sql, std::vector<db::BoundParam>& params) {
+    const bool echo = !isSetRole(sql);
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    } depth{++depth_};
+    try {
+        return run(translation(sql), sql, params);
+    } catch (const db::DatabaseError& e) {
+        if (echo || e.code() != 0) throw;
+        throw db::DatabaseError(e.what(), e.code());
+    }
+}
+
+db::ResultSet EmbeddedSession::run(const Translation& t, const std::string& original, std::vector<db::BoundParam>& params) {
+    switch (t.kind) {
+    case StatementKind::Sql: {
+        db::ResultSet last;
+        for (const auto& s : t.sql) last = runStatement(s, t, original, params);
+        return last;
+    }
+    case StatementKind::CreateSequence: createSequence(t); return {};
+    case StatementKind::DropSequence:
+        runNative("DELETE FROM ORA$SEQUENCES WHERE NAME = ?", {t.objectName});
+        return {};
+    case StatementKind::CreateTempTable: createTempTable(t, original); return {};
+    case StatementKind::Commit:
+        if (inTransaction()) commit();
+        return {};
+    case StatementKind::Rollback:
+        if (inTransaction()) rollback();
+        return {};
+    case StatementKind::SetRole: setRole(original); return {};
+    case StatementKind::Block: runBlock(*this, original, params); return {};
+    }
+    return {};
+}
+
+db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const Translation& t, const std::string& original,
+                                            std::vector<db::BoundParam>& params) {
+    std::unique_ptr<Prepared> own;
+    Prepared* p = nullptr;
+    auto it = statements_.find(sqliteSql);
+    if (it != statements_.end() && !it->second->busy) {
+        p = it->second.get();
+    } else {
+        own = std::make_unique<Prepared>();
+        int rc = sqlite3_prepare_v2(h_, sqliteSql.c_str(), -1, &own->st, nullptr);
+        if (rc != SQLITE_OK && std::string(sqlite3_errmsg(h_)).rfind("no such table", 0) == 0) {
+            createMissingTempTables();
+            rc = sqlite3_prepare_v2(h_, sqliteSql.c_str(), -1, &own->st, nullptr);
+        }
+        if (rc != SQLITE_OK) fail(original, true);
+        for (int i = 1; i <= sqlite3_bind_parameter_count(own->st); ++i) {
+            const char* n = sqlite3_bind_parameter_name(own->st, i);
+            own->paramNames.push_back(n ? n + 1 : "");
+        }
+        for (int c = 0; c < sqlite3_column_count(own->st); ++c) {
+            db::Column col = declaredColumn(sqlite3_column_name(own->st, c), sqlite3_column_decltype(own->st, c));
+            if (col.type == db::DataType::Unknown && size_t(c) < t.columnHints.size()) col.type = t.columnHints[size_t(c)];
+            own->columns.push_back(col);
+        }
+        p = own.get();
+        if (it == statements_.end()) {
+            if (depth_ == 1 && statements_.size() >= kCacheLimit) statements_.clear();
+            p = statements_.emplace(sqliteSql, std::move(own)).first->second.get();
+        }
+    }
+    struct Use {
+        Prepared* p;
+        ~Use() {
+            sqlite3_reset(p->st);
+            sqlite3_clear_bindings(p->st);
+            p->busy = false;
+        }
+    } use{p};
+    p->busy = true;
+    for (size_t i = 0; i < p->paramNames.size(); ++i) {
+        db::BoundParam* bp = findParam(params, p->paramNames[i]);
+        if (!bp) throw db::DatabaseError("ORA-01008: not all variables bound (" + p->paramNames[i] + ")\n" + original, -1008);
+        bindValue(p->st, int(i) + 1, bp->value);
+    }
+    db::ResultSet rs;
+    rs.columns = p->columns;
+    int rc;
+    while ((rc = sqlite3_step(p->st)) == SQLITE_ROW) {
+        std::vector<db::Value> row;
+        row.reserve(p->columns.size());
+        for (size_t c = 0; c < p->columns.size(); ++c) row.push_back(readColumn(p->st, int(c), p->columns[c].type));
+        rs.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) fail(original, true);
+    if (!t.returningInto.empty()) {
+        for (size_t k = 0; k < t.returningInto.size(); ++k) {
+            db::Value v = rs.rows.empty() || k >= rs.rows[0].size() ? db::Value{} : rs.rows[0][k];
+            if (auto* bp = findParam(params, t.returningInto[k])) bp->value = v;
+            else params.push_back({t.returningInto[k], v, db::DataType::Unknown, db::ParamDirection::Output});
+        }
+        rs.rows.clear();
+        rs.columns.clear();
+    }
+    rs.rowsAffected = sqlite3_stmt_readonly(p->st) ? std::int64_t(rs.rows.size()) : sqlite3_changes64(h_);
+    return rs;
+}
+
+db::ResultSet EmbeddedSession::runNative(const std::string& sqliteSql, const std::vector<db::Value>& values) {
+    static const Translation plain;
+    std::vector<db::BoundParam> params;
+    std::string numbered = sqliteSql;
+    for (size_t k = 0, n = 1; (k = numbered.find('?', k)) != std::string::npos; ++n) {
+        std::string name = ":P" + std::to_string(n);
+        numbered.replace(k, 1, name);
+        params.push_back({name.substr(1), values.at(n - 1)});
+    }
+    return runStatement(numbered, plain, sqliteSql, params);
+}
+
+void EmbeddedSession::fail(const std::string& original, bool echo) {
+    if (pendingError) {
+        auto e = pendingError;
+        pendingError = nullptr;
+        std::rethrow_exception(e);
+    }
+    const int ext = sqlite3_extended_errcode(h_);
+    std::string message = sqlite3_errmsg(h_);
+    int code = 0;
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        message = "ORA-00001: unique constraint violated (" + message + ")";
+        code = -1;
+    } else if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+        message = "ORA-01400: cannot insert NULL (" + message + ")";
+        code = -1400;
+    }
+    throw db::DatabaseError(echo ? message + "\n" + original : message, code);
+}
+
+void EmbeddedSession::startTransaction() { runNative("BEGIN IMMEDIATE"); }
+void EmbeddedSession::commit() { runNative("COMMIT"); }
+void EmbeddedSession::rollback() { runNative("ROLLBACK"); }
+bool EmbeddedSession::inTransaction() const { return !sqlite3_get_autocommit(h_); }
+
+void EmbeddedSession::createSequence(const Translation& t) {
+    if (!runNative("SELECT 1 FROM ORA$SEQUENCES WHERE NAME = ?", {t.objectName}).rows.empty())
+        throw db::DatabaseError("ORA-00955: name is already used by an existing object", -955);
+    runNative("INSERT INTO ORA$SEQUENCES (NAME, NEXT_VALUE, INCREMENT) VALUES (?, ?, ?)",
+              {t.objectName, t.start, t.increment});
+}
+
+std::int64_t EmbeddedSession::nextValue(const std::string& sequence) {
+    auto rs = runNative("UPDATE ORA$SEQUENCES SET NEXT_VALUE = NEXT_VALUE + INCREMENT WHERE NAME = ? "
+                        "RETURNING NEXT_VALUE - INCREMENT",
+                        {sequence});
+    if (rs.rows.empty()) throw db::DatabaseError("ORA-02289: sequence does not exist", -2289);
+    std::int64_t v = std::get<std::int64_t>(rs.rows.at(0).at(0));
+    currentValues_[sequence] = v;
+    return v;
+}
+
+std::int64_t EmbeddedSession::currentValue(const std::string& sequence) {
+    auto it = currentValues_.find(sequence);
+    if (it == currentValues_.end())
+        throw db::DatabaseError("ORA-08002: sequence " + sequence + ".CURRVAL is not yet defined in this session", -8002);
+    return it->second;
+}
+
+void EmbeddedSession::createTempTable(const Translation& t, const std::string& original) {
+    std::string ddl;
+    for (const auto& s : t.sql) ddl += s + ";\n";
+    if (!runNative("SELECT 1 FROM ORA$TEMP_TABLES WHERE NAME = ?", {t.objectName}).rows.empty())
+        throw db::DatabaseError("ORA-00955: name is already used by an existing object\n" + original, -955);
+    char* err = nullptr;
+    if (sqlite3_exec(h_, ddl.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string m = err ? err : "error";
+        sqlite3_free(err);
+        throw db::DatabaseError(m + "\n" + original);
+    }
+    runNative("INSERT INTO ORA$TEMP_TABLES (NAME, DDL) VALUES (?, ?)", {t.objectName, ddl});
+}
+
+// Work tables of the session: each connection has its own copy in TEMP.
+void EmbeddedSession::createMissingTempTables() {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h_, "SELECT NAME, DDL FROM ORA$TEMP_TABLES", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> tables;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                            reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    for (auto& [name, ddl] : tables) {
+        std::string stored = name;
+        std::replace(stored.begin(), stored.end(), '.', '$');
+        if (!runNative("SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = ?", {stored}).rows.empty()) continue;
+        sqlite3_exec(h_, ddl.c_str(), nullptr, nullptr, nullptr);
+    }
+}
+
+void EmbeddedSession::setRole(const std::string& sql) { enableRole(*this, sql); }
+
+db::Value EmbeddedSession::callRoutine(const std::string& name, std::vector<db::Value>& args) {
+    const Routine* routine = findRoutine(name);
+    if (!routine) throw db::DatabaseError("ORA-06550: PLS-00201: identifier '" + name + "' must be declared", -6550);
+    RoutineCall call{*this, args, packageState_};
+    return (*routine)(call);
+}
+
+}  // namespace oracle

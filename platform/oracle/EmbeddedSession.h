@@ -1,0 +1,68 @@
+#pragma once
+// One connection of the embedded backend: translates Oracle SQL once per
+// distinct text, keeps prepared statements, and runs blocks and routines.
+#include "SqlFunctions.h"
+#include "Translation.h"
+
+#include "platform/db/SqlSession.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace oracle {
+
+class EmbeddedSession final : public db::SqlSession, public FunctionHost {
+public:
+    // Takes ownership of the open handle; `trusted` marks the owner's connection.
+    EmbeddedSession(sqlite3* handle, std::string user, std::int64_t userId, bool trusted);
+    ~EmbeddedSession() override;
+
+    db::ResultSet execute(const std::string& sql, std::vector<db::BoundParam>& params) override;
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    std::string userName() const override { return user_; }
+
+    // FunctionHost
+    double now() override;
+    std::string user() override { return user_; }
+    std::int64_t uid() override { return userId_; }
+    std::int64_t nextValue(const std::string& sequence) override;
+    std::int64_t currentValue(const std::string& sequence) override;
+    db::Value callRoutine(const std::string& name, std::vector<db::Value>& args) override;
+
+    bool trusted() const { return trusted_; }
+    std::map<std::string, db::Value>& packageState() { return packageState_; }
+    sqlite3* handle() const { return h_; }
+    // Runs internal SQLite text (no translation) with positional values.
+    db::ResultSet runNative(const std::string& sqliteSql, const std::vector<db::Value>& values = {});
+
+private:
+    struct Prepared;
+    const Translation& translation(const std::string& sql);
+    db::ResultSet run(const Translation& t, const std::string& original, std::vector<db::BoundParam>& params);
+    db::ResultSet runStatement(const std::string& sqliteSql, const Translation& t, const std::string& original,
+                               std::vector<db::BoundParam>& params);
+    void createSequence(const Translation& t);
+    void createTempTable(const Translation& t, const std::string& original);
+    void createMissingTempTables();
+    void setRole(const std::string& sql);
+    [[noreturn]] void fail(const std::string& original, bool echo);
+
+    sqlite3* h_;
+    std::string user_;
+    std::int64_t userId_;
+    bool trusted_;
+    std::unordered_map<std::string, std::unique_ptr<Translation>> translations_;
+    std::unordered_map<std::string, std::unique_ptr<Prepared>> statements_;
+    std::map<std::string, std::int64_t> currentValues_;
+    std::map<std::string, db::Value> packageState_;
+    int depth_ = 0;  // nesting of execute() through routines; caches are trimmed at depth 0
+};
+
+}  // namespace oracle

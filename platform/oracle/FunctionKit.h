@@ -1,0 +1,24 @@
+#pragma once
+// Plumbing shared by the files that register SQL functions.
+#include "SqlFunctions.h"
+#include "SqlValue.h"
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace oracle {
+
+using Args = std::vector<Arg>;
+using FunctionBody = void (*)(sqlite3_context*, const Args&);
+
+// Registers `body` under `name` for `argc` arguments (-1: any). Exceptions
+// thrown by the body become the statement's error and are kept in the host.
+void addFunction(sqlite3* db, FunctionHost* host, const char* name, int argc, FunctionBody body,
+                 bool deterministic = true);
+
+FunctionHost& hostOf(sqlite3_context* ctx);
+
+void registerTextFunctions(sqlite3* db, FunctionHost* host);
+
+}  // namespace oracle

@@ -1,0 +1,463 @@
+#include "PlSql.h"
+
+#include "EmbeddedSession.h"
+#include "Routines.h"
+#include "Token.h"
+#include "Translation.h"
+
+#include <map>
+#include <optional>
+
+namespace oracle {
+namespace {
+
+const std::string kLocalPrefix = "L__";
+
+[[noreturn]] void syntaxError(const Token* at) {
+    throw db::DatabaseError("ORA-06550: PLS-00103: Encountered the symbol \"" + (at ? at->text : std::string("end-of-file")) + "\"",
+                            -6550);
+}
+
+// Runs one block over its tokens; `run` false only walks past a part (a branch not taken).
+class BlockRunner {
+public:
+    BlockRunner(EmbeddedSession& s, Tokens t, std::vector<db::BoundParam>& params)
+        : s_(s), t_(std::move(t)), params_(params) {}
+
+    void runTopLevel() {
+        block(true);
+        if (i_ < t_.size()) syntaxError(&t_[i_]);
+    }
+
+    bool committed = false;
+
+private:
+    // --- token helpers ---
+    const Token* peek(size_t k = 0) const { return i_ + k < t_.size() ? &t_[i_ + k] : nullptr; }
+    bool at(const char* s, size_t k = 0) const { return peek(k) && peek(k)->is(s); }
+    void expect(const char* s) {
+        if (!at(s)) syntaxError(peek());
+        ++i_;
+    }
+    // Tokens up to (not including) the next top-level `stop` symbol or word.
+    Tokens until(std::initializer_list<const char*> stops) {
+        Tokens out;
+        int depth = 0;
+        for (; i_ < t_.size(); ++i_) {
+            const Token& tk = t_[i_];
+            if (depth == 0)
+                for (auto* s : stops)
+                    if (tk.is(s)) return out;
+            if (tk.is("(")) ++depth;
+            if (tk.is(")")) --depth;
+            out.push_back(tk);
+        }
+        return out;
+    }
+
+    // --- blocks ---
+    void block(bool run) {
+        std::map<std::string, db::Value> saved = locals_;
+        if (at("DECLARE")) {
+            ++i_;
+            declarations(run);
+        }
+        expect("BEGIN");
+        const size_t bodyStart = i_;
+        std::optional<db::DatabaseError> failure;
+        try {
+            statements(run);
+        } catch (const db::DatabaseError& e) {
+            failure = e;
+        }
+        if (failure) skipToHandlers(bodyStart);
+        if (at("EXCEPTION")) {
+            ++i_;
+            handlers(run, failure);
+        } else if (failure) {
+            throw *failure;
+        }
+        expect("END");
+        if (peek() && peek()->isWord() && !at(";")) ++i_;  // END label
+        if (at(";")) ++i_;
+        for (auto& [k, v] : locals_)
+            if (saved.count(k)) saved[k] = v;
+        locals_ = std::move(saved);
+    }
+
+    // After a failure, walk the rest of the body without running it.
+    void skipToHandlers(size_t bodyStart) {
+        i_ = bodyStart;
+        statements(false);
+    }
+
+    void declarations(bool run) {
+        while (peek() && !at("BEGIN")) {
+            const std::string name = peek()->text;
+            ++i_;
+            until({":=", ";"});
+            db::Value v;
+            if (at(":=")) {
+                ++i_;
+                Tokens e = until({";"});
+                if (run) v = evaluate(e);
+            }
+            expect(";");
+            if (run) locals_[name] = v;
+        }
+    }
+
+    void handlers(bool run, const std::optional<db::DatabaseError>& failure) {
+        bool handled = false;
+        while (at("WHEN")) {
+            ++i_;
+            Tokens names = until({"THEN"});
+            expect("THEN");
+            bool matches = false;
+            for (auto& n : names) {
+                if (n.is("OTHERS")) matches = true;
+                if (n.is("NO_DATA_FOUND") && failure && failure->code() == -1403) matches = true;
+                if (n.is("DUP_VAL_ON_INDEX") && failure && failure->code() == -1) matches = true;
+            }
+            bool take = run && failure && matches && !handled;
+            std::optional<db::DatabaseError> outer = current_;
+            if (take) {
+                current_ = failure;
+                locals_["SQLERRM"] = std::string(failure->what());
+                locals_["SQLCODE"] = std::int64_t(failure->code());
+            }
+            statements(take);
+            current_ = outer;
+            handled = handled || take;
+        }
+        if (run && failure && !handled) throw *failure;
+    }
+
+    void statements(bool run) {
+        while (peek() && !at("END") && !at("EXCEPTION") && !at("ELSE") && !at("ELSIF") && !at("WHEN")) statement(run);
+    }
+
+    // --- statements ---
+    void statement(bool run) {
+        const Token& first = *peek();
+        if (first.is("BEGIN") || first.is("DECLARE")) return block(run);
+        if (first.is("IF")) return ifStatement(run);
+        if (first.is("FOR")) return forLoop(run);
+        if (first.is("NULL") && at(";", 1)) return void(i_ += 2);
+        if (first.is("COMMIT") || first.is("ROLLBACK")) {
+            until({";"});
+            expect(";");
+            if (run && s_.inTransaction()) first.is("COMMIT") ? s_.commit() : s_.rollback();
+            if (run) committed = true;
+            return;
+        }
+        if (first.is("RAISE")) {
+            ++i_;
+            Tokens name = until({";"});
+            expect(";");
+            if (!run) return;
+            if (name.empty() && current_) throw *current_;
+            syntaxError(name.empty() ? &first : &name[0]);
+        }
+        if (first.is("RAISE_APPLICATION_ERROR")) {
+            ++i_;
+            Tokens call = until({";"});
+            expect(";");
+            if (run) raiseApplicationError(call);
+            return;
+        }
+        if (first.is("SELECT") || first.is("INSERT") || first.is("UPDATE") || first.is("DELETE") || first.is("MERGE") ||
+            first.is("WITH")) {
+            Tokens sql = until({";"});
+            expect(";");
+            if (run) runSql(sql);
+            return;
+        }
+        Tokens stmt = until({";"});
+        expect(";");
+        if (!run) return;
+        for (size_t k = 0; k < stmt.size(); ++k)
+            if (stmt[k].is(":=")) return assign(Tokens(stmt.begin(), stmt.begin() + long(k)), Tokens(stmt.begin() + long(k) + 1, stmt.end()));
+        if (!callRoutine(stmt, nullptr)) unknown(stmt);
+    }
+
+    void ifStatement(bool run) {
+        bool done = false;
+        do {
+            ++i_;  // IF or ELSIF
+            Tokens cond = until({"THEN"});
+            expect("THEN");
+            bool take = run && !done && truth(cond);
+            statements(take);
+            done = done || take;
+        } while (at("ELSIF"));
+        if (at("ELSE")) {
+            ++i_;
+            statements(run && !done);
+        }
+        expect("END");
+        expect("IF");
+        expect(";");
+    }
+
+    void forLoop(bool run) {
+        ++i_;
+        const std::string rec = peek() ? peek()->text : "";
+        ++i_;
+        expect("IN");
+        Tokens query = until({"LOOP"});
+        expect("LOOP");
+        const size_t body = i_;
+        db::ResultSet rows;
+        if (run) rows = query_(query.size() > 2 && query.front().is("(") ? Tokens(query.begin() + 1, query.end() - 1) : query);
+        for (const auto& row : rows.rows) {
+            for (size_t c = 0; c < rows.columns.size(); ++c) locals_[rec + "." + rows.columns[c].name] = row[c];
+            i_ = body;
+            statements(true);
+        }
+        i_ = body;
+        statements(false);
+        expect("END");
+        expect("LOOP");
+        expect(";");
+    }
+
+    void raiseApplicationError(const Tokens& call) {
+        if (call.size() < 2 || !call[0].is("(") || !call.back().is(")")) syntaxError(call.empty() ? nullptr : &call[0]);
+        std::vector<Tokens> args = splitArgs(Tokens(call.begin() + 1, call.end() - 1));
+        if (args.size() < 2) syntaxError(&call[0]);
+        db::Value code = evaluate(args[0]);
+        db::Value text = evaluate(args[1]);
+        auto asInt = [](const db::Value& v) -> int {
+            if (auto* i = std::get_if<std::int64_t>(&v)) return int(*i);
+            if (auto* d = std::get_if<double>(&v)) return int(*d);
+            return -20000;
+        };
+        auto* msg = std::get_if<std::string>(&text);
+        throw applicationError(asInt(code), msg ? *msg : std::string());
+    }
+
+    void assign(const Tokens& target, const Tokens& expr) {
+        db::Value v;
+        if (!callRoutine(expr, &v)) v = evaluate(expr);
+        store(target, v);
+    }
+
+    void store(const Tokens& target, const db::Value& v) {
+        if (target.size() == 1 && target[0].kind == TokenKind::Param) {
+            if (auto* p = param(target[0].text)) p->value = v;
+            else params_.push_back({target[0].text, v, db::DataType::Unknown, db::ParamDirection::Output});
+        } else if (target.size() == 1 && target[0].isName() && locals_.count(target[0].text)) {
+            locals_[target[0].text] = v;
+        } else {
+            unknown(target);
+        }
+    }
+
+    // --- SQL inside the block ---
+    void runSql(Tokens sql) {
+        std::vector<Tokens> into;
+        if (sql[0].is("SELECT")) into = takeInto(sql);
+        db::ResultSet rs = query_(sql);
+        rowCount_ = rs.rowsAffected;
+        if (into.empty()) return;
+        if (rs.rows.empty()) throw db::DatabaseError("ORA-01403: no data found", -1403);
+        if (rs.rows.size() > 1) throw db::DatabaseError("ORA-01422: exact fetch returns more than requested number of rows", -1422);
+        for (size_t k = 0; k < into.size() && k < rs.rows[0].size(); ++k) store(into[k], rs.rows[0][k]);
+    }
+
+    // SELECT a, b INTO x, y FROM ...: removes the INTO list and returns its targets.
+    static std::vector<Tokens> takeInto(Tokens& sql) {
+        int depth = 0;
+        for (size_t k = 0; k < sql.size(); ++k) {
+            if (sql[k].is("(")) ++depth;
+            if (sql[k].is(")")) --depth;
+            if (depth || !sql[k].is("INTO")) continue;
+            size_t e = k + 1;
+            while (e < sql.size() && !sql[e].is("FROM")) ++e;
+            std::vector<Tokens> targets = splitArgs(Tokens(sql.begin() + long(k) + 1, sql.begin() + long(e)));
+            sql.erase(sql.begin() + long(k), sql.begin() + long(e));
+            return targets;
+        }
+        return {};
+    }
+
+    db::ResultSet query_(const Tokens& sql) {
+        std::vector<db::BoundParam> all = params_;
+        Tokens bound = bindLocals(sql, all);
+        db::ResultSet rs = s_.execute(render(bound), all);
+        for (auto& p : all) {  // RETURNING INTO and the like
+            if (p.name.rfind(kLocalPrefix, 0) == 0) {
+                std::string name = p.name.substr(kLocalPrefix.size());
+                if (locals_.count(name)) locals_[name] = p.value;
+            } else if (auto* outer = param(p.name)) {
+                outer->value = p.value;
+            } else {
+                params_.push_back(p);
+            }
+        }
+        return rs;
+    }
+
+    // Local variables, loop records and SQL% attributes become bound values.
+    Tokens bindLocals(const Tokens& in, std::vector<db::BoundParam>& all) {
+        Tokens out;
+        for (size_t k = 0; k < in.size(); ++k) {
+            const Token& tk = in[k];
+            const bool qualified = k > 0 && in[k - 1].is(".");
+            if (tk.is("SQL") && k + 2 < in.size() && in[k + 1].is("%")) {
+                const std::string attr = in[k + 2].text;
+                std::string value = attr == "ROWCOUNT" ? std::to_string(rowCount_)
+                                    : attr == "FOUND"  ? (rowCount_ > 0 ? "1" : "0")
+                                                       : (rowCount_ > 0 ? "0" : "1");
+                if (attr == "ROWCOUNT") out.push_back({TokenKind::Number, value});
+                else out.insert(out.end(), {{TokenKind::Number, value}, {TokenKind::Symbol, "="}, {TokenKind::Number, "1"}});
+                k += 2;
+                continue;
+            }
+            std::string name = tk.text;
+            size_t used = 0;
+            if (!qualified && tk.isWord() && k + 2 < in.size() && in[k + 1].is(".") && locals_.count(name + "." + in[k + 2].text)) {
+                name += "." + in[k + 2].text;
+                used = 2;
+            }
+            if (!qualified && tk.isWord() && locals_.count(name) && !(used == 0 && k + 1 < in.size() && in[k + 1].is("."))) {
+                std::string bindName = kLocalPrefix + name;
+                for (auto& c : bindName)
+                    if (c == '.') c = '$';
+                all.push_back({bindName, locals_[name]});
+                out.push_back({TokenKind::Param, bindName});
+                k += used;
+                continue;
+            }
+            out.push_back(tk);
+        }
+        return out;
+    }
+
+    db::Value evaluate(const Tokens& expr) {
+        db::Value v;
+        if (callRoutine(expr, &v)) return v;
+        Tokens sql{{TokenKind::Word, "SELECT"}};
+        sql.insert(sql.end(), expr.begin(), expr.end());
+        sql.insert(sql.end(), {{TokenKind::Word, "FROM"}, {TokenKind::Word, "DUAL"}});
+        db::ResultSet rs = query_(sql);
+        return rs.rows.empty() || rs.rows[0].empty() ? db::Value{} : rs.rows[0][0];
+    }
+
+    bool truth(const Tokens& cond) {
+        Tokens e{{TokenKind::Word, "CASE"}, {TokenKind::Word, "WHEN"}};
+        e.insert(e.end(), cond.begin(), cond.end());
+        e.insert(e.end(), {{TokenKind::Word, "THEN"}, {TokenKind::Number, "1"}, {TokenKind::Word, "ELSE"},
+                           {TokenKind::Number, "0"}, {TokenKind::Word, "END"}});
+        db::Value v = evaluate(e);
+        auto* i = std::get_if<std::int64_t>(&v);
+        return i && *i == 1;
+    }
+
+    // --- routine calls ---
+    static std::vector<Tokens> splitArgs(const Tokens& t) {
+        std::vector<Tokens> args(1);
+        int depth = 0;
+        for (const auto& tk : t) {
+            if (tk.is("(")) ++depth;
+            if (tk.is(")")) --depth;
+            if (depth == 0 && tk.is(",")) args.emplace_back();
+            else args.back().push_back(tk);
+        }
+        if (args.size() == 1 && args[0].empty()) args.clear();
+        return args;
+    }
+
+    // Resolves NAME, PKG.NAME, SCHEMA.NAME or SCHEMA.PKG.NAME to a registered routine.
+    static std::string routineName(const Tokens& t, size_t& end) {
+        std::string name;
+        size_t k = 0;
+        while (k < t.size() && t[k].isName()) {
+            name += (name.empty() ? "" : ".") + t[k].text;
+            ++k;
+            if (k < t.size() && t[k].is(".")) ++k;
+            else break;
+        }
+        end = k;
+        if (name.empty()) return {};
+        if (findRoutine(name)) return name;
+        if (name.find('.') == std::string::npos || !isSchemaName(name.substr(0, name.find('.'))))
+            if (findRoutine("ORVEX." + name)) return "ORVEX." + name;
+        return {};
+    }
+
+    // A statement or expression that is exactly one routine call: runs it and
+    // writes OUT arguments back. False when it is not such a call.
+    bool callRoutine(const Tokens& t, db::Value* result) {
+        size_t end = 0;
+        std::string name = routineName(t, end);
+        const bool hasArgs = end < t.size() && t[end].is("(") && t.back().is(")");
+        if (name.empty() || !(end == t.size() || hasArgs)) return false;
+        if (hasArgs) {  // the parentheses must enclose exactly the arguments
+            int depth = 0;
+            for (size_t k = end; k + 1 < t.size(); ++k) {
+                depth += t[k].is("(") - t[k].is(")");
+                if (depth == 0) return false;
+            }
+        }
+        std::vector<Tokens> argTokens = hasArgs ? splitArgs(Tokens(t.begin() + long(end) + 1, t.end() - 1)) : std::vector<Tokens>{};
+        std::vector<db::Value> args;
+        for (auto& a : argTokens) args.push_back(a.size() == 1 && a[0].kind == TokenKind::Param && !param(a[0].text)
+                                                     ? db::Value{}
+                                                     : evaluate(a));
+        db::Value v = s_.callRoutine(name, args);
+        for (size_t k = 0; k < argTokens.size(); ++k)
+            if (argTokens[k].size() == 1 && (argTokens[k][0].kind == TokenKind::Param || locals_.count(argTokens[k][0].text)))
+                store(argTokens[k], args[k]);
+        if (result) *result = v;
+        return true;
+    }
+
+    [[noreturn]] void unknown(const Tokens& t) {
+        std::string name;
+        for (const auto& tk : t) {
+            if (tk.is("(") || tk.is(":=") || tk.is(";")) break;
+            name += tk.text;
+        }
+        throw db::DatabaseError("ORA-06550: PLS-00201: identifier '" + name + "' must be declared", -6550);
+    }
+
+    db::BoundParam* param(const std::string& upperName) {
+        for (auto& p : params_) {
+            std::string n = p.name;
+            for (auto& c : n) c = char(std::toupper(static_cast<unsigned char>(c)));
+            if (n == upperName) return &p;
+        }
+        return nullptr;
+    }
+
+    EmbeddedSession& s_;
+    Tokens t_;
+    size_t i_ = 0;
+    std::vector<db::BoundParam>& params_;
+    std::map<std::string, db::Value> locals_;
+    std::optional<db::DatabaseError> current_;
+    std::int64_t rowCount_ = 0;
+};
+
+}  // namespace
+
+void runBlock(EmbeddedSession& session, const std::string& text, std::vector<db::BoundParam>& params) {
+    Tokens tokens = tokenize(text);
+    while (!tokens.empty() && tokens.back().is("/")) tokens.pop_back();
+    BlockRunner runner(session, std::move(tokens), params);
+    session.runNative("SAVEPOINT ORA$BLOCK");
+    try {
+        runner.runTopLevel();
+    } catch (...) {
+        if (!runner.committed) {
+            session.runNative("ROLLBACK TO ORA$BLOCK");
+            session.runNative("RELEASE ORA$BLOCK");
+        }
+        throw;
+    }
+    if (!runner.committed) session.runNative("RELEASE ORA$BLOCK");
+}
+
+}  // namespace oracle

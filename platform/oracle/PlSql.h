@@ -1,0 +1,16 @@
+#pragma once
+// Anonymous PL/SQL blocks: calls of registered routines, assignments, DML,
+// IF, FOR loops over queries, RAISE_APPLICATION_ERROR, exception handlers.
+#include "platform/db/SqlSession.h"
+
+#include <string>
+#include <vector>
+
+namespace oracle {
+
+class EmbeddedSession;
+
+// Runs the block; its changes are undone when it fails (unless it committed).
+void runBlock(EmbeddedSession& session, const std::string& text, std::vector<db::BoundParam>& params);
+
+}  // namespace oracle

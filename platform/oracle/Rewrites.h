@@ -1,0 +1,27 @@
+#pragma once
+// The rewrites that turn Oracle SQL into SQLite SQL, one concern each.
+#include "SqlTree.h"
+#include "Translation.h"
+
+namespace oracle {
+
+// Schema-qualified tables, sequences, package calls and pseudo-columns
+// (SYSDATE, USER, UID) on the flat token list.
+Tokens rewriteNames(const Tokens& tokens);
+
+// (+) outer joins into LEFT JOIN, ROWNUM limits, MINUS: on one nesting level.
+void rewriteSelects(Nodes& level);
+
+// a || b || c into ORA_CONCAT(a, b, c): on one nesting level.
+void rewriteConcat(Nodes& level);
+
+// CREATE / DROP statements in Oracle form; false when the statement is none of them.
+bool translateDdl(const Tokens& tokens, Translation& out);
+
+// Rewrites a whole statement tree (every nesting level) and renders it.
+std::string renderStatement(Nodes& tree);
+
+// Whether a select-list expression is known to give a date.
+bool isDateExpression(const Nodes& expr);
+
+}  // namespace oracle

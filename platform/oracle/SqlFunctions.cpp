@@ -1,0 +1,182 @@
+#include "FunctionKit.h"
+
+#include "DateFormat.h"
+#include "NumberFormat.h"
+
+#include "platform/db/SqlSession.h"
+
+#include <cmath>
+
+namespace oracle {
+namespace {
+
+struct Registration {
+    FunctionHost* host;
+    FunctionBody body;
+};
+
+void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* reg = static_cast<Registration*>(sqlite3_user_data(ctx));
+    try {
+        Args args;
+        args.reserve(size_t(argc));
+        for (int i = 0; i < argc; ++i) args.push_back(Arg{argv[i]});
+        reg->body(ctx, args);
+    } catch (const std::exception& e) {
+        reg->host->pendingError = std::current_exception();
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+bool anyNull(const Args& a) {
+    for (auto& x : a)
+        if (x.null()) return true;
+    return false;
+}
+
+// --- session ---
+void sysdate(sqlite3_context* c, const Args&) { sqlite3_result_double(c, hostOf(c).now()); }
+void user(sqlite3_context* c, const Args&) { setText(c, hostOf(c).user()); }
+void uid(sqlite3_context* c, const Args&) { sqlite3_result_int64(c, hostOf(c).uid()); }
+void nextval(sqlite3_context* c, const Args& a) { sqlite3_result_int64(c, hostOf(c).nextValue(a[0].text())); }
+void currval(sqlite3_context* c, const Args& a) { sqlite3_result_int64(c, hostOf(c).currentValue(a[0].text())); }
+void call(sqlite3_context* c, const Args& a) {
+    std::vector<db::Value> args;
+    for (size_t i = 1; i < a.size(); ++i) args.push_back(toValue(a[i].v));
+    setResult(c, hostOf(c).callRoutine(a[0].text(), args));
+}
+
+// --- nulls and choices ---
+void nvl(sqlite3_context* c, const Args& a) { sqlite3_result_value(c, a[a[0].null() ? 1 : 0].v); }
+void nvl2(sqlite3_context* c, const Args& a) { sqlite3_result_value(c, a[a[0].null() ? 2 : 1].v); }
+void decode(sqlite3_context* c, const Args& a) {
+    size_t k = 1;
+    for (; k + 1 < a.size(); k += 2) {
+        bool match = a[0].null() ? a[k].null() : (!a[k].null() && compareArgs(a[0], a[k]) == 0);
+        if (match) return sqlite3_result_value(c, a[k + 1].v);
+    }
+    if (k < a.size()) sqlite3_result_value(c, a[k].v);
+    else sqlite3_result_null(c);
+}
+template <int Sign>
+void extreme(sqlite3_context* c, const Args& a) {
+    if (anyNull(a)) return sqlite3_result_null(c);
+    size_t best = 0;
+    for (size_t k = 1; k < a.size(); ++k)
+        if (compareArgs(a[k], a[best]) * Sign > 0) best = k;
+    sqlite3_result_value(c, a[best].v);
+}
+
+// --- numbers ---
+void roundOrTrunc(sqlite3_context* c, const Args& a, bool truncate) {
+    if (a[0].null() || (a.size() > 1 && a[1].null())) return sqlite3_result_null(c);
+    if (a.size() > 1 && !a[1].numeric() && !a[0].null()) {  // TRUNC(date, 'MM') and the like
+        std::string unit = a[1].text();
+        CivilTime t = toCivil(a[0].number());
+        if (unit == "MM" || unit == "MON" || unit == "MONTH") t = {t.year, t.month, 1, 0, 0, 0};
+        else if (unit == "YYYY" || unit == "YEAR" || unit == "Y" || unit == "YY") t = {t.year, 1, 1, 0, 0, 0};
+        else if (unit == "HH" || unit == "HH24") t = {t.year, t.month, t.day, t.hour, 0, 0};
+        else if (unit == "MI") t = {t.year, t.month, t.day, t.hour, t.minute, 0};
+        else if (unit == "DD" || unit == "DDD" || unit == "J") t = {t.year, t.month, t.day, 0, 0, 0};
+        else throw db::DatabaseError("ORA-01899: bad precision specifier", -1899);
+        return sqlite3_result_double(c, fromCivil(t));
+    }
+    if (a[0].type() == SQLITE_INTEGER && a.size() == 1) return sqlite3_result_value(c, a[0].v);
+    int places = a.size() > 1 ? int(a[1].integer()) : 0;
+    double r = roundDecimal(a[0].number(), places, truncate);
+    if (places <= 0) setNumber(c, r);
+    else sqlite3_result_double(c, r);
+}
+void trunc(sqlite3_context* c, const Args& a) { roundOrTrunc(c, a, true); }
+void round(sqlite3_context* c, const Args& a) { roundOrTrunc(c, a, false); }
+void mod(sqlite3_context* c, const Args& a) {
+    if (anyNull(a)) return sqlite3_result_null(c);
+    if (a[0].type() == SQLITE_INTEGER && a[1].type() == SQLITE_INTEGER) {
+        auto x = sqlite3_value_int64(a[0].v), y = sqlite3_value_int64(a[1].v);
+        return sqlite3_result_int64(c, y == 0 ? x : x % y);
+    }
+    double y = a[1].number();
+    setNumber(c, y == 0 ? a[0].number() : std::fmod(a[0].number(), y));
+}
+void floorFn(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_null(c) : setNumber(c, std::floor(a[0].number())); }
+void ceilFn(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_null(c) : setNumber(c, std::ceil(a[0].number())); }
+void power(sqlite3_context* c, const Args& a) { anyNull(a) ? sqlite3_result_null(c) : setNumber(c, std::pow(a[0].number(), a[1].number())); }
+void sqrtFn(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_null(c) : sqlite3_result_double(c, std::sqrt(a[0].number())); }
+void toNumber(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_null(c) : setNumber(c, a[0].number()); }
+
+// --- dates and conversions ---
+void toDate(sqlite3_context* c, const Args& a) {
+    if (a[0].null()) return sqlite3_result_null(c);
+    if (a[0].numeric()) return sqlite3_result_value(c, a[0].v);
+    std::string mask = a.size() > 1 && !a[1].null() ? a[1].text() : std::string(kDefaultDateMask) + " HH24:MI:SS";
+    sqlite3_result_double(c, parseDate(a[0].text(), mask, hostOf(c).now()));
+}
+void toChar(sqlite3_context* c, const Args& a) {
+    if (a[0].null()) return sqlite3_result_null(c);
+    if (a.size() < 2 || a[1].null() || !a[0].numeric()) return setText(c, a[0].text());
+    std::string mask = a[1].text();
+    setText(c, isDateMask(mask) ? formatDate(a[0].number(), mask) : formatNumber(a[0].number(), mask));
+}
+void addMonths(sqlite3_context* c, const Args& a) {
+    if (anyNull(a)) return sqlite3_result_null(c);
+    const double d = a[0].number();
+    CivilTime t = toCivil(d);
+    const bool lastDay = t.day == daysInMonth(t.year, t.month);
+    long total = long(t.year) * 12 + (t.month - 1) + long(a[1].integer());
+    t.year = int(total / 12);
+    t.month = int(total % 12) + 1;
+    int last = daysInMonth(t.year, t.month);
+    t.day = lastDay || t.day > last ? last : t.day;
+    sqlite3_result_double(c, fromCivil(t));
+}
+void lastDay(sqlite3_context* c, const Args& a) {
+    if (a[0].null()) return sqlite3_result_null(c);
+    CivilTime t = toCivil(a[0].number());
+    t.day = daysInMonth(t.year, t.month);
+    sqlite3_result_double(c, fromCivil(t));
+}
+// Text written into a DATE or NUMBER column is read as the session's NLS formats read it.
+void implicitDate(sqlite3_context* c, const Args& a) {
+    if (a[0].type() != SQLITE_TEXT) return sqlite3_result_value(c, a[0].v);
+    sqlite3_result_double(c, parseDate(a[0].text(), std::string(kDefaultDateMask) + " HH24:MI:SS", hostOf(c).now()));
+}
+void implicitNumber(sqlite3_context* c, const Args& a) {
+    if (a[0].type() != SQLITE_TEXT) return sqlite3_result_value(c, a[0].v);
+    setNumber(c, a[0].number());
+}
+
+}  // namespace
+
+FunctionHost& hostOf(sqlite3_context* ctx) { return *static_cast<Registration*>(sqlite3_user_data(ctx))->host; }
+
+void addFunction(sqlite3* db, FunctionHost* host, const char* name, int argc, FunctionBody body, bool deterministic) {
+    int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+    sqlite3_create_function_v2(db, name, argc, flags, new Registration{host, body}, dispatch, nullptr, nullptr,
+                               [](void* p) { delete static_cast<Registration*>(p); });
+}
+
+void registerFunctions(sqlite3* db, FunctionHost* host) {
+    struct Def {
+        const char* name;
+        std::vector<int> argcs;
+        FunctionBody body;
+        bool deterministic;
+    };
+    const Def defs[] = {
+        {"ORA_SYSDATE", {0}, sysdate, false}, {"ORA_USER", {0}, user, false}, {"ORA_UID", {0}, uid, false},
+        {"ORA_NEXTVAL", {1}, nextval, false}, {"ORA_CURRVAL", {1}, currval, false}, {"ORA_CALL", {-1}, call, false},
+        {"NVL", {2}, nvl, true}, {"NVL2", {3}, nvl2, true}, {"DECODE", {-1}, decode, true},
+        {"GREATEST", {-1}, extreme<1>, true}, {"LEAST", {-1}, extreme<-1>, true},
+        {"TRUNC", {1, 2}, trunc, true}, {"ROUND", {1, 2}, round, true}, {"MOD", {2}, mod, true},
+        {"FLOOR", {1}, floorFn, true}, {"CEIL", {1}, ceilFn, true}, {"POWER", {2}, power, true},
+        {"SQRT", {1}, sqrtFn, true}, {"TO_NUMBER", {1, 2}, toNumber, true},
+        {"TO_DATE", {1, 2}, toDate, false}, {"TO_CHAR", {1, 2}, toChar, true},
+        {"ADD_MONTHS", {2}, addMonths, true}, {"LAST_DAY", {1}, lastDay, true},
+        {"ORA_IMPLICIT_DATE", {1}, implicitDate, false}, {"ORA_IMPLICIT_NUMBER", {1}, implicitNumber, true},
+    };
+    for (const auto& d : defs)
+        for (int n : d.argcs) addFunction(db, host, d.name, n, d.body, d.deterministic);
+    registerTextFunctions(db, host);
+}
+
+}  // namespace oracle

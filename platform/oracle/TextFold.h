@@ -1,0 +1,15 @@
+#pragma once
+// Upper and lower case of UTF-8 text, accented Latin letters included
+// ('ção' -> 'ÇÃO'), as Oracle's UPPER and LOWER give them.
+#include <string>
+
+namespace oracle {
+
+std::string upperText(const std::string& utf8);
+std::string lowerText(const std::string& utf8);
+// Number of characters (not bytes) of UTF-8 text.
+size_t characterCount(const std::string& utf8);
+// Byte offset of character `index` (0-based); the text's size when past the end.
+size_t byteOffset(const std::string& utf8, size_t index);
+
+}  // namespace oracle

@@ -1,0 +1,29 @@
+#pragma once
+// Lexical tokens of Oracle SQL and PL/SQL text.
+#include <string>
+#include <vector>
+
+namespace oracle {
+
+enum class TokenKind { Word, Quoted, String, Number, Param, Symbol };
+
+struct Token {
+    TokenKind kind = TokenKind::Symbol;
+    std::string text;  // Word: upper case; Quoted: as written, without quotes; String: contents; Param: name in upper case
+    bool is(const char* s) const { return (kind == TokenKind::Word || kind == TokenKind::Symbol) && text == s; }
+    bool isWord() const { return kind == TokenKind::Word; }
+    bool isName() const { return kind == TokenKind::Word || kind == TokenKind::Quoted; }
+};
+
+using Tokens = std::vector<Token>;
+
+// Splits the text into tokens; comments are dropped. Throws db::DatabaseError
+// on an unterminated string, quoted name or comment.
+Tokens tokenize(const std::string& text);
+
+// SQLite text of one token (names quoted as needed, strings escaped).
+std::string render(const Token& token);
+// SQLite text of a token list.
+std::string render(const Tokens& tokens);
+
+}  // namespace oracle

@@ -1,0 +1,163 @@
+#include "Rewrites.h"
+
+#include "platform/db/SqlSession.h"
+
+#include <array>
+
+namespace oracle {
+namespace {
+
+void rewriteTree(Nodes& level) {
+    for (auto& n : level)
+        if (n.group) rewriteTree(n.children);
+    rewriteSelects(level);
+    rewriteConcat(level);
+}
+
+// The column name Oracle gives an unnamed select-list expression.
+std::string expressionName(const Tokens& item) {
+    std::string s;
+    for (const auto& t : item) s += t.kind == TokenKind::String ? "'" + t.text + "'" : render(t);
+    return s;
+}
+
+bool hasAlias(const Nodes& item) {
+    if (item.size() < 2 || !item.back().isName()) return false;
+    const Node& before = item[item.size() - 2];
+    return !before.is(".");
+}
+
+bool isPlainColumn(const Nodes& item) {
+    if (item.size() == 1) return item[0].isName() || item[0].is("*");
+    return item.size() == 3 && item[0].isName() && item[1].is(".") && (item[2].isName() || item[2].is("*"));
+}
+
+// Positions [begin, end) of the select list of the first SELECT on the level.
+std::pair<size_t, size_t> selectList(const Nodes& level) {
+    size_t s = findWord(level, "SELECT");
+    if (s == std::string::npos) return {0, 0};
+    size_t b = s + 1;
+    if (b < level.size() && (level[b].is("DISTINCT") || level[b].is("ALL") || level[b].is("UNIQUE"))) ++b;
+    size_t e = findWord(level, "FROM", b);
+    return {b, e == std::string::npos ? level.size() : e};
+}
+
+// Names every unnamed expression of the outer select list after its Oracle
+// text, and records the items known to be dates.
+void nameColumns(Nodes& tree, const Nodes& original, Translation& out) {
+    auto [b, e] = selectList(tree);
+    auto [ob, oe] = selectList(original);
+    if (b == e) return;
+    std::vector<Nodes> items = splitCommas(Nodes(tree.begin() + long(b), tree.begin() + long(e)));
+    std::vector<Nodes> originals = splitCommas(Nodes(original.begin() + long(ob), original.begin() + long(oe)));
+    for (size_t i = 0; i < items.size(); ++i) {
+        Nodes& item = items[i];
+        out.columnHints.push_back(isDateExpression(item) ? db::DataType::DateTime : db::DataType::Unknown);
+        if (hasAlias(item) || isPlainColumn(item) || i >= originals.size() || items.size() != originals.size()) continue;
+        item.push_back(Node::word("AS"));
+        item.push_back(Node::quoted(expressionName(flatten(originals[i]))));
+    }
+    Nodes rebuilt(tree.begin(), tree.begin() + long(b));
+    Nodes list = joinCommas(items);
+    rebuilt.insert(rebuilt.end(), list.begin(), list.end());
+    rebuilt.insert(rebuilt.end(), tree.begin() + long(e), tree.end());
+    tree = std::move(rebuilt);
+}
+
+// UPDATE t R SET R.COL = ...: SQLite names the assigned columns without their table.
+void unqualifySetTargets(Nodes& tree) {
+    size_t set = findWord(tree, "SET");
+    if (set == std::string::npos) return;
+    size_t end = findWord(tree, "WHERE", set);
+    if (end == std::string::npos) end = findWord(tree, "RETURNING", set);
+    if (end == std::string::npos) end = tree.size();
+    std::vector<Nodes> items = splitCommas(Nodes(tree.begin() + long(set) + 1, tree.begin() + long(end)));
+    for (auto& item : items)
+        if (item.size() > 3 && item[0].isName() && item[1].is(".") && item[2].isName() && item[3].is("="))
+            item.erase(item.begin(), item.begin() + 2);
+    Nodes rebuilt(tree.begin(), tree.begin() + long(set) + 1);
+    Nodes list = joinCommas(items);
+    rebuilt.insert(rebuilt.end(), list.begin(), list.end());
+    rebuilt.insert(rebuilt.end(), tree.begin() + long(end), tree.end());
+    tree = std::move(rebuilt);
+}
+
+// RETURNING a, b INTO :x, :y  ->  RETURNING a, b  (x and y receive the values)
+void takeReturningInto(Nodes& tree, Translation& out) {
+    size_t r = findWord(tree, "RETURNING");
+    if (r == std::string::npos) return;
+    size_t into = findWord(tree, "INTO", r);
+    if (into == std::string::npos) throw db::DatabaseError("ORA-00925: missing INTO keyword", -925);
+    for (size_t k = into + 1; k < tree.size(); ++k) {
+        if (tree[k].is(",")) continue;
+        if (tree[k].group || tree[k].token.kind != TokenKind::Param)
+            throw db::DatabaseError("ORA-01744: inappropriate INTO", -1744);
+        out.returningInto.push_back(tree[k].token.text);
+    }
+    tree.erase(tree.begin() + long(into), tree.end());
+}
+
+}  // namespace
+
+bool isSchemaName(const std::string& w) {
+    static const std::array<const char*, 10> schemas = {"ORVEX", "ORVEX_VEN", "ORVEX_FIN", "ORVEX_MAT", "ORVEX_FIS",
+                                                        "ORVEX_RH", "ORVEX_PEC", "ORVEX_PCP", "ORVEX_FRO", "ORVEX_NFE"};
+    for (auto* s : schemas)
+        if (w == s) return true;
+    return false;
+}
+
+std::string storedName(const std::string& schema, const std::string& name) { return schema + "$" + name; }
+
+std::string renderStatement(Nodes& tree) {
+    rewriteTree(tree);
+    return render(flatten(tree));
+}
+
+bool isDateExpression(const Nodes& e) {
+    if (e.empty() || !e[0].isWord()) return false;
+    for (size_t k = 1; k + 1 < e.size(); ++k)  // date - date is a number of days
+        if (e[k].is("-") && isDateExpression(Nodes(e.begin() + long(k) + 1, e.end()))) return false;
+    const std::string& f = e[0].token.text;
+    if (f == "ORA_SYSDATE" || f == "TO_DATE" || f == "ADD_MONTHS" || f == "LAST_DAY" || f == "NEXT_DAY") return true;
+    if ((f == "TRUNC" || f == "ROUND" || f == "NVL" || f == "GREATEST" || f == "LEAST") && e.size() > 1 && e[1].group) {
+        std::vector<Nodes> args = splitCommas(e[1].children);
+        return !args.empty() && isDateExpression(args[0]);
+    }
+    return false;
+}
+
+Translation translate(const std::string& oracleSql) {
+    Tokens tokens = tokenize(oracleSql);
+    while (!tokens.empty() && (tokens.back().is(";") || tokens.back().is("/"))) tokens.pop_back();
+    Translation out;
+    if (tokens.empty()) throw db::DatabaseError("ORA-00900: invalid SQL statement", -900);
+    const Token& first = tokens[0];
+    if (first.is("BEGIN") || first.is("DECLARE")) {
+        out.kind = StatementKind::Block;
+        return out;
+    }
+    if (first.is("SET") && tokens.size() > 1 && tokens[1].is("ROLE")) {
+        out.kind = StatementKind::SetRole;
+        return out;
+    }
+    if ((first.is("COMMIT") || first.is("ROLLBACK")) && (tokens.size() == 1 || tokens[1].is("WORK"))) {
+        out.kind = first.is("COMMIT") ? StatementKind::Commit : StatementKind::Rollback;
+        return out;
+    }
+    if (translateDdl(tokens, out)) return out;
+    const Nodes original = buildTree(tokens);
+    Nodes tree = buildTree(rewriteNames(tokens));
+    if (first.is("SELECT") || first.is("WITH")) {
+        rewriteTree(tree);
+        nameColumns(tree, original, out);
+    } else {
+        takeReturningInto(tree, out);
+        if (first.is("UPDATE")) unqualifySetTargets(tree);
+        rewriteTree(tree);
+    }
+    out.sql = {render(flatten(tree))};
+    return out;
+}
+
+}  // namespace oracle

@@ -1,0 +1,53 @@
+// Users, role passwords and the driver registration.
+#include "OracleFixture.h"
+
+namespace {
+
+bool mentions(const db::DatabaseError& e, const std::string& text) { return std::string(e.what()).find(text) != std::string::npos; }
+
+TEST_F(OracleFixture, UsersLogOnOnlyWithTheirPassword) {
+    oracle::createUser(*s, "joao", "Segredo#1");
+    auto joao = oracle::openEmbedded({uri, "JOAO", "Segredo#1"});
+    std::vector<db::BoundParam> none;
+    EXPECT_EQ(joao->userName(), "JOAO");
+    EXPECT_EQ(joao->execute("SELECT USER FROM DUAL", none).rows[0][0], db::Value{std::string("JOAO")});
+    for (auto [user, password] : {std::pair{"JOAO", "segredo#1"}, std::pair{"MARIA", "Segredo#1"}}) {
+        try {
+            oracle::openEmbedded({uri, user, password});
+            FAIL();
+        } catch (const db::DatabaseError& e) {
+            EXPECT_STREQ(e.what(), "ORA-01017: invalid username/password; logon denied");
+            EXPECT_FALSE(mentions(e, password));
+        }
+    }
+    EXPECT_THROW(oracle::createUser(*joao, "outro", "x"), db::DatabaseError);  // only the owner
+    EXPECT_TRUE(joao->execute("SELECT NAME FROM ORA$USERS WHERE HASH LIKE '%Segredo%'", none).rows.empty());
+}
+
+TEST_F(OracleFixture, SetRoleChecksThePasswordWithoutEchoingIt) {
+    oracle::createRole(*s, "ORVEX_USER", "Pa55-role");
+    run("SET ROLE ORVEX_USER IDENTIFIED BY Pa55-role");
+    for (const char* wrong : {"SET ROLE ORVEX_USER IDENTIFIED BY errada1", "SET ROLE ORVEX_USER IDENTIFIED BY 'errada1"}) {
+        try {
+            run(wrong);
+            FAIL();
+        } catch (const db::DatabaseError& e) {
+            EXPECT_FALSE(mentions(e, "errada1")) << e.what();
+        }
+    }
+    try {
+        run("SET ROLE ORVEX_USER IDENTIFIED BY errada1");
+    } catch (const db::DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "ORA-01979: missing or invalid password for role 'ORVEX_USER'");
+    }
+}
+
+TEST_F(OracleFixture, DriverOpensSessionsFromConnectionParameters) {
+    oracle::registerDriver();
+    oracle::createUser(*s, "ana", "pw");
+    auto ana = db::openSession("ORACLE", {{"SERVER NAME", uri}, {"USER NAME", "ana"}, {"PASSWORD", "pw"}});
+    EXPECT_EQ(ana->userName(), "ANA");
+    EXPECT_THROW(db::openSession("ORACLE", {{"SERVER NAME", uri}, {"USER NAME", "ana"}, {"PASSWORD", "x"}}), db::DatabaseError);
+}
+
+}  // namespace

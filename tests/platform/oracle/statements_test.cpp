@@ -1,0 +1,160 @@
+// Statements in Oracle form: schemas, joins, sequences, DML, DDL, work tables.
+#include "OracleFixture.h"
+
+namespace {
+
+using V = db::Value;
+using db::DataType;
+
+TEST_F(OracleFixture, ColumnsReportDeclaredTypesAndUpperCaseNames) {
+    auto rs = run("select r.sequencial_romaneio, r.data, r.peso, r.obs, r.xml, r.foto, \"OBS\" \"Obs\", "
+                  "nvl(r.peso, 0) from orvex_ven.romaneio r where r.sequencial_romaneio = 1");
+    ASSERT_EQ(rs.columns.size(), 8u);
+    const std::pair<const char*, DataType> expected[] = {
+        {"SEQUENCIAL_ROMANEIO", DataType::Integer}, {"DATA", DataType::DateTime}, {"PESO", DataType::Float},
+        {"OBS", DataType::String}, {"XML", DataType::Memo}, {"FOTO", DataType::Blob}, {"Obs", DataType::String},
+        {"NVL(R.PESO,0)", DataType::Unknown}};
+    for (size_t i = 0; i < rs.columns.size(); ++i) {
+        EXPECT_EQ(rs.columns[i].name, expected[i].first);
+        EXPECT_EQ(rs.columns[i].type, expected[i].second) << expected[i].first;
+    }
+    EXPECT_EQ(rs.columns[3].size, 40);
+    EXPECT_EQ(rs.rows[0][0], V{std::int64_t(1)});
+    EXPECT_EQ(rs.rows[0][1], V{date(2024, 2, 10)});
+    EXPECT_EQ(rs.rows[0][2], V{1500.5});
+}
+
+TEST_F(OracleFixture, SchemaQualifiedNamesWorkWithAndWithoutAliases) {
+    EXPECT_EQ(first("SELECT ORVEX_VEN.ROMANEIO.OBS FROM ORVEX_VEN.ROMANEIO WHERE ROMANEIO.SEQUENCIAL_ROMANEIO = 1"),
+              V{std::string("Primeira")});
+    EXPECT_EQ(first("SELECT F.NOME FROM orvex_ven.romaneio R JOIN orvex_rh.funcionario F ON F.CODIGO_FUNCIONARIO = R.MOTORISTA"),
+              V{std::string("João da Silva")});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO, ORVEX_RH.FUNCIONARIO "
+                    "WHERE FUNCIONARIO.CODIGO_FUNCIONARIO = ROMANEIO.MOTORISTA"),
+              V{std::int64_t(1)});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM (SELECT * FROM ORVEX_VEN.ROMANEIO) X WHERE X.CODIGO_EMPRESA = 1"), V{std::int64_t(2)});
+}
+
+TEST_F(OracleFixture, OldStyleOuterJoinKeepsRowsWithoutMatch) {
+    auto rs = run("SELECT R.SEQUENCIAL_ROMANEIO, F.NOME FROM ORVEX_VEN.ROMANEIO R, ORVEX_RH.FUNCIONARIO F "
+                  "WHERE f.codigo_funcionario(+) = r.motorista AND F.USERNAME(+) = 'JOAO' AND R.CODIGO_EMPRESA = 1 "
+                  "ORDER BY 1");
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_EQ(rs.rows[0][1], V{std::string("João da Silva")});
+    EXPECT_EQ(rs.rows[1][1], V{});
+}
+
+TEST_F(OracleFixture, RownumLimitsAndNumbersRows) {
+    EXPECT_EQ(run("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE ROWNUM = 1").rows.size(), 1u);
+    EXPECT_EQ(run("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE CODIGO_EMPRESA = 1 AND ROWNUM <= 5").rows.size(), 2u);
+    EXPECT_EQ(first("SELECT MAX(N) FROM (SELECT ROWNUM N FROM ORVEX_VEN.ROMANEIO)"), V{std::int64_t(2)});
+}
+
+TEST_F(OracleFixture, SequencesGiveNextAndCurrentValues) {
+    EXPECT_EQ(first("SELECT ORVEX_VEN.SQ_ROMANEIO.NEXTVAL SEQUENCE FROM DUAL"), V{std::int64_t(10)});
+    EXPECT_EQ(first("SELECT orvex_ven.sq_romaneio.nextval FROM DUAL"), V{std::int64_t(11)});
+    EXPECT_EQ(first("SELECT ORVEX_VEN.SQ_ROMANEIO.CURRVAL FROM DUAL"), V{std::int64_t(11)});
+    run("CREATE SEQUENCE SQ_PREFERENCIA_USUARIO");
+    EXPECT_EQ(first("SELECT ORVEX.SQ_PREFERENCIA_USUARIO.NEXTVAL FROM DUAL"), V{std::int64_t(1)});
+    try {
+        first("SELECT ORVEX.SQ_NADA.NEXTVAL FROM DUAL");
+        FAIL();
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), -2289);
+    }
+    auto other = oracle::openEmbedded({uri, "", ""});
+    std::vector<db::BoundParam> none;
+    EXPECT_THROW(other->execute("SELECT ORVEX_VEN.SQ_ROMANEIO.CURRVAL FROM DUAL", none), db::DatabaseError);
+}
+
+TEST_F(OracleFixture, DmlInOracleForm) {
+    run("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBS, DATA) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, :OBS, :DATA)",
+        {{"obs", std::string("")}, {"data", date(2024, 5, 1, 8)}});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE OBS IS NULL AND DATA = :D", {{"D", date(2024, 5, 1, 8)}}),
+              V{std::int64_t(1)});
+    auto upd = run("UPDATE ORVEX_VEN.ROMANEIO R SET R.OBS = 'x' || R.SEQUENCIAL_ROMANEIO WHERE R.CODIGO_EMPRESA = :E",
+                   {{"E", std::int64_t(1)}});
+    EXPECT_EQ(upd.rowsAffected, 2);
+    EXPECT_EQ(first("SELECT OBS FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2"), V{std::string("x2")});
+    EXPECT_EQ(run("DELETE ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2").rowsAffected, 1);
+    EXPECT_EQ(run("UPDATE DUAL SET DUMMY = DUMMY").rowsAffected, 1);
+}
+
+TEST_F(OracleFixture, ReturningIntoWritesOutputParameters) {
+    std::vector<db::BoundParam> p{{"OBS", std::string("nova")}, {"ID", V{}, DataType::Integer, db::ParamDirection::Output}};
+    s->execute("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBS) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, :OBS) "
+               "RETURNING SEQUENCIAL_ROMANEIO INTO :ID",
+               p);
+    EXPECT_EQ(p[1].value, V{std::int64_t(10)});
+}
+
+TEST_F(OracleFixture, TextWrittenToDateAndNumberColumnsIsConverted) {
+    run("INSERT INTO ORVEX.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( :CHAVE , :DADOS )",
+        {{"CHAVE", std::int64_t(1)}, {"DADOS", std::string("25/12/2024")}});
+    run("INSERT INTO ORVEX.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )",
+        {{"CHAVE", std::int64_t(1)}, {"DADOS", std::string("1,5")}});
+    EXPECT_EQ(first("SELECT DATA FROM ORVEX.CLAUSULA_IN WHERE CHAVE = 1 AND DATA IS NOT NULL"), V{date(2024, 12, 25)});
+    EXPECT_EQ(first("SELECT NUMERO FROM ORVEX.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO IS NOT NULL"), V{1.5});
+    EXPECT_THROW(run("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 'abc')"), db::DatabaseError);
+}
+
+TEST_F(OracleFixture, WorkTablesAreSeparatePerSession) {
+    run("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 10)");
+    auto other = oracle::openEmbedded({uri, "", ""});
+    std::vector<db::BoundParam> none;
+    EXPECT_EQ(other->execute("SELECT COUNT(*) FROM ORVEX.CLAUSULA_IN", none).rows[0][0], V{std::int64_t(0)});
+    other->execute("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 20)", none);
+    run("DELETE ORVEX.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", std::int64_t(2)}});
+    EXPECT_EQ(other->execute("SELECT NUMERO FROM ORVEX.CLAUSULA_IN", none).rows[0][0], V{20.0});
+}
+
+TEST_F(OracleFixture, TransactionsAndCommitStatements) {
+    s->startTransaction();
+    run("DELETE FROM ORVEX_VEN.ROMANEIO");
+    s->rollback();
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO"), V{std::int64_t(2)});
+    s->startTransaction();
+    run("DELETE ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1");
+    run("COMMIT");
+    EXPECT_FALSE(s->inTransaction());
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO"), V{std::int64_t(1)});
+}
+
+TEST_F(OracleFixture, ViewsAndIndexesInOracleForm) {
+    run("CREATE INDEX ORVEX_VEN.IX_ROMANEIO_EMPRESA ON ORVEX_VEN.ROMANEIO (CODIGO_EMPRESA) TABLESPACE DADOS");
+    run("CREATE OR REPLACE VIEW ORVEX_MAT.V_ROMANEIO AS SELECT SEQUENCIAL_ROMANEIO, DATA, OBS || '!' TEXTO "
+        "FROM ORVEX_VEN.ROMANEIO");
+    run("CREATE OR REPLACE VIEW ORVEX_MAT.V_ROMANEIO AS SELECT SEQUENCIAL_ROMANEIO, DATA, OBS || '?' TEXTO "
+        "FROM ORVEX_VEN.ROMANEIO");
+    auto rs = run("SELECT DATA, TEXTO FROM ORVEX_MAT.V_ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2");
+    EXPECT_EQ(rs.columns[0].type, DataType::DateTime);
+    EXPECT_EQ(rs.rows[0][1], V{std::string("segunda?")});
+}
+
+TEST_F(OracleFixture, FailuresCarrySqliteMessageAndOriginalText) {
+    const std::string sql = "SELECT NADA FROM ORVEX_VEN.ROMANEIO /*PRG#270*/";
+    try {
+        run(sql);
+        FAIL();
+    } catch (const db::DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("no such column"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find(sql), std::string::npos);
+    }
+    try {
+        run("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO) VALUES (1)");
+        FAIL();
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), -1);
+    }
+    EXPECT_THROW(run("SELECT 'unterminated FROM DUAL"), db::DatabaseError);
+    EXPECT_THROW(run("SELECT x FROM ORVEX_VEN.NAO_EXISTE"), db::DatabaseError);
+    EXPECT_THROW(run("SELECT 1 FROM DUAL WHERE :FALTA = 1"), db::DatabaseError);
+}
+
+TEST_F(OracleFixture, RepeatedStatementsReuseTheirTranslation) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(first("SELECT OBS FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :ID", {{"ID", std::int64_t(2)}}),
+                  V{std::string("segunda")});
+}
+
+}  // namespace
