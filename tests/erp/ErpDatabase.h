@@ -11,15 +11,9 @@
 
 namespace erp::test {
 
-// Set while the embedded backend cannot yet translate the ERP's Oracle DDL
-// and dispatch package calls; the tests that need it are skipped meanwhile.
-inline constexpr const char* kBackendPending =
-    "the embedded backend does not translate Oracle DDL and package calls yet";
-
 class ErpDatabase : public testing::Test {
 protected:
     void SetUp() override {
-        if (kBackendPending) GTEST_SKIP() << kBackendPending;
         erp::registerPackages();
         session = open(path);
         erp::createSchema(*session);

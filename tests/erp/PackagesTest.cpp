@@ -1,6 +1,8 @@
 // Package calls through the session, as the library writes them.
 #include "ErpDatabase.h"
 
+#include "erp/Users.h"
+
 namespace erp::test {
 namespace {
 
@@ -59,6 +61,18 @@ TEST_F(ErpRights, FollowTheUsersRowForTheSessionsProgram) {
         EXPECT_EQ(value("select ORVEX.PKG_ORVEX.GET_PROGRAMA from dual"), num(c.programa));
         EXPECT_EQ(rights(), c.expected) << "program " << c.programa;
     }
+}
+
+TEST_F(ErpRights, BelongToTheLoggedInUser) {
+    erp::createUser(*session, "ANA", "segredo");
+    grant("ANA", 4232, 1, 1, 1);
+    auto ana = oracle::openEmbedded({path, "ANA", "segredo"});
+    EXPECT_EQ(value(*ana, "SELECT USER FROM DUAL"), db::Value(std::string("ANA")));
+    run(*ana, "BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(4232); END;");
+    EXPECT_EQ(value(*ana, "SELECT orvex.pkg_orvex.get_NO_UPDATE FROM DUAL"), num(0));
+
+    run("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(4232); END;");
+    EXPECT_EQ(value("SELECT orvex.pkg_orvex.get_NO_UPDATE FROM DUAL"), num(1));
 }
 
 TEST_F(ErpRights, NoneBeforeAProgramIsSelected) {
