@@ -61,4 +61,6 @@ void SpeedButton::setGlyphLayout(GlyphLayout layout) {
 bool SpeedButton::flat() const { return static_cast<QToolButton*>(button())->autoRaise(); }
 void SpeedButton::setFlat(bool on) { static_cast<QToolButton*>(button())->setAutoRaise(on); }
 
+ButtonControl::~ButtonControl() { quiet(); }
+
 }  // namespace forms

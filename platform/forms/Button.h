@@ -16,6 +16,7 @@ class ButtonControl : public Control {
 public:
     ButtonControl(Component* owner, Control* parent, QAbstractButton* button, std::string name,
                   const std::string& caption);
+    ~ButtonControl() override;
     bool hasCaption() const override { return true; }
     std::string caption() const override;
     void setCaption(const std::string& caption) override;

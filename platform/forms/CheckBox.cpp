@@ -26,4 +26,6 @@ void CheckBox::doClick() {
     userToggled();
 }
 
+CheckBox::~CheckBox() { quiet(); }
+
 }  // namespace forms

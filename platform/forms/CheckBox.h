@@ -9,6 +9,7 @@ namespace forms {
 class CheckBox : public Control {
 public:
     CheckBox(Component* owner, Control* parent, std::string name = {}, const std::string& caption = {});
+    ~CheckBox() override;
     std::string className() const override { return "TCheckBox"; }
     bool hasCaption() const override { return true; }
     std::string caption() const override;

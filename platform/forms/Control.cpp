@@ -208,6 +208,12 @@ bool Control::doExit() {
     });
 }
 
+void Control::quiet() {
+    if (!widget_) return;
+    widget_->blockSignals(true);
+    for (QObject* part : widget_->findChildren<QObject*>()) part->blockSignals(true);
+}
+
 void Control::fire(const NotifyEvent& event) {
     if (event) guarded(this, [&] { event(this); });
 }

@@ -116,6 +116,10 @@ protected:
     virtual void adoptChild(Control* child);
 
     void fire(const NotifyEvent& event);
+    // Stops the widget and its parts from signalling: the first thing a
+    // control that listens to its widget does in its destructor, so that no
+    // event runs while it is being torn down.
+    void quiet();
 
 private:
     friend class ControlHook;

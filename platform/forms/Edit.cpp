@@ -77,4 +77,6 @@ bool Edit::textProperty(const std::string& property, std::string& value) const {
     return true;
 }
 
+Edit::~Edit() { quiet(); }
+
 }  // namespace forms

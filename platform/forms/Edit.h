@@ -12,6 +12,7 @@ enum class CharCase { normal, upper, lower };
 class Edit : public Control {
 public:
     Edit(Component* owner, Control* parent, std::string name = {});
+    ~Edit() override;
     std::string className() const override { return "TEdit"; }
 
     std::string text() const;

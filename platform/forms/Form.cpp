@@ -58,6 +58,7 @@ Form::Form(Component* owner, std::string name) : Control(owner, nullptr, newForm
 }
 
 Form::~Form() {
+    quiet();  // no control of a form being freed runs an event any more
     destroyComponents();
     if (auto* w = static_cast<FormWidget*>(widget())) w->form = nullptr;
     application().removeForm(this);

@@ -47,4 +47,6 @@ void Memo::clear() { setText({}); }
 bool Memo::readOnly() const { return editor()->isReadOnly(); }
 void Memo::setReadOnly(bool on) { editor()->setReadOnly(on); }
 
+Memo::~Memo() { quiet(); }
+
 }  // namespace forms

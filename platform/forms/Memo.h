@@ -12,6 +12,7 @@ namespace forms {
 class Memo : public Control {
 public:
     Memo(Component* owner, Control* parent, std::string name = {});
+    ~Memo() override;
     std::string className() const override { return "TMemo"; }
 
     std::string text() const;

@@ -1,0 +1,50 @@
+#include "platform/forms/DateEdit.h"
+
+#include <QDateEdit>
+
+#include <cmath>
+
+namespace forms {
+namespace {
+
+const QDate dayZero(1899, 12, 30);
+// The edit's minimum stands for the empty date.
+const QDate emptyDate(1752, 9, 14);
+
+}  // namespace
+
+QDate toQDate(db::DateTime date) { return dayZero.addDays(qint64(std::floor(date.days))); }
+db::DateTime fromQDate(const QDate& date) { return db::DateTime{double(dayZero.daysTo(date))}; }
+
+DateEdit::DateEdit(Component* owner, Control* parent, std::string name)
+    : Control(owner, parent, new QDateEdit(), std::move(name)) {
+    QDateEdit* e = editor();
+    e->setCalendarPopup(true);
+    e->setDisplayFormat("dd/MM/yyyy");
+    e->setMinimumDate(emptyDate);
+    e->setSpecialValueText(" ");
+    e->setDate(emptyDate);
+    e->resize(121, 21);
+    QObject::connect(e, &QDateEdit::dateChanged, e, [this] {
+        fire(onChange);
+        if (!settingDate_) userEdited();
+    });
+}
+
+QDateEdit* DateEdit::editor() const { return static_cast<QDateEdit*>(widget()); }
+
+db::DateTime DateEdit::date() const { return empty() ? db::DateTime{} : fromQDate(editor()->date()); }
+
+void DateEdit::setDate(db::DateTime date) {
+    settingDate_ = true;
+    editor()->setDate(date.days == 0 ? emptyDate : toQDate(date));
+    settingDate_ = false;
+}
+
+bool DateEdit::empty() const { return editor()->date() == emptyDate; }
+bool DateEdit::readOnly() const { return editor()->isReadOnly(); }
+void DateEdit::setReadOnly(bool on) { editor()->setReadOnly(on); }
+
+DateEdit::~DateEdit() { quiet(); }
+
+}  // namespace forms

@@ -1,0 +1,42 @@
+#pragma once
+// A date edit with a drop-down calendar, shown as dd/mm/yyyy. The day 0
+// (30/12/1899) is the empty date and shows blank.
+#include "platform/db/Value.h"
+#include "platform/forms/Control.h"
+
+#include <QDate>
+
+
+class QDateEdit;
+
+namespace forms {
+
+// Day numbers (from 1899-12-30, the time of day dropped) and calendar dates.
+QDate toQDate(db::DateTime date);
+db::DateTime fromQDate(const QDate& date);
+
+class DateEdit : public Control {
+public:
+    DateEdit(Component* owner, Control* parent, std::string name = {});
+    ~DateEdit() override;
+    std::string className() const override { return "TDateEdit"; }
+
+    db::DateTime date() const;
+    void setDate(db::DateTime date);
+    bool empty() const;
+    void clear() { setDate({}); }
+    bool readOnly() const;
+    void setReadOnly(bool on);
+
+    NotifyEvent onChange;
+
+protected:
+    bool focusable() const override { return true; }
+    QDateEdit* editor() const;
+    virtual void userEdited() {}
+
+private:
+    bool settingDate_ = false;
+};
+
+}  // namespace forms
