@@ -15,8 +15,6 @@ endforeach()
 set(source "// Generated from erp/schema/*.sql by EmbedSchema.cmake: do not edit.
 #include \"erp/EmbeddedSchema.h\"
 
-#include <array>
-
 namespace erp::detail {
 namespace {
 
