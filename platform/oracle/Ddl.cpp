@@ -144,6 +144,9 @@ bool translateDdl(const Tokens& t, Translation& out) {
         while (cols < tree.size() && !tree[cols].group) ++cols;
         Nodes kept(tree.begin(), tree.begin() + long(std::min(cols + 1, tree.size())));
         out.sql = {render(flatten(kept))};
+        out.kind = StatementKind::CreateIndex;
+        for (size_t k = 0; k + 1 < t.size(); ++k)
+            if (t[k].is("ON")) out.objectName = objectName(t, k + 1);
         return true;
     }
     // DROP TABLE / VIEW / INDEX name [CASCADE CONSTRAINTS | PURGE]

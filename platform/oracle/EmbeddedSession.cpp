@@ -93,6 +93,11 @@ db::ResultSet EmbeddedSession::run(const Translation& t, const std::string& orig
         runNative("DELETE FROM ORA$SEQUENCES WHERE NAME = ?", {t.objectName});
         return {};
     case StatementKind::CreateTempTable: createTempTable(t, original); return {};
+    case StatementKind::CreateIndex:
+        runStatement(t.sql.at(0), t, original, params);
+        // Each session's copy of a work table gets the index too.
+        runNative("UPDATE ORA$TEMP_TABLES SET DDL = DDL || ? || ';' WHERE NAME = ?", {t.sql.at(0), t.objectName});
+        return {};
     case StatementKind::Commit:
         if (inTransaction()) commit();
         return {};

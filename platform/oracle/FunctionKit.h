@@ -20,5 +20,6 @@ void addFunction(sqlite3* db, FunctionHost* host, const char* name, int argc, Fu
 FunctionHost& hostOf(sqlite3_context* ctx);
 
 void registerTextFunctions(sqlite3* db, FunctionHost* host);
+void registerWindowFunctions(sqlite3* db);
 
 }  // namespace oracle

@@ -18,6 +18,9 @@ void rewriteConcat(Nodes& level);
 // CREATE / DROP statements in Oracle form; false when the statement is none of them.
 bool translateDdl(const Tokens& tokens, Translation& out);
 
+// MERGE INTO in its UPDATE / INSERT forms; false when the statement is not a MERGE.
+bool translateMerge(const Nodes& statement, Translation& out);
+
 // Rewrites a whole statement tree (every nesting level) and renders it.
 std::string renderStatement(Nodes& tree);
 

@@ -197,13 +197,37 @@ void numberRows(Nodes& level) {
     }
 }
 
+// COUNT(DISTINCT x) OVER (...) -> ORA_COUNT_DISTINCT(x) OVER (...)
+void countDistinctWindows(Nodes& level) {
+    for (size_t k = 0; k + 2 < level.size(); ++k) {
+        Node& args = level[k + 1];
+        if (!level[k].is("COUNT") || !args.group || args.children.empty() || !args.children[0].is("DISTINCT") ||
+            !level[k + 2].is("OVER"))
+            continue;
+        level[k] = Node::word("ORA_COUNT_DISTINCT");
+        args.children.erase(args.children.begin());
+    }
+}
+
+// SELECT ... FOR UPDATE [OF ...] [NOWAIT]: rows are locked by the write transaction anyway.
+void dropForUpdate(Nodes& seg) {
+    for (size_t k = 0; k + 1 < seg.size(); ++k)
+        if (seg[k].is("FOR") && seg[k + 1].is("UPDATE")) {
+            seg.erase(seg.begin() + long(k), seg.end());
+            return;
+        }
+}
+
 }  // namespace
 
 void rewriteSelects(Nodes& level) {
     Nodes out;
     Nodes seg;
     auto flush = [&] {
-        if (findWord(seg, "SELECT") != std::string::npos) rewriteSegment(seg);
+        if (findWord(seg, "SELECT") != std::string::npos) {
+            dropForUpdate(seg);
+            rewriteSegment(seg);
+        }
         out.insert(out.end(), seg.begin(), seg.end());
         seg.clear();
     };
@@ -217,6 +241,7 @@ void rewriteSelects(Nodes& level) {
     }
     flush();
     numberRows(out);
+    countDistinctWindows(out);
     level = std::move(out);
 }
 

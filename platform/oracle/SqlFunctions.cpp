@@ -177,6 +177,7 @@ void registerFunctions(sqlite3* db, FunctionHost* host) {
     for (const auto& d : defs)
         for (int n : d.argcs) addFunction(db, host, d.name, n, d.body, d.deterministic);
     registerTextFunctions(db, host);
+    registerWindowFunctions(db);
 }
 
 }  // namespace oracle

@@ -13,6 +13,7 @@ enum class StatementKind {
     CreateSequence,  // objectName, start, increment
     DropSequence,    // objectName
     CreateTempTable, // objectName, sql = CREATE TEMP TABLE ...
+    CreateIndex,     // objectName = the indexed table (a work table's index goes with the table)
     Commit,
     Rollback,
     SetRole,         // handled by the session, never cached

@@ -148,6 +148,7 @@ Translation translate(const std::string& oracleSql) {
     if (translateDdl(tokens, out)) return out;
     const Nodes original = buildTree(tokens);
     Nodes tree = buildTree(rewriteNames(tokens));
+    if (translateMerge(tree, out)) return out;
     if (first.is("SELECT") || first.is("WITH")) {
         rewriteTree(tree);
         nameColumns(tree, original, out);

@@ -99,6 +99,7 @@ TEST_F(OracleFixture, TextWrittenToDateAndNumberColumnsIsConverted) {
 }
 
 TEST_F(OracleFixture, WorkTablesAreSeparatePerSession) {
+    run("CREATE INDEX ORVEX.IX_CLAUSULA_IN_CHAVE ON ORVEX.CLAUSULA_IN (CHAVE)");
     run("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 10)");
     auto other = oracle::openEmbedded({uri, "", ""});
     std::vector<db::BoundParam> none;
@@ -129,6 +130,31 @@ TEST_F(OracleFixture, ViewsAndIndexesInOracleForm) {
     auto rs = run("SELECT DATA, TEXTO FROM ORVEX_MAT.V_ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2");
     EXPECT_EQ(rs.columns[0].type, DataType::DateTime);
     EXPECT_EQ(rs.rows[0][1], V{std::string("segunda?")});
+}
+
+TEST_F(OracleFixture, MergeUpdatesMatchedRowsAndInsertsTheOthers) {
+    run("CREATE TABLE ORVEX_VEN.DISTRIBUICAO (ID NUMBER(10), ROMANEIO NUMBER(10), QTDE NUMBER)");
+    run("INSERT INTO ORVEX_VEN.DISTRIBUICAO VALUES (100, 1, 3)");
+    const char* merge =
+        "MERGE INTO ORVEX_VEN.DISTRIBUICAO D USING (SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO "
+        "WHERE CODIGO_EMPRESA = :E) R ON (D.ROMANEIO = R.SEQUENCIAL_ROMANEIO) "
+        "WHEN MATCHED THEN UPDATE SET D.QTDE = D.QTDE + 1 "
+        "WHEN NOT MATCHED THEN INSERT (ID, ROMANEIO, QTDE) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, R.SEQUENCIAL_ROMANEIO, 0)";
+    run(merge, {{"E", std::int64_t(1)}});
+    auto rs = run("SELECT ID, ROMANEIO, QTDE FROM ORVEX_VEN.DISTRIBUICAO ORDER BY ROMANEIO");
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_EQ(rs.rows[0][2], V{4.0});
+    EXPECT_EQ(rs.rows[1][0], V{std::int64_t(10)});
+    EXPECT_EQ(rs.rows[1][2], V{0.0});
+}
+
+TEST_F(OracleFixture, AnalyticCountDistinctAndLockingClauses) {
+    auto rs = run("SELECT COUNT(DISTINCT(R.CODIGO_EMPRESA)) OVER() EMPRESAS, COUNT(*) over(PARTITION BY R.CODIGO_EMPRESA) N "
+                  "FROM ORVEX_VEN.ROMANEIO R FOR UPDATE NOWAIT");
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_EQ(rs.rows[0][0], V{std::int64_t(1)});
+    EXPECT_EQ(rs.rows[0][1], V{std::int64_t(2)});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO R1, ORVEX_VEN.ROMANEIO R2 MINUS SELECT 4 FROM DUAL"), V{});
 }
 
 TEST_F(OracleFixture, FailuresCarrySqliteMessageAndOriginalText) {
