@@ -9,6 +9,9 @@
 
 #include <memory>
 
+// Readable failure messages for texts.
+inline void PrintTo(const QString& ATexto, std::ostream* ASaida) { *ASaida << '"' << ATexto.toStdString() << '"'; }
+
 namespace cnabteste {
 
 // The characters at 1-based positions AInicio to AFim.
