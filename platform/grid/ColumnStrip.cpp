@@ -1,0 +1,38 @@
+#include "platform/grid/ColumnStrip.h"
+
+#include "platform/grid/GridTable.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+
+namespace grid {
+
+ColumnStrip::ColumnStrip(GridTable& table, CellSource cells, QWidget* parent)
+    : QWidget(parent), table_(table), cells_(std::move(cells)) {
+    setFixedHeight(fontMetrics().height() + 8);
+    QHeaderView* header = table.horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { update(); });
+    connect(table.horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+}
+
+void ColumnStrip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QHeaderView* header = table_.horizontalHeader();
+    const int left = table_.geometry().left() - geometry().left() + table_.cellsLeft();
+    for (const StripCell& cell : cells_()) {
+        const int x = left + header->sectionViewportPosition(cell.firstSection);
+        const int right = left + header->sectionViewportPosition(cell.lastSection) + header->sectionSize(cell.lastSection);
+        QStyleOptionHeader option;
+        option.initFrom(this);
+        option.rect = QRect(x, 0, right - x, height());
+        option.text = QString::fromStdString(cell.text);
+        option.textAlignment = cell.alignment | Qt::AlignVCenter;
+        option.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+}
+
+}  // namespace grid

@@ -1,0 +1,48 @@
+#include "platform/grid/GridBand.h"
+
+#include "platform/grid/BandedTableView.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace grid {
+
+GridBand::GridBand(BandedTableView& view, std::string name, std::string caption)
+    : forms::Component(&view, std::move(name)), view_(view), caption_(std::move(caption)) {}
+
+GridBand::~GridBand() { view_.removeBand(this); }
+
+void GridBand::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+    view_.bandsChanged();
+}
+
+void GridBand::setVisible(bool visible) {
+    visible_ = visible;
+    view_.bandsChanged();
+}
+
+void GridBand::setPosition(BandPosition position) {
+    position_ = position;
+    view_.bandsChanged();
+}
+
+int GridBand::index() const {
+    const auto& all = view_.bands();
+    return static_cast<int>(std::find(all.begin(), all.end(), this) - all.begin());
+}
+
+bool GridBand::setTextProperty(const std::string& property, const std::string& value) {
+    if (QString::fromStdString(property).compare("Caption", Qt::CaseInsensitive) != 0) return false;
+    setCaption(value);
+    return true;
+}
+
+bool GridBand::textProperty(const std::string& property, std::string& value) const {
+    if (QString::fromStdString(property).compare("Caption", Qt::CaseInsensitive) != 0) return false;
+    value = caption_;
+    return true;
+}
+
+}  // namespace grid

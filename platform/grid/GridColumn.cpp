@@ -1,0 +1,122 @@
+#include "platform/grid/GridColumn.h"
+
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/grid/DisplayFormat.h"
+#include "platform/grid/TableView.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace grid {
+
+GridColumn::GridColumn(TableView& view, std::string name, std::string fieldName)
+    : forms::Component(&view, std::move(name)), view_(view), fieldName_(std::move(fieldName)) {}
+
+GridColumn::~GridColumn() { view_.removeColumn(this); }
+
+void GridColumn::changed() { view_.columnsChanged(); }
+
+void GridColumn::setFieldName(std::string fieldName) {
+    fieldName_ = std::move(fieldName);
+    changed();
+}
+
+db::Field* GridColumn::field() const {
+    db::Dataset* dataset = view_.dataset();
+    return dataset && dataset->active() ? dataset->findField(fieldName_) : nullptr;
+}
+
+std::string GridColumn::caption() const {
+    if (caption_) return *caption_;
+    const db::Field* f = field();
+    return f ? f->displayLabel() : fieldName_;
+}
+
+void GridColumn::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+    changed();
+}
+
+void GridColumn::setWidth(int width) {
+    width_ = std::max(width, 0);
+    changed();
+}
+
+std::string GridColumn::displayFormat() const {
+    if (displayFormat_) return *displayFormat_;
+    const db::Field* f = field();
+    return f ? f->displayFormat() : std::string();
+}
+
+void GridColumn::setDisplayFormat(std::string format) {
+    displayFormat_ = std::move(format);
+    changed();
+}
+
+void GridColumn::setAlignment(ColumnAlignment alignment) {
+    alignment_ = alignment;
+    changed();
+}
+
+ColumnAlignment GridColumn::effectiveAlignment() const {
+    if (alignment_ != ColumnAlignment::automatic) return alignment_;
+    if (checkBox_) return ColumnAlignment::center;
+    const db::Field* f = field();
+    return f && isNumericType(f->dataType()) ? ColumnAlignment::right : ColumnAlignment::left;
+}
+
+void GridColumn::setVisible(bool visible) {
+    visible_ = visible;
+    changed();
+}
+
+int GridColumn::index() const {
+    const auto& all = view_.columns();
+    return static_cast<int>(std::find(all.begin(), all.end(), this) - all.begin());
+}
+
+void GridColumn::setIndex(int index) { view_.moveColumn(this, index); }
+
+void GridColumn::setEditable(bool on) {
+    editable_ = on;
+    changed();
+}
+
+void GridColumn::setCheckBox(std::string checked, std::string unchecked) {
+    checkBox_ = CheckValues{std::move(checked), std::move(unchecked)};
+    changed();
+}
+
+const std::string& GridColumn::checkedValue() const {
+    static const std::string none;
+    return checkBox_ ? checkBox_->checked : none;
+}
+
+const std::string& GridColumn::uncheckedValue() const {
+    static const std::string none;
+    return checkBox_ ? checkBox_->unchecked : none;
+}
+
+void GridColumn::setSortOrder(SortOrder order) {
+    if (order != SortOrder::none)
+        for (GridColumn* other : view_.columns())
+            if (other != this) other->sortOrder_ = SortOrder::none;
+    sortOrder_ = order;
+    view_.applySortIndicator();
+}
+
+bool GridColumn::setTextProperty(const std::string& property, const std::string& value) {
+    if (QString::fromStdString(property).compare("Caption", Qt::CaseInsensitive) != 0) return false;
+    setCaption(value);
+    return true;
+}
+
+bool GridColumn::textProperty(const std::string& property, std::string& value) const {
+    if (QString::fromStdString(property).compare("Caption", Qt::CaseInsensitive) != 0) return false;
+    value = caption();
+    return true;
+}
+
+}  // namespace grid

@@ -1,0 +1,88 @@
+#include "platform/grid/GridModel.h"
+
+#include "platform/db/Field.h"
+#include "platform/grid/TableView.h"
+
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+Qt::Alignment alignmentOf(const GridColumn& column) {
+    switch (column.effectiveAlignment()) {
+    case ColumnAlignment::right: return Qt::AlignRight;
+    case ColumnAlignment::center: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+
+}  // namespace
+
+GridModel::GridModel(TableView& view, QObject* parent) : QAbstractTableModel(parent), view_(view) {}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(columns_.size()); }
+
+GridColumn* GridModel::columnAt(int section) const {
+    return section >= 0 && section < static_cast<int>(columns_.size()) ? columns_[static_cast<std::size_t>(section)] : nullptr;
+}
+
+int GridModel::sectionOf(const GridColumn* column) const {
+    const auto it = std::find(columns_.begin(), columns_.end(), column);
+    return it == columns_.end() ? -1 : static_cast<int>(it - columns_.begin());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    const GridColumn* column = columnAt(index.column());
+    if (!column || index.row() >= rows_) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        if (column->isCheckBox()) return {};
+        return QString::fromStdString(view_.displayText(index.row(), *column));
+    case Qt::EditRole: return QString::fromStdString(view_.editText(index.row(), *column));
+    case Qt::CheckStateRole:
+        if (!column->isCheckBox()) return {};
+        return view_.checked(index.row(), *column) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: return QVariant::fromValue(alignmentOf(*column) | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    const GridColumn* column = orientation == Qt::Horizontal ? columnAt(section) : nullptr;
+    if (!column) return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) return QString::fromStdString(column->caption());
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    const GridColumn* column = columnAt(index.column());
+    if (!column) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (view_.cellEditable(*column)) flags |= column->isCheckBox() ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return flags;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    GridColumn* column = columnAt(index.column());
+    if (!column || index.row() >= rows_) return false;
+    if (role == Qt::CheckStateRole && column->isCheckBox())
+        return view_.toggleCheck(index.row(), *column, value.toInt() == Qt::Checked);
+    if (role == Qt::EditRole && !column->isCheckBox())
+        return view_.writeCell(index.row(), *column, value.toString().toStdString());
+    return false;
+}
+
+void GridModel::resetWith(std::vector<GridColumn*> columns, int rows) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    rows_ = rows;
+    endResetModel();
+}
+
+void GridModel::refreshAll() {
+    if (rows_ > 0 && !columns_.empty()) emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
+}
+
+}  // namespace grid

@@ -1,0 +1,34 @@
+#pragma once
+// The Qt widgets of a table view: the table itself, which paints each cell
+// in the style the view's rule gives and moves on Enter when asked to.
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace grid {
+
+class TableView;
+
+class GridTable : public QTableView {
+public:
+    GridTable(TableView& view, QWidget* parent);
+
+    // The left edge of the cells inside this widget.
+    int cellsLeft() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TableView& view_;
+};
+
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(TableView& view, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    TableView& view_;
+};
+
+}  // namespace grid

@@ -1,0 +1,215 @@
+// The table view's widgets, columns, options, titles and footer.
+#include "platform/grid/TableView.h"
+
+#include "platform/db/Field.h"
+#include "platform/forms/Application.h"
+#include "platform/grid/ColumnStrip.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/GridTable.h"
+#include "platform/grid/TableViewLink.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace grid {
+
+TableView::TableView(forms::Component* owner, forms::Control* parent, std::string name)
+    : forms::Control(owner, parent, new QWidget(), std::move(name)), link_(std::make_unique<Link>(*this)) {
+    QWidget* box = widget();
+    box->resize(320, 200);
+    layout_ = new QVBoxLayout(box);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    table_ = new GridTable(*this, box);
+    model_ = new GridModel(*this, table_);
+    table_->setModel(model_);
+    layout_->addWidget(table_, 1);
+    footer_ = new ColumnStrip(*table_, [this] { return footerCells(); }, box);
+    footer_->hide();
+    layout_->addWidget(footer_);
+
+    QHeaderView* header = table_->horizontalHeader();
+    QObject::connect(header, &QHeaderView::sectionClicked, table_, [this](int section) { titleClicked(section); });
+    QObject::connect(header, &QHeaderView::sectionResized, table_, [this](int section, int, int size) {
+        if (GridColumn* column = model_->columnAt(section)) column->width_ = size;
+    });
+    QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, table_,
+                     [this](const QModelIndex& current) {
+                         if (current.isValid()) userMovedTo(current.row());
+                     });
+    QObject::connect(table_, &QAbstractItemView::doubleClicked, table_, [this] { fire(onDblClick); });
+}
+
+TableView::~TableView() {
+    destroying_ = true;
+    link_.reset();
+    destroyComponents();
+    delete table_;
+    delete footer_;
+}
+
+QTableView* TableView::tableWidget() const { return table_; }
+
+void TableView::addTopWidget(QWidget* widget) { layout_->insertWidget(0, widget); }
+
+// ---- data
+
+void TableView::setDataSource(db::DataSource* source) { link_->setDataSource(source); }
+
+db::DataSource* TableView::dataSource() const { return link_->dataSource(); }
+db::Dataset* TableView::dataset() const { return link_->dataset(); }
+
+// ---- columns
+
+GridColumn& TableView::createColumn(const std::string& name, const std::string& fieldName) {
+    auto* column = new GridColumn(*this, name, fieldName);
+    columns_.push_back(column);
+    columnsChanged();
+    return *column;
+}
+
+GridColumn* TableView::columnByFieldName(const std::string& fieldName) const {
+    const QString wanted = QString::fromStdString(fieldName);
+    for (GridColumn* c : columns_)
+        if (QString::fromStdString(c->fieldName()).compare(wanted, Qt::CaseInsensitive) == 0) return c;
+    return nullptr;
+}
+
+std::vector<GridColumn*> TableView::visibleColumns() const {
+    std::vector<GridColumn*> shown;
+    std::copy_if(columns_.begin(), columns_.end(), std::back_inserter(shown), [](GridColumn* c) { return c->visible(); });
+    return shown;
+}
+
+void TableView::removeColumn(GridColumn* column) {
+    std::erase(columns_, column);
+    for (FooterItem& item : footerItems_)
+        if (item.column == column) item.column = nullptr;
+    if (!destroying_) columnsChanged();
+}
+
+void TableView::moveColumn(GridColumn* column, int index) {
+    std::erase(columns_, column);
+    index = std::clamp(index, 0, static_cast<int>(columns_.size()));
+    columns_.insert(columns_.begin() + index, column);
+    columnsChanged();
+}
+
+void TableView::columnsChanged() {
+    if (updateDepth_ == 0 && !destroying_) applyLayout();
+}
+
+void TableView::applyLayout() {
+    const int section = std::max(table_->currentIndex().column(), 0);
+    GridColumn* current = model_->columnAt(section);
+    model_->resetWith(visibleColumns(), rowCount());
+    QHeaderView* header = table_->horizontalHeader();
+    for (int i = 0; i < model_->columnCount(); ++i) header->resizeSection(i, model_->columnAt(i)->width());
+    currentSection_ = std::max(model_->sectionOf(current), 0);
+    applySortIndicator();
+    footerDirty_ = true;
+    footer_->update();
+    followDataset();
+    layoutApplied();
+}
+
+// ---- options
+
+void TableView::setReadOnly(bool on) {
+    readOnly_ = on;
+    model_->refreshAll();
+}
+
+void TableView::setMultiSelect(bool on) {
+    multiSelect_ = on;
+    table_->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    followDataset();
+}
+
+bool TableView::footerVisible() const { return !footer_->isHidden(); }
+void TableView::setFooterVisible(bool on) { footer_->setVisible(on); }
+
+// ---- titles
+
+void TableView::titleClicked(int section) {
+    GridColumn* column = model_->columnAt(section);
+    if (column && onTitleClick) {
+        std::vector<SortOrder> before;
+        for (GridColumn* c : columns_) before.push_back(c->sortOrder());
+        const bool done = forms::guarded(this, [&] { onTitleClick(*this, *column); });
+        bool handlerSorted = false;
+        for (std::size_t i = 0; i < columns_.size(); ++i) handlerSorted |= columns_[i]->sortOrder() != before[i];
+        // The handler sorted the data by the column: the indicator follows
+        // unless the handler set the orders itself.
+        if (done && !handlerSorted && std::find(columns_.begin(), columns_.end(), column) != columns_.end())
+            column->setSortOrder(column->sortOrder() == SortOrder::ascending ? SortOrder::descending : SortOrder::ascending);
+    }
+    applySortIndicator();
+}
+
+void TableView::applySortIndicator() {
+    QHeaderView* header = table_->horizontalHeader();
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        const SortOrder order = model_->columnAt(i)->sortOrder();
+        if (order == SortOrder::none) continue;
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(i, order == SortOrder::ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        return;
+    }
+    header->setSortIndicatorShown(false);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+// ---- footer
+
+int TableView::addFooterItem(FooterItem item) {
+    footerItems_.push_back(std::move(item));
+    footerDirty_ = true;
+    footer_->update();
+    return static_cast<int>(footerItems_.size()) - 1;
+}
+
+FooterItem& TableView::footerItem(int index) {
+    footerDirty_ = true;
+    footer_->update();
+    return footerItems_.at(static_cast<std::size_t>(index));
+}
+
+std::optional<double> TableView::footerValue(int index) const {
+    computeFooter();
+    return footerValues_.at(static_cast<std::size_t>(index));
+}
+
+std::string TableView::footerText(int index) const {
+    const FooterItem& item = footerItems_.at(static_cast<std::size_t>(index));
+    std::string text;
+    const auto value = footerValue(index);
+    forms::guarded(const_cast<TableView*>(this), [&] { text = summaryText(item, value); });
+    return text;
+}
+
+int TableView::footerItemFor(const GridColumn& column) const {
+    for (int i = 0; i < footerItemCount(); ++i) {
+        const GridColumn* anchor = footerItems_[static_cast<std::size_t>(i)].column;
+        if (anchor == &column || (!anchor && model_->sectionOf(&column) == 0)) return i;
+    }
+    return -1;
+}
+
+std::vector<StripCell> TableView::footerCells() const {
+    std::vector<StripCell> cells;
+    for (int section = 0; section < model_->columnCount(); ++section) {
+        StripCell cell{section, section, {}, Qt::AlignLeft};
+        const int item = footerItemFor(*model_->columnAt(section));
+        if (item >= 0) {
+            cell.text = footerText(item);
+            if (footerItem(item).kind != SummaryKind::text) cell.alignment = Qt::AlignRight;
+        }
+        cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
+}  // namespace grid
