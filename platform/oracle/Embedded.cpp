@@ -35,7 +35,8 @@ struct Handle {
 
 std::unique_ptr<db::SqlSession> openEmbedded(const EmbeddedOptions& o) {
     Handle handle;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI;
+    // A session is used by one thread at a time: no per-call locking inside SQLite.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(o.path.c_str(), &handle.h, flags, nullptr) != SQLITE_OK)
         throw db::DatabaseError("ORA-12154: cannot open database " + o.path + ": " +
                                 (handle.h ? sqlite3_errmsg(handle.h) : "out of memory"), -12154);

@@ -68,17 +68,11 @@ const Translation& EmbeddedSession::translation(const std::string& sql) {
 }
 
 db::ResultSet EmbeddedSession::execute(const std::string& sql, std::vector<db::BoundParam>& params) {
-    const bool echo = !isSetRole(sql);
     struct Depth {
         int& d;
         ~Depth() { --d; }
     } depth{++depth_};
-    try {
-        return run(translation(sql), sql, params);
-    } catch (const db::DatabaseError& e) {
-        if (echo || e.code() != 0) throw;
-        throw db::DatabaseError(e.what(), e.code());
-    }
+    return run(translation(sql), sql, params);
 }
 
 db::ResultSet EmbeddedSession::run(const Translation& t, const std::string& original, std::vector<db::BoundParam>& params) {
@@ -124,7 +118,7 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
             createMissingTempTables();
             rc = sqlite3_prepare_v2(h_, sqliteSql.c_str(), -1, &own->st, nullptr);
         }
-        if (rc != SQLITE_OK) fail(original, true);
+        if (rc != SQLITE_OK) fail(original, !isSetRole(original));
         for (int i = 1; i <= sqlite3_bind_parameter_count(own->st); ++i) {
             const char* n = sqlite3_bind_parameter_name(own->st, i);
             own->paramNames.push_back(n ? n + 1 : "");
@@ -163,7 +157,7 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
         for (size_t c = 0; c < p->columns.size(); ++c) row.push_back(readColumn(p->st, int(c), p->columns[c].type));
         rs.rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) fail(original, true);
+    if (rc != SQLITE_DONE) fail(original, !isSetRole(original));
     if (!t.returningInto.empty()) {
         for (size_t k = 0; k < t.returningInto.size(); ++k) {
             db::Value v = rs.rows.empty() || k >= rs.rows[0].size() ? db::Value{} : rs.rows[0][k];

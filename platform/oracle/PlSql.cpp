@@ -403,15 +403,24 @@ private:
         }
         std::vector<Tokens> argTokens = hasArgs ? splitArgs(Tokens(t.begin() + long(end) + 1, t.end() - 1)) : std::vector<Tokens>{};
         std::vector<db::Value> args;
-        for (auto& a : argTokens) args.push_back(a.size() == 1 && a[0].kind == TokenKind::Param && !param(a[0].text)
-                                                     ? db::Value{}
-                                                     : evaluate(a));
+        for (auto& a : argTokens) args.push_back(argument(a));
         db::Value v = s_.callRoutine(name, args);
         for (size_t k = 0; k < argTokens.size(); ++k)
             if (argTokens[k].size() == 1 && (argTokens[k][0].kind == TokenKind::Param || locals_.count(argTokens[k][0].text)))
                 store(argTokens[k], args[k]);
         if (result) *result = v;
         return true;
+    }
+
+    // A routine argument: bound values and variables keep their own type (a date stays a date).
+    db::Value argument(const Tokens& a) {
+        if (a.size() == 1 && a[0].kind == TokenKind::Param) {
+            auto* p = param(a[0].text);
+            return p ? p->value : db::Value{};
+        }
+        if (a.size() == 1 && a[0].isWord() && locals_.count(a[0].text)) return locals_[a[0].text];
+        if (a.size() == 1 && a[0].kind == TokenKind::String) return a[0].text.empty() ? db::Value{} : db::Value{a[0].text};
+        return evaluate(a);
     }
 
     [[noreturn]] void unknown(const Tokens& t) {
