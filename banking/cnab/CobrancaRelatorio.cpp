@@ -88,7 +88,7 @@ void AdicionarPessoa(QStringList& ALinhas, const TqzPessoa& APessoa)
     if (!EmBranco(e.Rua + e.Numero + e.Complemento + e.Bairro + e.Cidade + e.Estado.Texto() + e.CEP.Texto()))
         ALinhas.append(QStringLiteral(" Endereço        : ") + e.Rua + u' ' + e.Numero + u' ' + e.Complemento +
                        QStringLiteral(" - ") + e.Bairro + QStringLiteral(" - ") + e.Cidade + QStringLiteral(" - ") +
-                       e.Estado.Texto() + QStringLiteral(" - ") + FormatarMascara(e.CEP, QStringLiteral("#####\\-##;0; ")));
+                       e.Estado.Texto() + QStringLiteral(" - ") + FormatarMascara(e.CEP, QStringLiteral("#####\\-###;0; ")));
     const TqzContaBancaria& conta = APessoa.ContaBancaria;
     if (!EmBranco(conta.Banco.Codigo()))
         ALinhas.append(QStringLiteral(" Banco/Ag./Conta : ") + conta.Banco.Codigo() + u'-' + conta.Banco.Digito() +
