@@ -1,5 +1,8 @@
 #include "ColumnTypes.h"
 
+#include "DateFormat.h"
+#include "NumberFormat.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -88,6 +91,23 @@ db::Value readColumn(sqlite3_stmt* st, int c, db::DataType type) {
         auto p = static_cast<const char*>(sqlite3_column_blob(st, c));
         return db::Blob{std::string(p ? p : "", size_t(sqlite3_column_bytes(st, c)))};
     }
+    }
+}
+
+db::Value declaredValue(const db::BoundParam& p, double today) {
+    auto* text = std::get_if<std::string>(&p.value);
+    if (!text || text->empty()) return p.value;
+    switch (p.type) {
+    case db::DataType::Date:
+    case db::DataType::DateTime:
+        return db::DateTime{parseDate(*text, std::string(kDefaultDateMask) + " HH24:MI:SS", today)};
+    case db::DataType::Integer:
+    case db::DataType::Float: {
+        auto n = parseNumber(*text);
+        if (!n) throw db::DatabaseError("ORA-01722: invalid number", -1722);
+        return *n;
+    }
+    default: return p.value;
     }
 }
 

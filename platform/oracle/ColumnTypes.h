@@ -12,6 +12,10 @@ db::Column declaredColumn(const std::string& name, const char* declaredType);
 // The value of column `c` of the current row, as the column's type wants it.
 db::Value readColumn(sqlite3_stmt* st, int c, db::DataType type);
 
+// The value of a parameter as its declared type wants it: text given to a
+// date or number parameter is read with the session's formats.
+db::Value declaredValue(const db::BoundParam& param, double today);
+
 // Binds a value the Oracle way: an empty text is null, a date its day number.
 void bindValue(sqlite3_stmt* st, int index, const db::Value& value);
 

@@ -146,7 +146,10 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
     for (size_t i = 0; i < p->paramNames.size(); ++i) {
         db::BoundParam* bp = findParam(params, p->paramNames[i]);
         if (!bp) throw db::DatabaseError("ORA-01008: not all variables bound (" + p->paramNames[i] + ")\n" + original, -1008);
-        bindValue(p->st, int(i) + 1, bp->value);
+        if (std::holds_alternative<std::string>(bp->value) && bp->type != db::DataType::Unknown)
+            bindValue(p->st, int(i) + 1, declaredValue(*bp, now()));
+        else
+            bindValue(p->st, int(i) + 1, bp->value);
     }
     db::ResultSet rs;
     rs.columns = p->columns;

@@ -120,9 +120,13 @@ bool isDateExpression(const Nodes& e) {
         if (e[k].is("-") && isDateExpression(Nodes(e.begin() + long(k) + 1, e.end()))) return false;
     const std::string& f = e[0].token.text;
     if (f == "ORA_SYSDATE" || f == "TO_DATE" || f == "ADD_MONTHS" || f == "LAST_DAY" || f == "NEXT_DAY") return true;
-    if ((f == "TRUNC" || f == "ROUND" || f == "NVL" || f == "GREATEST" || f == "LEAST") && e.size() > 1 && e[1].group) {
+    if ((f == "TRUNC" || f == "ROUND") && e.size() > 1 && e[1].group) {
         std::vector<Nodes> args = splitCommas(e[1].children);
         return !args.empty() && isDateExpression(args[0]);
+    }
+    if ((f == "NVL" || f == "COALESCE" || f == "GREATEST" || f == "LEAST") && e.size() > 1 && e[1].group) {
+        for (const auto& arg : splitCommas(e[1].children))
+            if (isDateExpression(arg)) return true;
     }
     return false;
 }

@@ -80,6 +80,15 @@ TEST_F(OracleFixture, DmlInOracleForm) {
     EXPECT_EQ(run("UPDATE DUAL SET DUMMY = DUMMY").rowsAffected, 1);
 }
 
+TEST_F(OracleFixture, TextParametersAreReadAsTheirDeclaredType) {
+    std::vector<db::BoundParam> p{{"D", std::string("10/02/2024"), DataType::DateTime}, {"P", std::string("1500,5"), DataType::Float}};
+    EXPECT_EQ(s->execute("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE DATA = :D AND PESO = :P", p).rows[0][0],
+              V{std::int64_t(1)});
+    auto rs = run("SELECT NVL(DATA, SYSDATE) QUANDO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1");
+    EXPECT_EQ(rs.columns[0].type, DataType::DateTime);
+    EXPECT_EQ(rs.rows[0][0], V{date(2024, 2, 10)});
+}
+
 TEST_F(OracleFixture, ReturningIntoWritesOutputParameters) {
     std::vector<db::BoundParam> p{{"OBS", std::string("nova")}, {"ID", V{}, DataType::Integer, db::ParamDirection::Output}};
     s->execute("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBS) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, :OBS) "
