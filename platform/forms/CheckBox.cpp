@@ -8,7 +8,7 @@ CheckBox::CheckBox(Component* owner, Control* parent, std::string name, const st
     : Control(owner, parent, new QCheckBox(), std::move(name)) {
     setCaption(caption);
     QObject::connect(box(), &QCheckBox::toggled, box(), [this] { fire(onClick); });
-    QObject::connect(box(), &QCheckBox::clicked, box(), [this] { userToggled(); });
+    QObject::connect(box(), &QCheckBox::clicked, box(), [this] { userEdited(); });
 }
 
 QCheckBox* CheckBox::box() const { return static_cast<QCheckBox*>(widget()); }
@@ -23,7 +23,7 @@ void CheckBox::setChecked(bool checked) { box()->setChecked(checked); }
 // A click toggles the box; the toggle runs the click event.
 void CheckBox::doClick() {
     setChecked(!checked());
-    userToggled();
+    userEdited();
 }
 
 CheckBox::~CheckBox() { quiet(); }

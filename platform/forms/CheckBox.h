@@ -21,7 +21,7 @@ protected:
     bool focusable() const override { return true; }
     void doClick() override;
     QCheckBox* box() const;
-    virtual void userToggled() {}
+    virtual void userEdited() {}
 };
 
 }  // namespace forms

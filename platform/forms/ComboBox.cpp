@@ -16,7 +16,10 @@ ComboBox::ComboBox(Component* owner, Control* parent, std::string name, ComboSty
     QObject::connect(combo(), &QComboBox::currentTextChanged, combo(), [this] {
         if (style_ == ComboStyle::dropDown) fire(onChange);
     });
-    QObject::connect(combo(), &QComboBox::activated, combo(), [this] { fire(onCloseUp); });
+    QObject::connect(combo(), &QComboBox::activated, combo(), [this] {
+        userEdited();
+        fire(onCloseUp);
+    });
 }
 
 QComboBox* ComboBox::combo() const { return static_cast<QComboBox*>(widget()); }

@@ -35,6 +35,8 @@ public:
 protected:
     bool focusable() const override { return true; }
     QComboBox* combo() const;
+    // The user picked an item or typed.
+    virtual void userEdited() {}
 
 private:
     ComboStyle style_;

@@ -1,0 +1,31 @@
+#include "platform/forms/DataControls.h"
+
+namespace forms {
+
+DBEdit::DBEdit(Component* owner, Control* parent, std::string name) : DataAware(owner, parent, std::move(name)) {}
+void DBEdit::load(db::Field* field) {
+    setText(field ? field->text() : std::string());
+    if (field && field->size() > 0 && field->dataType() == db::DataType::String) setMaxLength(field->size());
+}
+void DBEdit::store(db::Field& field) { field.setText(text()); }
+
+DBMemo::DBMemo(Component* owner, Control* parent, std::string name) : DataAware(owner, parent, std::move(name)) {}
+void DBMemo::load(db::Field* field) { setText(field ? field->text() : std::string()); }
+void DBMemo::store(db::Field& field) { field.setText(text()); }
+
+DBCheckBox::DBCheckBox(Component* owner, Control* parent, std::string name)
+    : DataAware(owner, parent, std::move(name)) {}
+void DBCheckBox::load(db::Field* field) { setChecked(field && field->text() == valueChecked); }
+void DBCheckBox::store(db::Field& field) { field.setText(checked() ? valueChecked : valueUnchecked); }
+
+DBDateEdit::DBDateEdit(Component* owner, Control* parent, std::string name)
+    : DataAware(owner, parent, std::move(name)) {}
+void DBDateEdit::load(db::Field* field) {
+    setDate(field && !field->isNull() ? field->asDateTime() : db::DateTime{});
+}
+void DBDateEdit::store(db::Field& field) {
+    if (empty()) field.clear();
+    else field.setAsDateTime(date());
+}
+
+}  // namespace forms
