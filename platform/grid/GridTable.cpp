@@ -49,8 +49,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const GridColumn* column = model->columnAt(index.column());
     if (!column) return;
     QStyleOptionViewItem styled(option);
-    const bool selected = option.state & QStyle::State_Selected;
-    const CellStyle style = view_.cellStyle(index.row(), *column, selected);
+    const CellStyle style = view_.cellStyle(index.row(), *column);
     if (style.background.isValid()) {
         painter->fillRect(option.rect, style.background);
         styled.state &= ~QStyle::State_Selected;  // the rule's colours win over the highlight

@@ -26,6 +26,7 @@ TableView::TableView(forms::Component* owner, forms::Control* parent, std::strin
     model_ = new GridModel(*this, table_);
     table_->setModel(model_);
     layout_->addWidget(table_, 1);
+    box->setFocusProxy(table_);
     footer_ = new ColumnStrip(*table_, [this] { return footerCells(); }, box);
     footer_->hide();
     layout_->addWidget(footer_);

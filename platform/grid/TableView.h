@@ -125,6 +125,9 @@ public:
     forms::NotifyEvent onDblClick;
     forms::NotifyEvent onFocusedRecordChanged;
 
+    // The colours and font the rule gives a cell (none without a rule).
+    CellStyle cellStyle(int row, const GridColumn& column) const;
+
     // The widget holding the rows (for tests and pictures).
     QTableView* tableWidget() const;
 
@@ -142,7 +145,6 @@ private:
     friend class GridColumn;
     friend class GridModel;
     friend class GridTable;
-    friend class CellDelegate;
     friend class BandedTableView;
     class Link;
 
@@ -158,7 +160,6 @@ private:
     void finishPendingEdit();
 
     // cells
-    CellStyle cellStyle(int row, const GridColumn& column, bool selected) const;
     std::string editText(int row, const GridColumn& column) const;
     bool checked(int row, const GridColumn& column) const;
     bool cellEditable(const GridColumn& column) const;

@@ -255,10 +255,10 @@ db::Bookmark TableView::selectedBookmark(int index) {
 
 // ---- cells
 
-CellStyle TableView::cellStyle(int row, const GridColumn& column, bool selected) const {
+CellStyle TableView::cellStyle(int row, const GridColumn& column) const {
     CellStyle style;
     if (onCellStyle) {
-        const CellContext cell{*this, row, column, selected, row == focusedRow()};
+        const CellContext cell{*this, row, column, rowSelected(row), row == focusedRow()};
         forms::guarded(const_cast<TableView*>(this), [&] { onCellStyle(cell, style); });
     }
     return style;
