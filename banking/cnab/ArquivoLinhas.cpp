@@ -80,18 +80,22 @@ QStringList DividirLinhas(const QString& ATexto)
 
 QByteArray CodificarLinhas(const QStringList& ALinhas)
 {
-    QByteArray bytes;
+    qsizetype tamanho = 0;
+    for (const QString& linha : ALinhas)
+        tamanho += linha.size() + 2;
+    QByteArray bytes(tamanho, Qt::Uninitialized);
+    char* saida = bytes.data();
     for (qsizetype n = 0; n < ALinhas.size(); ++n) {
-        const QString& linha = ALinhas[n];
-        for (QChar c : linha) {
+        for (QChar c : ALinhas[n]) {
             const int codigo = CodificarCaractere(c);
             if (codigo < 0)
                 throw EqzCobranca(QStringLiteral("Caractere \"%1\" não pode ser gravado no arquivo (linha %2)")
-                                   .arg(c)
-                                   .arg(n + 1));
-            bytes.append(static_cast<char>(codigo));
+                                      .arg(c)
+                                      .arg(n + 1));
+            *saida++ = static_cast<char>(codigo);
         }
-        bytes.append("\r\n");
+        *saida++ = '\r';
+        *saida++ = '\n';
     }
     return bytes;
 }
