@@ -31,10 +31,15 @@ public:
     Tokens run() {
         for (i_ = 0; i_ < in_.size();) {
             const Token& t = in_[i_];
-            if (t.is("DELETE") && i_ + 1 < in_.size() && !in_[i_ + 1].is("FROM")) {
+            if (t.is("DELETE") && i_ == 0 && i_ + 1 < in_.size() && !in_[i_ + 1].is("FROM")) {
                 out_.push_back(t);
                 out_.push_back({TokenKind::Word, "FROM"});
                 ++i_;
+            } else if (t.is("DATE") && i_ + 1 < in_.size() && in_[i_ + 1].kind == TokenKind::String) {
+                // DATE '2024-12-25'
+                out_.insert(out_.end(), {{TokenKind::Word, "TO_DATE"}, {TokenKind::Symbol, "("}, in_[i_ + 1],
+                                         {TokenKind::Symbol, ","}, {TokenKind::String, "YYYY-MM-DD"}, {TokenKind::Symbol, ")"}});
+                i_ += 2;
             } else if (t.isName() && !(i_ > 0 && in_[i_ - 1].is("."))) {
                 chain();
             } else {
@@ -80,7 +85,7 @@ private:
     bool namesTable() const {
         const Token* prev = prevOut();
         if (!prev) return false;
-        for (const char* w : {"TABLE", "INTO", "INDEX", "VIEW", "UPDATE", "FROM", "JOIN"})
+        for (const char* w : {"TABLE", "INTO", "INDEX", "VIEW", "UPDATE", "FROM", "JOIN", "REFERENCES"})
             if (prev->is(w)) return true;
         return prev->is("ON") && !in_.empty() && in_[0].is("CREATE");
     }

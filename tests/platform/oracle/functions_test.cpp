@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
              V{std::string("01/02/2023")}},
         Case{"SELECT TO_DATE('02/01/1900', 'DD/MM/YYYY') - TO_DATE('30/12/1899', 'DD/MM/YYYY') FROM DUAL",
              V{3.0}},
+        Case{"SELECT TO_CHAR(DATE '2024-12-25', 'DD/MM/YYYY') FROM DUAL", V{std::string("25/12/2024")}},
         Case{"SELECT USER FROM DUAL", V{std::string("ORVEX")}},
         Case{"SELECT UID CODIGO_USER FROM DUAL", V{std::int64_t(1)}},
         Case{"SELECT CASE WHEN 1 = 1 THEN 'a' || 'b' ELSE 'c' END FROM DUAL", V{std::string("ab")}}));
