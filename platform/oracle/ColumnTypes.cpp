@@ -111,6 +111,20 @@ db::Value declaredValue(const db::BoundParam& p, double today) {
     }
 }
 
+db::Value outputValue(const db::Value& v, db::DataType type) {
+    const double* d = std::get_if<double>(&v);
+    const std::int64_t* i = std::get_if<std::int64_t>(&v);
+    if (!d && !i) return v;
+    const double number = d ? *d : double(*i);
+    switch (type) {
+    case db::DataType::Date:
+    case db::DataType::DateTime: return db::DateTime{number};
+    case db::DataType::Float: return number;
+    case db::DataType::Integer: return number == std::floor(number) ? db::Value{std::int64_t(number)} : v;
+    default: return v;
+    }
+}
+
 void bindValue(sqlite3_stmt* st, int i, const db::Value& v) {
     std::visit([&](auto&& x) {
         using T = std::decay_t<decltype(x)>;

@@ -16,6 +16,9 @@ db::Value readColumn(sqlite3_stmt* st, int c, db::DataType type);
 // date or number parameter is read with the session's formats.
 db::Value declaredValue(const db::BoundParam& param, double today);
 
+// A value written back into an output parameter, as the parameter's declared type wants it.
+db::Value outputValue(const db::Value& value, db::DataType type);
+
 // Binds a value the Oracle way: an empty text is null, a date its day number.
 void bindValue(sqlite3_stmt* st, int index, const db::Value& value);
 

@@ -164,7 +164,7 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
     if (!t.returningInto.empty()) {
         for (size_t k = 0; k < t.returningInto.size(); ++k) {
             db::Value v = rs.rows.empty() || k >= rs.rows[0].size() ? db::Value{} : rs.rows[0][k];
-            if (auto* bp = findParam(params, t.returningInto[k])) bp->value = v;
+            if (auto* bp = findParam(params, t.returningInto[k])) bp->value = outputValue(v, bp->type);
             else params.push_back({t.returningInto[k], v, db::DataType::Unknown, db::ParamDirection::Output});
         }
         rs.rows.clear();

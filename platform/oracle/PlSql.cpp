@@ -1,5 +1,6 @@
 #include "PlSql.h"
 
+#include "ColumnTypes.h"
 #include "EmbeddedSession.h"
 #include "Routines.h"
 #include "Token.h"
@@ -245,7 +246,7 @@ private:
 
     void store(const Tokens& target, const db::Value& v) {
         if (target.size() == 1 && target[0].kind == TokenKind::Param) {
-            if (auto* p = param(target[0].text)) p->value = v;
+            if (auto* p = param(target[0].text)) p->value = outputValue(v, p->type);
             else params_.push_back({target[0].text, v, db::DataType::Unknown, db::ParamDirection::Output});
         } else if (target.size() == 1 && target[0].isName() && locals_.count(target[0].text)) {
             locals_[target[0].text] = v;

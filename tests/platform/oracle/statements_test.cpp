@@ -95,6 +95,9 @@ TEST_F(OracleFixture, ReturningIntoWritesOutputParameters) {
                "RETURNING SEQUENCIAL_ROMANEIO INTO :ID",
                p);
     EXPECT_EQ(p[1].value, V{std::int64_t(10)});
+    std::vector<db::BoundParam> q{{"D", V{}, DataType::DateTime, db::ParamDirection::Output}};
+    s->execute("UPDATE ORVEX_VEN.ROMANEIO SET PESO = PESO WHERE SEQUENCIAL_ROMANEIO = 1 RETURNING DATA INTO :D", q);
+    EXPECT_EQ(q[0].value, V{date(2024, 2, 10)});
 }
 
 TEST_F(OracleFixture, TextWrittenToDateAndNumberColumnsIsConverted) {
