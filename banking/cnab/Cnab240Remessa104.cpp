@@ -1,4 +1,4 @@
-#include "banking/cnab/Cnab240Banco104.h"
+#include "banking/cnab/LayoutsCnab.h"
 
 #include "banking/cnab/CamposRemessa.h"
 #include "banking/qzBancoBase.h"

@@ -1,4 +1,4 @@
-#include "banking/cnab/Cnab240Banco104.h"
+#include "banking/cnab/LayoutsCnab.h"
 
 #include "banking/cnab/CamposRetorno.h"
 #include "banking/cnab/ValidacaoRetorno.h"
@@ -123,9 +123,7 @@ void PreencherSegmentoU(const LinhaRetorno& s, TqzTitulo& t)
 
 bool LerRetornoCNAB240(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno)
 {
-    ACobranca.Titulos().Clear();
-    if (Retorno.isEmpty())
-        throw EqzCobranca(kRetornoVazio);
+    IniciarRetorno(ACobranca, Retorno);
     const QString& primeira = Retorno[0];
     if (primeira.size() != kTamanho) {
         ACobranca.LayoutArquivo = laOutro;

@@ -1,4 +1,4 @@
-#include "banking/cnab/Cnab400Banco104.h"
+#include "banking/cnab/LayoutsCnab.h"
 
 #include "banking/cnab/CamposRemessa.h"
 #include "banking/cnab/RemessaCnab400.h"
@@ -104,31 +104,18 @@ QString Detalhe(const TqzTitulo& t, int ASequencia)
         .Texto();
 }
 
-void PreencherDetalhe(const LinhaRetorno& d, const CabecalhoRetorno400& ACabecalho, TqzTitulo& t)
+// The fields this layout does not share with bank 341's.
+void PreencherDetalhe(const LinhaRetorno& d, TqzTitulo& t)
 {
-    TqzCedente& cedente = t.Cedente;
-    TqzContaBancaria& conta = cedente.ContaBancaria;
-    cedente.TipoInscricao = TipoInscricao400(d.Campo(2, 3));
-    cedente.NumeroCPFCGC = d.Campo(4, 17);
-    conta.Banco.SetCodigo(ACabecalho.CodigoBanco);
-    cedente.Nome = ACabecalho.NomeCedente;
-    t.SeuNumero = d.Campo(38, 62);
-    t.ValorDocumento = d.Valor(153, 165);
-    t.ValorIOF = d.Valor(215, 227);
-    t.ValorAbatimento = d.Valor(228, 240);
-    t.ValorDesconto = d.Valor(241, 253);
-    t.ValorMoraJuros = d.Valor(267, 279);
-    t.ValorOutrosCreditos = d.Valor(280, 292);
-    t.NossoNumero = d.Campo(63, 72);
+    TqzContaBancaria& conta = t.Cedente.ContaBancaria;
     conta.CodigoAgencia = d.Campo(18, 21);
     conta.NumeroConta = d.Campo(22, 32);
     conta.DigitoConta = d.Campo(33, 33);
+    t.NossoNumero = d.Campo(63, 72);
     t.TipoOcorrencia = OcorrenciaRetorno(d.Inteiro(80, 82));
     t.MotivoRejeicaoComando = d.Campo(80, 82);
     t.Carteira = d.Campo(107, 108);
-    t.ValorDespesaCobranca = d.Valor(176, 188);
     t.DataCredito = d.Data6(294);
-    t.Sacado.Nome = d.Campo(325, 354);
 }
 
 }  // namespace
@@ -141,9 +128,7 @@ bool GerarRemessaCNAB400(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QSt
 
 bool LerRetornoCNAB400(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno)
 {
-    ACobranca.Titulos().Clear();
-    if (Retorno.isEmpty())
-        throw EqzCobranca(kRetornoVazio);
+    IniciarRetorno(ACobranca, Retorno);
     if (Retorno[0].size() != 400) {
         ACobranca.LayoutArquivo = laOutro;
         throw EqzCobranca(

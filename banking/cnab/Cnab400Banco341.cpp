@@ -1,4 +1,4 @@
-#include "banking/cnab/Cnab400Banco341.h"
+#include "banking/cnab/LayoutsCnab.h"
 
 #include "banking/cnab/CamposRemessa.h"
 #include "banking/cnab/RemessaCnab400.h"
@@ -157,34 +157,22 @@ QString Detalhe(const TqzTitulo& t, int ASequencia)
         .Texto();
 }
 
-void PreencherDetalhe(const LinhaRetorno& d, const CabecalhoRetorno400& ACabecalho, TqzTitulo& t)
+// The fields this layout does not share with bank 104's.
+void PreencherDetalhe(const LinhaRetorno& d, TqzTitulo& t)
 {
     TqzCedente& cedente = t.Cedente;
     TqzContaBancaria& conta = cedente.ContaBancaria;
-    cedente.TipoInscricao = TipoInscricao400(d.Campo(2, 3));
-    cedente.NumeroCPFCGC = d.Campo(4, 17);
-    conta.Banco.SetCodigo(ACabecalho.CodigoBanco);
     conta.CodigoAgencia = d.Campo(18, 21);
     conta.NumeroConta = d.Campo(24, 28);
     cedente.CodigoCedente = conta.NumeroConta;
     conta.DigitoConta = d.Campo(29, 29);
     cedente.DigitoCodigoCedente = conta.DigitoConta;
-    cedente.Nome = ACabecalho.NomeCedente;
-    t.SeuNumero = d.Campo(38, 62);
     t.NossoNumero = d.Campo(63, 70);
     t.Carteira = d.Campo(83, 85);
     t.TipoOcorrencia = OcorrenciaRetorno(d.Inteiro(109, 110));
-    t.ValorDocumento = d.Valor(153, 165);
     t.EspecieDocumento = Aparar(d.Campo(174, 175)).isEmpty() ? edOutros : EspecieRetorno(d.Inteiro(174, 175));
-    t.ValorDespesaCobranca = d.Valor(176, 188);
-    t.ValorIOF = d.Valor(215, 227);
-    t.ValorAbatimento = d.Valor(228, 240);
-    t.ValorDesconto = d.Valor(241, 253);
-    t.ValorMoraJuros = d.Valor(267, 279);
-    t.ValorOutrosCreditos = d.Valor(280, 292);
     t.DataCredito = d.Data6(296);
     t.Sacado.TipoInscricao = tiOutro;
-    t.Sacado.Nome = d.Campo(325, 354);
 }
 
 }  // namespace
@@ -197,9 +185,7 @@ bool GerarRemessa341(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QString
 
 bool LerRetorno341(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno)
 {
-    ACobranca.Titulos().Clear();
-    if (Retorno.isEmpty())
-        throw EqzCobranca(kRetornoVazio);
+    IniciarRetorno(ACobranca, Retorno);
     if (!Retorno[0].startsWith(kCabecalhoRetorno400))
         throw EqzCobranca(ACobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));
     ConferirBancoRetorno(ABanco, Retorno[0].mid(76, 3));

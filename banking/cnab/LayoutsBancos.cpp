@@ -1,8 +1,6 @@
 #include "banking/cnab/LayoutsBancos.h"
 
-#include "banking/cnab/Cnab240Banco104.h"
-#include "banking/cnab/Cnab400Banco104.h"
-#include "banking/cnab/Cnab400Banco341.h"
+#include "banking/cnab/LayoutsCnab.h"
 #include "banking/cnab/ValidacaoRetorno.h"
 #include "banking/qzArquivosBanco.h"
 #include "banking/qzCobranca.h"
@@ -25,9 +23,7 @@ bool GerarRemessa104(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QString
 // Bank 104 reads CNAB 240 or CNAB 400 by the length of the first record.
 bool LerRetorno104(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno)
 {
-    ACobranca.Titulos().Clear();
-    if (Retorno.isEmpty())
-        throw EqzCobranca(kRetornoVazio);
+    IniciarRetorno(ACobranca, Retorno);
     const qsizetype tamanho = Retorno[0].size();
     if (tamanho == 240) {
         ACobranca.LayoutArquivo = laCNAB240;

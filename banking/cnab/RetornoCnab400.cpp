@@ -26,9 +26,7 @@ void ConferirEstrutura(const QStringList& Retorno)
     }
 }
 
-}  // namespace
-
-TTipoInscricao TipoInscricao400(const QString& ACodigo)
+TTipoInscricao TipoInscricao(const QString& ACodigo)
 {
     if (ACodigo == u"01")
         return tiPessoaFisica;
@@ -37,12 +35,31 @@ TTipoInscricao TipoInscricao400(const QString& ACodigo)
     return tiOutro;
 }
 
+// The header's bank code (77-79) and assignor name (47-76, trimmed) go into every slip.
+void PreencherComum(const LinhaRetorno& d, const LinhaRetorno& ACabecalho, TqzTitulo& t)
+{
+    t.Cedente.TipoInscricao = TipoInscricao(d.Campo(2, 3));
+    t.Cedente.NumeroCPFCGC = d.Campo(4, 17);
+    t.Cedente.ContaBancaria.Banco.SetCodigo(ACabecalho.Campo(77, 79));
+    t.Cedente.Nome = Aparar(ACabecalho.Campo(47, 76));
+    t.SeuNumero = d.Campo(38, 62);
+    t.ValorDocumento = d.Valor(153, 165);
+    t.ValorDespesaCobranca = d.Valor(176, 188);
+    t.ValorIOF = d.Valor(215, 227);
+    t.ValorAbatimento = d.Valor(228, 240);
+    t.ValorDesconto = d.Valor(241, 253);
+    t.ValorMoraJuros = d.Valor(267, 279);
+    t.ValorOutrosCreditos = d.Valor(280, 292);
+    t.Sacado.Nome = d.Campo(325, 354);
+}
+
+}  // namespace
+
 void LerRetorno400(TqzCobranca& ACobranca, const QStringList& Retorno, int ANumeroArquivo,
                    const PreencherTitulo400& APreencher)
 {
     ConferirEstrutura(Retorno);
     const LinhaRetorno cabecalho(Retorno[0], 1);
-    const CabecalhoRetorno400 dados{cabecalho.Campo(77, 79), Aparar(cabecalho.Campo(47, 76))};
     const TDateTime data = cabecalho.Data6(95);
     const int numero = cabecalho.Inteiro(ANumeroArquivo, ANumeroArquivo + 4);
 
@@ -51,7 +68,9 @@ void LerRetorno400(TqzCobranca& ACobranca, const QStringList& Retorno, int ANume
         if (!Retorno[i].startsWith(u'1'))
             continue;
         auto titulo = std::make_unique<TqzTitulo>();
-        APreencher(LinhaRetorno(Retorno[i], i + 1), dados, *titulo);
+        const LinhaRetorno detalhe(Retorno[i], i + 1);
+        PreencherComum(detalhe, cabecalho, *titulo);
+        APreencher(detalhe, *titulo);
         lidos.Insert(lidos.Count(), std::move(titulo));
     }
     ACobranca.DataArquivo = data;

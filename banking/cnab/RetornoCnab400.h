@@ -15,22 +15,14 @@ class TqzCobranca;
 
 namespace banking::cnab {
 
-// Header fields that every slip of the file carries.
-struct CabecalhoRetorno400 {
-    QString CodigoBanco;   // 77-79
-    QString NomeCedente;   // 47-76, trimmed
-};
-
-using PreencherTitulo400 = std::function<void(const LinhaRetorno&, const CabecalhoRetorno400&, TqzTitulo&)>;
+using PreencherTitulo400 = std::function<void(const LinhaRetorno&, TqzTitulo&)>;
 
 // Checks the file's frame, reads the header's date (95-100) and the file number
 // (ANumeroArquivo, its first position; five positions) into the collection,
-// then each detail record ("1" at position 1) into a new slip with APreencher.
-// The slips replace Titulos only once the whole file has been read.
+// then each detail record ("1" at position 1) into a new slip: the fields all
+// CNAB 400 returns share, then the layout's own with APreencher. The slips
+// replace Titulos only once the whole file has been read.
 void LerRetorno400(TqzCobranca& ACobranca, const QStringList& Retorno, int ANumeroArquivo,
                    const PreencherTitulo400& APreencher);
-
-// Two-digit person code of a return ("01", "02", anything else).
-TTipoInscricao TipoInscricao400(const QString& ACodigo);
 
 }  // namespace banking::cnab
