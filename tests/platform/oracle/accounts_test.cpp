@@ -1,6 +1,8 @@
 // Users, role passwords and the driver registration.
 #include "OracleFixture.h"
 
+#include <cstdio>
+
 namespace {
 
 bool mentions(const db::DatabaseError& e, const std::string& text) { return std::string(e.what()).find(text) != std::string::npos; }
@@ -40,6 +42,24 @@ TEST_F(OracleFixture, SetRoleChecksThePasswordWithoutEchoingIt) {
     } catch (const db::DatabaseError& e) {
         EXPECT_STREQ(e.what(), "ORA-01979: missing or invalid password for role 'ORVEX_USER'");
     }
+}
+
+TEST(EmbeddedFile, SessionsShareAFileDatabaseInWalMode) {
+    const std::string path = ::testing::TempDir() + "oracle_embedded_test.db";
+    std::remove(path.c_str());
+    {
+        auto a = oracle::openEmbedded({path, "", ""});
+        auto b = oracle::openEmbedded({path, "", ""});
+        std::vector<db::BoundParam> none;
+        EXPECT_EQ(a->execute("PRAGMA journal_mode", none).rows[0][0], db::Value{std::string("wal")});
+        a->execute("CREATE TABLE ORVEX.T (N NUMBER(5))", none);
+        a->startTransaction();
+        a->execute("INSERT INTO ORVEX.T VALUES (1)", none);
+        EXPECT_EQ(b->execute("SELECT COUNT(*) FROM ORVEX.T", none).rows[0][0], db::Value{std::int64_t(0)});
+        a->commit();
+        EXPECT_EQ(b->execute("SELECT COUNT(*) FROM ORVEX.T", none).rows[0][0], db::Value{std::int64_t(1)});
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
 TEST_F(OracleFixture, DriverOpensSessionsFromConnectionParameters) {

@@ -143,6 +143,29 @@ TEST_F(Blocks, UpdateElseInsertAndLoops) {
     EXPECT_EQ(first("SELECT OBS || PESO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 5"), V{std::string("de novo50")});
 }
 
+TEST_F(Blocks, SelectIntoAndNamedExceptionHandlers) {
+    std::vector<db::BoundParam> p{{"N", V{}}, {"O", V{}}};
+    s->execute("DECLARE\n"
+               "  V_TOTAL NUMBER := 0; -- contador\n"
+               "BEGIN /*PRG#270*/\n"
+               "  SELECT COUNT(*) INTO V_TOTAL FROM ORVEX_VEN.ROMANEIO;\n"
+               "  :N := V_TOTAL * 10;\n"
+               "  SELECT OBS INTO :O FROM ORVEX_VEN.ROMANEIO WHERE 1 = 0;\n"
+               "EXCEPTION\n"
+               "  WHEN NO_DATA_FOUND THEN\n"
+               "    :O := 'nenhum';\n"
+               "END;",
+               p);
+    EXPECT_EQ(p[0].value, V{std::int64_t(20)});
+    EXPECT_EQ(p[1].value, V{std::string("nenhum")});
+    try {
+        run("DECLARE V VARCHAR2(10); BEGIN SELECT OBS INTO V FROM ORVEX_VEN.ROMANEIO; END;");
+        FAIL();
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), -1422);
+    }
+}
+
 TEST_F(Blocks, UnknownRoutinesAndFormsNameWhatIsMissing) {
     const char* unknown[] = {"BEGIN ORVEX.PKG_NADA.FAZ(1); END;", "BEGIN NAO_EXISTE; END;",
                              "SELECT ORVEX.PKG_NADA.FN(1) FROM DUAL"};
