@@ -1,7 +1,6 @@
 #pragma once
 // Fields of remittance records: fitted texts and numbers, dates, money, and a
 // record builder that checks every field starts at its stated position.
-#include "banking/qzTipos.h"
 #include "banking/qzValores.h"
 
 #include <QString>

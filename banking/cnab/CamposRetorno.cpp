@@ -7,6 +7,9 @@
 
 namespace banking::cnab {
 
+namespace {
+
+// The field holds nothing but blanks and zeros.
 bool Vazio(const QString& ACampo)
 {
     for (QChar c : ACampo)
@@ -14,6 +17,8 @@ bool Vazio(const QString& ACampo)
             return false;
     return true;
 }
+
+}  // namespace
 
 QString LinhaRetorno::Campo(int AInicio, int AFim) const { return FTexto.mid(AInicio - 1, AFim - AInicio + 1); }
 

@@ -12,9 +12,6 @@ public:
     // ANumero is the 1-based line number used in messages.
     LinhaRetorno(const QString& ATexto, int ANumero) : FTexto(ATexto), FNumero(ANumero) {}
 
-    const QString& Texto() const { return FTexto; }
-    int Numero() const { return FNumero; }
-
     // The characters from AInicio to AFim, as they are.
     QString Campo(int AInicio, int AFim) const;
     QChar Posicao(int APosicao) const { return FTexto.at(APosicao - 1); }
@@ -37,8 +34,5 @@ private:
     QString FTexto;
     int FNumero;
 };
-
-// The field holds nothing but blanks and zeros.
-bool Vazio(const QString& ACampo);
 
 }  // namespace banking::cnab
