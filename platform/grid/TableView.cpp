@@ -40,6 +40,9 @@ TableView::TableView(forms::Component* owner, forms::Control* parent, std::strin
                      [this](const QModelIndex& current) {
                          if (current.isValid()) userMovedTo(current.row());
                      });
+    auto forgetSelection = [this] { selectedCache_.reset(); };
+    QObject::connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, table_, forgetSelection);
+    QObject::connect(model_, &QAbstractItemModel::modelReset, table_, forgetSelection);
     QObject::connect(table_, &QAbstractItemView::doubleClicked, table_, [this] { fire(onDblClick); });
 }
 

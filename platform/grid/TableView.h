@@ -91,14 +91,14 @@ public:
     // ---- selection
     int selectedRowCount() const;
     // The selected rows in row order.
-    std::vector<int> selectedRows() const;
+    const std::vector<int>& selectedRows() const;
     bool rowSelected(int row) const;
     void selectRow(int row, bool selected = true);
     void selectAll();
     void clearSelection();
     // The bookmark of the i-th selected row (in row order). Reaching a row
-    // other than the current one moves the dataset there and back, posting a
-    // pending edit first.
+    // other than the current one moves the dataset there and back (its scroll
+    // events run), posting a pending edit first.
     db::Bookmark selectedBookmark(int index);
     std::vector<db::Bookmark> selectedBookmarks();
 
@@ -152,7 +152,7 @@ private:
     db::Value valueOf(int row, const db::Field& field) const;
     int datasetRow(int row) const;
     bool isBufferRow(int row) const;
-    db::Bookmark bookmarkOfRow(int row);
+    std::vector<db::Bookmark> bookmarksOfRows(const std::vector<int>& rows);
     void rowsChanged();
     void fieldChanged();
     void followDataset();
@@ -184,6 +184,7 @@ private:
     std::vector<FooterItem> footerItems_;
     mutable std::vector<std::optional<double>> footerValues_;
     mutable bool footerDirty_ = true;
+    mutable std::optional<std::vector<int>> selectedCache_;
     int shownRows_ = 0;
     int updateDepth_ = 0;
     bool following_ = false;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
 
 namespace grid {
@@ -188,14 +189,17 @@ void TableView::endUpdate() {
 
 // ---- selection
 
-std::vector<int> TableView::selectedRows() const {
-    std::vector<int> rows;
-    for (const QModelIndex& index : table_->selectionModel()->selectedRows()) rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    return rows;
+const std::vector<int>& TableView::selectedRows() const {
+    if (!selectedCache_) {
+        std::vector<int> rows;
+        for (const QModelIndex& index : table_->selectionModel()->selectedRows()) rows.push_back(index.row());
+        std::sort(rows.begin(), rows.end());
+        selectedCache_ = std::move(rows);
+    }
+    return *selectedCache_;
 }
 
-int TableView::selectedRowCount() const { return static_cast<int>(table_->selectionModel()->selectedRows().size()); }
+int TableView::selectedRowCount() const { return static_cast<int>(selectedRows().size()); }
 
 bool TableView::rowSelected(int row) const { return table_->selectionModel()->isRowSelected(row, {}); }
 
@@ -212,45 +216,42 @@ void TableView::selectAll() {
 
 void TableView::clearSelection() { table_->selectionModel()->clearSelection(); }
 
-db::Bookmark TableView::bookmarkOfRow(int row) {
-    db::Dataset* ds = dataset();
-    if (row == focusedRow()) return ds->bookmark();
-    const db::Bookmark current = ds->bookmark();
-    ds->setRecNo(datasetRow(row) + 1);
-    const db::Bookmark found = ds->bookmark();
-    if (current) ds->gotoBookmark(current);
-    return found;
-}
-
-std::vector<db::Bookmark> TableView::selectedBookmarks() {
+std::vector<db::Bookmark> TableView::bookmarksOfRows(const std::vector<int>& rows) {
     std::vector<db::Bookmark> bookmarks;
     db::Dataset* ds = dataset();
     if (!ds || !link_->active()) return bookmarks;
     finishPendingEdit();
-    const std::vector<int> rows = selectedRows();
+    const db::Bookmark current = ds->bookmark();
+    const int focused = focusedRow();
+    // Walks to each row and back to the current record once; the controls
+    // are told only at the end, also when a scroll event fails.
     ds->disableControls();
+    std::exception_ptr failure;
     try {
-        for (int row : rows) bookmarks.push_back(bookmarkOfRow(row));
+        for (int row : rows) {
+            if (row != focused) ds->setRecNo(datasetRow(row) + 1);
+            bookmarks.push_back(row == focused ? current : ds->bookmark());
+        }
     } catch (...) {
-        ds->enableControls();
-        throw;
+        failure = std::current_exception();
+    }
+    try {
+        if (current && ds->bookmark() != current && ds->bookmarkValid(current)) ds->gotoBookmark(current);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
     }
     ds->enableControls();
+    if (failure) std::rethrow_exception(failure);
     return bookmarks;
 }
 
+std::vector<db::Bookmark> TableView::selectedBookmarks() { return bookmarksOfRows(selectedRows()); }
+
 db::Bookmark TableView::selectedBookmark(int index) {
-    const std::vector<int> rows = selectedRows();
+    const std::vector<int>& rows = selectedRows();
     if (index < 0 || index >= static_cast<int>(rows.size()))
         throw std::out_of_range("Selected row index out of range: " + std::to_string(index));
-    finishPendingEdit();
-    db::Dataset* ds = dataset();
-    ds->disableControls();
-    struct Enable {
-        db::Dataset* ds;
-        ~Enable() { ds->enableControls(); }
-    } enable{ds};
-    return bookmarkOfRow(rows[static_cast<std::size_t>(index)]);
+    return bookmarksOfRows({rows[static_cast<std::size_t>(index)]}).front();
 }
 
 // ---- cells

@@ -34,6 +34,21 @@ TEST_F(BandedAndExportTest, BandsOrderAndHideTheirColumns) {
     EXPECT_EQ(banded->visibleColumns().size(), 3u) << "a column without a band is not shown";
 }
 
+TEST_F(BandedAndExportTest, ColumnsTakeTheFieldsLabelsAndFormatsUntilTheyHaveTheirOwn) {
+    items.fieldByName("ID").setDisplayLabel("Código");
+    items.fieldByName("DUE").setDisplayFormat("dd/mm/yy");
+    grid::GridColumn& due = view->createColumn("colDue", "DUE");
+    due.setIndex(0);
+    const grid::GridExport exported(*view);
+    std::vector<std::string> captions;
+    for (const auto& c : exported.columns()) captions.push_back(c.caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{"DUE", "Código", "Nome", "PRICE"}));
+    EXPECT_EQ(exported.rowTexts(0), (std::vector<std::string>{"15/03/23", "1", "Apple", "1.234,50"}));
+    due.setDisplayFormat("dd/mm/yyyy");
+    EXPECT_EQ(view->displayText(2, due), "16/03/2023");
+    EXPECT_EQ(view->displayText(1, due), "") << "a null date shows nothing";
+}
+
 TEST_F(BandedAndExportTest, ExportWalksTheVisibleColumnsAndRows) {
     view->columns()[0]->setVisible(false);
     view->addFooterItem({grid::SummaryKind::sum, view->columns()[2], "", ",0.00", {}});

@@ -38,6 +38,8 @@ protected:
 };
 
 TEST_F(TableViewTest, FollowsTheDatasetBothWays) {
+    int focusChanges = 0;
+    view->onFocusedRecordChanged = [&](forms::Component*) { ++focusChanges; };
     EXPECT_EQ(view->rowCount(), 3);
     EXPECT_EQ(tableRow(), 0);
     items.last();
@@ -47,6 +49,7 @@ TEST_F(TableViewTest, FollowsTheDatasetBothWays) {
     moveTableTo(1);
     EXPECT_EQ(items.recNo(), 2);
     EXPECT_EQ(currentName(), "Banana");
+    EXPECT_EQ(focusChanges, 2);
 
     // A new record shows as a row of its own where it is inserted, and
     // leaving it posts it.
