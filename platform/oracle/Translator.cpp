@@ -21,10 +21,22 @@ std::string expressionName(const Tokens& item) {
     return s;
 }
 
+bool endsValue(const Node& n) {
+    if (n.group) return true;
+    switch (n.token.kind) {
+    case TokenKind::Word: return !isKeyword(n.token.text) || n.token.text == "END" || n.token.text == "NULL";
+    case TokenKind::Symbol: return false;
+    default: return true;
+    }
+}
+
+// "expr alias", "expr AS alias": two values side by side end in an alias.
 bool hasAlias(const Nodes& item) {
-    if (item.size() < 2 || !item.back().isName()) return false;
+    if (item.size() < 2) return false;
+    const Node& last = item.back();
+    if (last.group || !(last.token.kind == TokenKind::Quoted || (last.isWord() && !isKeyword(last.token.text)))) return false;
     const Node& before = item[item.size() - 2];
-    return !before.is(".");
+    return before.is("AS") || endsValue(before);
 }
 
 bool isPlainColumn(const Nodes& item) {
@@ -32,36 +44,54 @@ bool isPlainColumn(const Nodes& item) {
     return item.size() == 3 && item[0].isName() && item[1].is(".") && (item[2].isName() || item[2].is("*"));
 }
 
-// Positions [begin, end) of the select list of the first SELECT on the level.
-std::pair<size_t, size_t> selectList(const Nodes& level) {
-    size_t s = findWord(level, "SELECT");
-    if (s == std::string::npos) return {0, 0};
+// Positions [begin, end) of the select list of the SELECT at `s`.
+std::pair<size_t, size_t> selectList(const Nodes& level, size_t s) {
     size_t b = s + 1;
     if (b < level.size() && (level[b].is("DISTINCT") || level[b].is("ALL") || level[b].is("UNIQUE"))) ++b;
     size_t e = findWord(level, "FROM", b);
     return {b, e == std::string::npos ? level.size() : e};
 }
 
-// Names every unnamed expression of the outer select list after its Oracle
-// text, and records the items known to be dates.
-void nameColumns(Nodes& tree, const Nodes& original, Translation& out) {
-    auto [b, e] = selectList(tree);
-    auto [ob, oe] = selectList(original);
-    if (b == e) return;
-    std::vector<Nodes> items = splitCommas(Nodes(tree.begin() + long(b), tree.begin() + long(e)));
-    std::vector<Nodes> originals = splitCommas(Nodes(original.begin() + long(ob), original.begin() + long(oe)));
-    for (size_t i = 0; i < items.size(); ++i) {
-        Nodes& item = items[i];
-        out.columnHints.push_back(isDateExpression(item) ? db::DataType::DateTime : db::DataType::Unknown);
-        if (hasAlias(item) || isPlainColumn(item) || i >= originals.size() || items.size() != originals.size()) continue;
-        item.push_back(Node::word("AS"));
-        item.push_back(Node::quoted(expressionName(flatten(originals[i]))));
+// Names every unnamed expression of every select list after its Oracle text,
+// as Oracle does ("NVL(A,0)"), before the rewrites change that text.
+void nameExpressions(Nodes& level) {
+    for (auto& n : level)
+        if (n.group) nameExpressions(n.children);
+    for (size_t s = findWord(level, "SELECT"); s != std::string::npos; s = findWord(level, "SELECT", s + 1)) {
+        auto [b, e] = selectList(level, s);
+        std::vector<Nodes> items = splitCommas(Nodes(level.begin() + long(b), level.begin() + long(e)));
+        bool changed = false;
+        for (auto& item : items) {
+            if (item.empty() || hasAlias(item) || isPlainColumn(item)) continue;
+            std::string name = expressionName(flatten(item));
+            item.push_back(Node::word("AS"));
+            item.push_back(Node::quoted(name));
+            changed = true;
+        }
+        if (!changed) continue;
+        Nodes list = joinCommas(items);
+        Nodes rebuilt(level.begin(), level.begin() + long(b));
+        rebuilt.insert(rebuilt.end(), list.begin(), list.end());
+        const size_t resume = rebuilt.size();
+        rebuilt.insert(rebuilt.end(), level.begin() + long(e), level.end());
+        level = std::move(rebuilt);
+        s = resume - 1;
     }
-    Nodes rebuilt(tree.begin(), tree.begin() + long(b));
-    Nodes list = joinCommas(items);
-    rebuilt.insert(rebuilt.end(), list.begin(), list.end());
-    rebuilt.insert(rebuilt.end(), tree.begin() + long(e), tree.end());
-    tree = std::move(rebuilt);
+}
+
+// Types of the outer select list known from the text: dates made by date
+// functions, also through SELECT * FROM (subquery).
+std::vector<db::DataType> columnHints(const Nodes& level) {
+    size_t s = findWord(level, "SELECT");
+    if (s == std::string::npos) return {};
+    auto [b, e] = selectList(level, s);
+    if (e == b + 1 && level[b].is("*") && e + 1 < level.size() && level[e + 1].group &&
+        (e + 2 == level.size() || level[e + 2].isName() || level[e + 2].is("AS")))
+        return columnHints(level[e + 1].children);
+    std::vector<db::DataType> hints;
+    for (const auto& item : splitCommas(Nodes(level.begin() + long(b), level.begin() + long(e))))
+        hints.push_back(isDateExpression(item) ? db::DataType::DateTime : db::DataType::Unknown);
+    return hints;
 }
 
 // UPDATE t R SET R.COL = ...: SQLite names the assigned columns without their table.
@@ -136,7 +166,7 @@ Translation translate(const std::string& oracleSql) {
     while (!tokens.empty() && (tokens.back().is(";") || tokens.back().is("/"))) tokens.pop_back();
     Translation out;
     if (tokens.empty()) throw db::DatabaseError("ORA-00900: invalid SQL statement", -900);
-    const Token& first = tokens[0];
+    const Token first = tokens[0];
     if (first.is("BEGIN") || first.is("DECLARE")) {
         out.kind = StatementKind::Block;
         return out;
@@ -149,13 +179,15 @@ Translation translate(const std::string& oracleSql) {
         out.kind = first.is("COMMIT") ? StatementKind::Commit : StatementKind::Rollback;
         return out;
     }
+    Nodes named = buildTree(tokens);
+    nameExpressions(named);
+    tokens = flatten(named);
     if (translateDdl(tokens, out)) return out;
-    const Nodes original = buildTree(tokens);
     Nodes tree = buildTree(rewriteNames(tokens));
     if (translateMerge(tree, out)) return out;
     if (first.is("SELECT") || first.is("WITH")) {
         rewriteTree(tree);
-        nameColumns(tree, original, out);
+        out.columnHints = columnHints(tree);
     } else {
         takeReturningInto(tree, out);
         if (first.is("UPDATE")) unqualifySetTargets(tree);

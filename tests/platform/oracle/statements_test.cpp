@@ -22,6 +22,14 @@ TEST_F(OracleFixture, ColumnsReportDeclaredTypesAndUpperCaseNames) {
     EXPECT_EQ(rs.rows[0][0], V{std::int64_t(1)});
     EXPECT_EQ(rs.rows[0][1], V{date(2024, 2, 10)});
     EXPECT_EQ(rs.rows[0][2], V{1500.5});
+    rs = run("SELECT * FROM ( SELECT OBS || '!', SYSDATE - 1, PESO - 1, CASE WHEN PESO > 0 THEN 1 END "
+             "FROM ORVEX_VEN.ROMANEIO ) X WHERE 1 = 0");
+    ASSERT_EQ(rs.columns.size(), 4u);
+    EXPECT_EQ(rs.columns[0].name, "OBS||'!'");
+    EXPECT_EQ(rs.columns[1].name, "SYSDATE-1");
+    EXPECT_EQ(rs.columns[1].type, DataType::DateTime);
+    EXPECT_EQ(rs.columns[2].name, "PESO-1");
+    EXPECT_EQ(rs.columns[3].name, "CASEWHENPESO>0THEN1END");
 }
 
 TEST_F(OracleFixture, SchemaQualifiedNamesWorkWithAndWithoutAliases) {
