@@ -136,27 +136,36 @@ void rewriteOuterJoins(Nodes& seg, size_t from, size_t where, size_t whereEnd) {
     seg = std::move(rebuilt);
 }
 
-// ROWNUM <= n, ROWNUM < n, ROWNUM = 1: the limit it sets, or none.
-std::optional<long long> rownumLimit(const Nodes& c) {
+// ROWNUM <= n, ROWNUM < n, ROWNUM = 1 (n a number or a parameter): the LIMIT
+// expression it sets, or none.
+std::optional<Nodes> rownumLimit(const Nodes& c) {
     if (c.size() != 3) return std::nullopt;
-    const Node *num, *op;
+    auto isBound = [](const Node& n) {
+        return !n.group && (n.token.kind == TokenKind::Number || n.token.kind == TokenKind::Param);
+    };
     bool reversed = false;
-    if (c[0].is("ROWNUM") && c[2].token.kind == TokenKind::Number && !c[2].group) num = &c[2], op = &c[1];
-    else if (c[2].is("ROWNUM") && c[0].token.kind == TokenKind::Number && !c[0].group) num = &c[0], op = &c[1], reversed = true;
+    const Node* bound;
+    if (c[0].is("ROWNUM") && isBound(c[2])) bound = &c[2];
+    else if (c[2].is("ROWNUM") && isBound(c[0])) bound = &c[0], reversed = true;
     else return std::nullopt;
-    long long n = std::stoll(num->token.text);
-    if (op->is("=")) return n == 1 ? std::optional<long long>(1) : std::nullopt;
-    if (op->is(reversed ? ">=" : "<=")) return n;
-    if (op->is(reversed ? ">" : "<")) return n - 1;
+    const Node& op = c[1];
+    if (op.is("=")) {
+        if (bound->token.kind == TokenKind::Number && bound->token.text == "1") return Nodes{*bound};
+        return std::nullopt;
+    }
+    if (op.is(reversed ? ">=" : "<=")) return Nodes{*bound};
+    if (op.is(reversed ? ">" : "<"))
+        return Nodes{Node::groupOf({*bound, Node::symbol("-"), Node{{TokenKind::Number, "1"}, {}, false}})};
     return std::nullopt;
 }
 
 void rewriteRownum(Nodes& seg, size_t where, size_t whereEnd) {
     std::vector<Nodes> conds = splitAnd(Nodes(seg.begin() + long(where) + 1, seg.begin() + long(whereEnd)));
-    std::optional<long long> limit;
+    std::optional<Nodes> limit;
     std::vector<Nodes> kept;
     for (auto& c : conds) {
-        if (auto n = rownumLimit(c)) limit = std::min(limit.value_or(*n), *n);
+        auto n = rownumLimit(c);
+        if (n && !limit) limit = n;
         else kept.push_back(c);
     }
     if (!limit) return;
@@ -168,7 +177,7 @@ void rewriteRownum(Nodes& seg, size_t where, size_t whereEnd) {
     }
     rebuilt.insert(rebuilt.end(), seg.begin() + long(whereEnd), seg.end());
     rebuilt.push_back(Node::word("LIMIT"));
-    rebuilt.push_back(Node{{TokenKind::Number, std::to_string(std::max(0LL, *limit))}, {}, false});
+    rebuilt.insert(rebuilt.end(), limit->begin(), limit->end());
     seg = std::move(rebuilt);
 }
 

@@ -56,6 +56,7 @@ TEST_F(OracleFixture, RownumLimitsAndNumbersRows) {
     EXPECT_EQ(run("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE ROWNUM = 1").rows.size(), 1u);
     EXPECT_EQ(run("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE CODIGO_EMPRESA = 1 AND ROWNUM <= 5").rows.size(), 2u);
     EXPECT_EQ(first("SELECT MAX(N) FROM (SELECT ROWNUM N FROM ORVEX_VEN.ROMANEIO)"), V{std::int64_t(2)});
+    EXPECT_EQ(run("SELECT OBS FROM ORVEX_VEN.ROMANEIO WHERE ROWNUM < :N", {{"N", std::int64_t(2)}}).rows.size(), 1u);
 }
 
 TEST_F(OracleFixture, SequencesGiveNextAndCurrentValues) {
