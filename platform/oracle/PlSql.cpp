@@ -4,7 +4,7 @@
 #include "EmbeddedSession.h"
 #include "Routines.h"
 #include "Token.h"
-#include "Translation.h"
+#include "PlSqlParts.h"
 
 #include <map>
 #include <optional>
@@ -267,22 +267,6 @@ private:
         for (size_t k = 0; k < into.size() && k < rs.rows[0].size(); ++k) store(into[k], rs.rows[0][k]);
     }
 
-    // SELECT a, b INTO x, y FROM ...: removes the INTO list and returns its targets.
-    static std::vector<Tokens> takeInto(Tokens& sql) {
-        int depth = 0;
-        for (size_t k = 0; k < sql.size(); ++k) {
-            if (sql[k].is("(")) ++depth;
-            if (sql[k].is(")")) --depth;
-            if (depth || !sql[k].is("INTO")) continue;
-            size_t e = k + 1;
-            while (e < sql.size() && !sql[e].is("FROM")) ++e;
-            std::vector<Tokens> targets = splitArgs(Tokens(sql.begin() + long(k) + 1, sql.begin() + long(e)));
-            sql.erase(sql.begin() + long(k), sql.begin() + long(e));
-            return targets;
-        }
-        return {};
-    }
-
     db::ResultSet query_(const Tokens& sql) {
         std::vector<db::BoundParam> all = params_;
         Tokens bound = bindLocals(sql, all);
@@ -357,37 +341,6 @@ private:
     }
 
     // --- routine calls ---
-    static std::vector<Tokens> splitArgs(const Tokens& t) {
-        std::vector<Tokens> args(1);
-        int depth = 0;
-        for (const auto& tk : t) {
-            if (tk.is("(")) ++depth;
-            if (tk.is(")")) --depth;
-            if (depth == 0 && tk.is(",")) args.emplace_back();
-            else args.back().push_back(tk);
-        }
-        if (args.size() == 1 && args[0].empty()) args.clear();
-        return args;
-    }
-
-    // Resolves NAME, PKG.NAME, SCHEMA.NAME or SCHEMA.PKG.NAME to a registered routine.
-    static std::string routineName(const Tokens& t, size_t& end) {
-        std::string name;
-        size_t k = 0;
-        while (k < t.size() && t[k].isName()) {
-            name += (name.empty() ? "" : ".") + t[k].text;
-            ++k;
-            if (k < t.size() && t[k].is(".")) ++k;
-            else break;
-        }
-        end = k;
-        if (name.empty()) return {};
-        if (findRoutine(name)) return name;
-        if (name.find('.') == std::string::npos || !isSchemaName(name.substr(0, name.find('.'))))
-            if (findRoutine("ORVEX." + name)) return "ORVEX." + name;
-        return {};
-    }
-
     // A statement or expression that is exactly one routine call: runs it and
     // writes OUT arguments back. False when it is not such a call.
     bool callRoutine(const Tokens& t, db::Value* result) {
