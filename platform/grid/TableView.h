@@ -119,7 +119,7 @@ public:
     void beginUpdate();
     void endUpdate();
 
-    // ---- appearance and events
+    // ---- appearance and events (onClick runs for a click on a cell)
     std::function<void(const CellContext& cell, CellStyle& style)> onCellStyle;
     std::function<void(TableView& sender, GridColumn& column)> onTitleClick;
     forms::NotifyEvent onDblClick;

@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/testing/QtTestApp.h"
+#include "platform/grid/DataGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -97,6 +98,11 @@ TEST_F(TableViewTest, SelectedBookmarksLeadBackToTheRecords) {
 }
 
 TEST_F(TableViewTest, SingleSelectViewSelectsTheFocusedRow) {
+    delete view;
+    view = new grid::DataGrid(form, form, "DBGrid1");  // the plain data grid works the same way
+    view->createColumn("colName", "NAME");
+    view->setDataSource(&source);
+    EXPECT_EQ(view->className(), "TDBGrid");
     items.setRecNo(2);
     EXPECT_EQ(view->selectedRows(), std::vector<int>{1});
     view->selectAll();
@@ -188,14 +194,18 @@ TEST_F(TableViewTest, TitleClickRunsTheHandlerAndTurnsTheIndicator) {
 
 TEST_F(TableViewTest, DoubleClickAndEnterReachTheWindow) {
     form->show();
-    int doubleClicks = 0;
+    int clicks = 0, doubleClicks = 0;
     std::vector<forms::Key> keys;
+    view->onClick = [&](forms::Component*) { ++clicks; };
     view->onDblClick = [&](forms::Component*) { ++doubleClicks; };
     view->onKeyDown = [&](forms::Component*, forms::Key& key, forms::ShiftState) { keys.push_back(key); };
     QWidget* viewport = view->tableWidget()->viewport();
     const QPoint at = cellCentre(2, 0);
     QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    EXPECT_EQ(clicks, 1);
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &twice);
     EXPECT_EQ(doubleClicks, 1);
