@@ -1,0 +1,50 @@
+// The five C exports of libromaneio.so. Everything else in the library is hidden.
+#include "host/RomaneioExports.h"
+
+#include "host/Biblioteca.h"
+
+#define ROMANEIO_EXPORT __attribute__((visibility("default")))
+
+namespace {
+
+// Built at the first call, after every unit of the library is initialised,
+// so it goes first when the host unloads the library.
+struct UnloadRelease {
+    ~UnloadRelease() { biblioteca::releaseAtUnload(); }
+};
+
+void start() {
+    static UnloadRelease unloadRelease;
+    biblioteca::ensureStarted();
+}
+
+}  // namespace
+
+extern "C" {
+
+ROMANEIO_EXPORT void DBSync(void*, void* databaseHandle, void*) {
+    start();
+    biblioteca::DBSync(static_cast<db::SqlSession*>(databaseHandle));
+}
+
+ROMANEIO_EXPORT void executa_romaneio(void*, bool modal) {
+    start();
+    biblioteca::executa_romaneio(modal);
+}
+
+ROMANEIO_EXPORT void ex_impressao_frete_ctrc_colvane(void* freightBillWindowRef) {
+    start();
+    biblioteca::ImprimeFreteCTRC(freightBillWindowRef);
+}
+
+ROMANEIO_EXPORT void ex_Impressao_Frete_CTRC_Tessoral(void* freightBillWindowRef) {
+    start();
+    biblioteca::ImprimeFreteCTRC(freightBillWindowRef);
+}
+
+ROMANEIO_EXPORT void LibExit(void) {
+    start();
+    biblioteca::LibExit();
+}
+
+}  // extern "C"

@@ -1,0 +1,81 @@
+#include "host/U_DataModule_Library.h"
+
+#include "host/ConnectionParameters.h"
+#include "host/InstallationSettings.h"
+#include "platform/db/Query.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+TDataModule_Library* DataModule_Library = nullptr;
+
+namespace {
+
+// The role password as the text of SET ROLE takes it. It never appears in a
+// message: the server does not echo the statement.
+std::string quotedRolePassword() {
+    const std::string password = settings::rolePassword();
+    if (password.empty())
+        throw db::DatabaseError("ORA-01979: missing or invalid password for role 'ORVEX_USER' (set ORVEX_ROLE_PASSWORD "
+                                "or database/role_password in " + settings::settingsFilePath() + ")", -1979);
+    if (password.find('"') != std::string::npos)
+        throw db::DatabaseError("ORA-01979: the role password of this installation may not contain '\"'", -1979);
+    return '"' + password + '"';
+}
+
+void run(db::Query& query, const std::string& sql) {
+    query.sql().clear();
+    query.sql().add(sql);
+    query.execSQL();
+}
+
+void selectCompany(db::Query& query, double codigo_empresa) {
+    query.sql().clear();
+    query.sql().add("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(:empresa); END;");
+    query.paramByName("empresa").setAsFloat(codigo_empresa);
+    query.execSQL();
+}
+
+}  // namespace
+
+std::string translationFilePath() {
+    return (QCoreApplication::applicationDirPath() + "/traducaodevexpress.ini").toStdString();
+}
+
+TDataModule_Library::TDataModule_Library(forms::Component* owner, std::string name)
+    : forms::Component(owner, std::move(name)),
+      siLangDispatcher_Main(new i18n::Dispatcher(this, "siLangDispatcher_Main")),
+      cxLocalizer(new TcxLocalizer(this, "cxLocalizer")) {
+    Database1.setDriverName("ORACLE");
+    Database1.setLoginPrompt(false);
+    Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
+    DataModuleCreate();
+}
+
+void TDataModule_Library::DataModuleCreate() {
+    const std::string path = translationFilePath();
+    if (!QFileInfo::exists(QString::fromStdString(path))) return;
+    cxLocalizer->LoadFromFile(path);
+    cxLocalizer->setLanguageIndex(1);
+    cxLocalizer->setActive(true);
+}
+
+void TDataModule_Library::SetEmpresa(double codigo_empresa) {
+    db::Query query;
+    query.setDatabaseName("Data_Base");
+    selectCompany(query, codigo_empresa);
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
+    try {
+        db::Query query;
+        query.setDatabaseName("Data_Base");
+        run(query, "SET ROLE ORVEX_USER IDENTIFIED BY " + quotedRolePassword());
+        run(query, "BEGIN ORVEX.SET_NLS_PARAMETERS; END;");
+        selectCompany(query, numericParameter(sender, "DEFAULT COMPANY", 1));
+    } catch (...) {
+        // A connection whose session set-up failed is not left open half set up.
+        sender.close();
+        throw;
+    }
+}
