@@ -103,7 +103,24 @@ void createTable(const Tokens& raw, size_t tableWord, bool temporary, Translatio
 
 }  // namespace
 
+namespace {
+
+// ALTER TABLE t ADD (a NUMBER, b DATE): SQLite adds one column per statement.
+bool alterTableAdd(const Tokens& t, Translation& out) {
+    Nodes tree = buildTree(rewriteNames(t));
+    size_t add = findWord(tree, "ADD");
+    if (tree.size() < 2 || !tree[1].is("TABLE") || add == std::string::npos || add + 1 >= tree.size() || !tree[add + 1].group)
+        return false;
+    Nodes head(tree.begin(), tree.begin() + long(add));
+    for (const auto& def : splitCommas(tree[add + 1].children))
+        out.sql.push_back(render(flatten(head)) + " ADD COLUMN " + render(flatten(columnDefinition(def))));
+    return true;
+}
+
+}  // namespace
+
 bool translateDdl(const Tokens& t, Translation& out) {
+    if (!t.empty() && t[0].is("ALTER")) return alterTableAdd(t, out);
     if (t.empty() || !(t[0].is("CREATE") || t[0].is("DROP"))) return false;
     size_t k = 1;
     if (t[0].is("CREATE") && k + 1 < t.size() && t[k].is("OR") && t[k + 1].is("REPLACE")) k += 2;

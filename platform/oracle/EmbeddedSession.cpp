@@ -123,11 +123,7 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
             const char* n = sqlite3_bind_parameter_name(own->st, i);
             own->paramNames.push_back(n ? n + 1 : "");
         }
-        for (int c = 0; c < sqlite3_column_count(own->st); ++c) {
-            db::Column col = declaredColumn(sqlite3_column_name(own->st, c), sqlite3_column_decltype(own->st, c));
-            if (col.type == db::DataType::Unknown && size_t(c) < t.columnHints.size()) col.type = t.columnHints[size_t(c)];
-            own->columns.push_back(col);
-        }
+        describe(*own, t);
         p = own.get();
         if (it == statements_.end()) {
             if (depth_ == 1 && statements_.size() >= kCacheLimit) statements_.clear();
@@ -152,9 +148,11 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
             bindValue(p->st, int(i) + 1, bp->value);
     }
     db::ResultSet rs;
+    int rc = sqlite3_step(p->st);
+    // A statement SQLite prepared again after a change of the schema may have other columns.
+    if (size_t(sqlite3_column_count(p->st)) != p->columns.size()) describe(*p, t);
     rs.columns = p->columns;
-    int rc;
-    while ((rc = sqlite3_step(p->st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(p->st)) {
         std::vector<db::Value> row;
         row.reserve(p->columns.size());
         for (size_t c = 0; c < p->columns.size(); ++c) row.push_back(readColumn(p->st, int(c), p->columns[c].type));
@@ -172,6 +170,15 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
     }
     rs.rowsAffected = sqlite3_stmt_readonly(p->st) ? std::int64_t(rs.rows.size()) : sqlite3_changes64(h_);
     return rs;
+}
+
+void EmbeddedSession::describe(Prepared& p, const Translation& t) {
+    p.columns.clear();
+    for (int c = 0; c < sqlite3_column_count(p.st); ++c) {
+        db::Column col = declaredColumn(sqlite3_column_name(p.st, c), sqlite3_column_decltype(p.st, c));
+        if (col.type == db::DataType::Unknown && size_t(c) < t.columnHints.size()) col.type = t.columnHints[size_t(c)];
+        p.columns.push_back(col);
+    }
 }
 
 db::ResultSet EmbeddedSession::runNative(const std::string& sqliteSql, const std::vector<db::Value>& values) {

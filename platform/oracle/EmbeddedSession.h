@@ -48,6 +48,7 @@ private:
     db::ResultSet run(const Translation& t, const std::string& original, std::vector<db::BoundParam>& params);
     db::ResultSet runStatement(const std::string& sqliteSql, const Translation& t, const std::string& original,
                                std::vector<db::BoundParam>& params);
+    static void describe(Prepared& p, const Translation& t);
     void createSequence(const Translation& t);
     void createTempTable(const Translation& t, const std::string& original);
     void createMissingTempTables();

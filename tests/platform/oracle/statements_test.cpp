@@ -200,6 +200,18 @@ TEST_F(OracleFixture, FailuresCarrySqliteMessageAndOriginalText) {
     EXPECT_THROW(run("SELECT 1 FROM DUAL WHERE :FALTA = 1"), db::DatabaseError);
 }
 
+TEST_F(OracleFixture, CachedStatementsFollowSchemaChanges) {
+    const char* all = "SELECT * FROM ORVEX_RH.FUNCIONARIO";
+    EXPECT_EQ(run(all).columns.size(), 3u);
+    run("ALTER TABLE ORVEX_RH.FUNCIONARIO ADD ATIVO NUMBER(1)");
+    run("ALTER TABLE ORVEX_RH.FUNCIONARIO ADD (ADMISSAO DATE, SETOR VARCHAR2(20) DEFAULT 'A')");
+    auto rs = run(all);
+    ASSERT_EQ(rs.columns.size(), 6u);
+    EXPECT_EQ(rs.columns[3].name, "ATIVO");
+    EXPECT_EQ(rs.columns[4].type, DataType::DateTime);
+    EXPECT_EQ(rs.rows[0][5], V{std::string("A")});
+}
+
 TEST_F(OracleFixture, RepeatedStatementsReuseTheirTranslation) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(first("SELECT OBS FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :ID", {{"ID", std::int64_t(2)}}),
