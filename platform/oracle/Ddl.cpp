@@ -170,6 +170,10 @@ bool translateDdl(const Tokens& t, Translation& out) {
     Tokens named = rewriteNames(t);
     named.resize(std::min<size_t>(named.size(), 3));
     out.sql = {render(named)};
+    if (t[k].is("TABLE")) {
+        out.kind = StatementKind::DropTable;
+        out.objectName = objectName(t, k + 1);
+    }
     return true;
 }
 

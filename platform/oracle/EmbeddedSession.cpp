@@ -87,6 +87,10 @@ db::ResultSet EmbeddedSession::run(const Translation& t, const std::string& orig
         runNative("DELETE FROM ORA$SEQUENCES WHERE NAME = ?", {t.objectName});
         return {};
     case StatementKind::CreateTempTable: createTempTable(t, original); return {};
+    case StatementKind::DropTable:
+        runStatement(t.sql.at(0), t, original, params);
+        runNative("DELETE FROM ORA$TEMP_TABLES WHERE NAME = ?", {t.objectName});
+        return {};
     case StatementKind::CreateIndex:
         runStatement(t.sql.at(0), t, original, params);
         // Each session's copy of a work table gets the index too.

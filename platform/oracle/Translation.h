@@ -13,6 +13,7 @@ enum class StatementKind {
     CreateSequence,  // objectName, start, increment
     DropSequence,    // objectName
     CreateTempTable, // objectName, sql = CREATE TEMP TABLE ...
+    DropTable,       // objectName; a work table leaves the catalog too
     CreateIndex,     // objectName = the indexed table (a work table's index goes with the table)
     Commit,
     Rollback,

@@ -128,6 +128,8 @@ TEST_F(OracleFixture, WorkTablesAreSeparatePerSession) {
     other->execute("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 20)", none);
     run("DELETE ORVEX.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", std::int64_t(2)}});
     EXPECT_EQ(other->execute("SELECT NUMERO FROM ORVEX.CLAUSULA_IN", none).rows[0][0], V{20.0});
+    run("DROP TABLE ORVEX.CLAUSULA_IN");
+    EXPECT_THROW(oracle::openEmbedded({uri, "", ""})->execute("SELECT * FROM ORVEX.CLAUSULA_IN", none), db::DatabaseError);
 }
 
 TEST_F(OracleFixture, TransactionsAndCommitStatements) {
