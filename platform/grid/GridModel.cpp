@@ -81,8 +81,17 @@ void GridModel::resetWith(std::vector<GridColumn*> columns, int rows) {
     endResetModel();
 }
 
-void GridModel::refreshAll() {
-    if (rows_ > 0 && !columns_.empty()) emit dataChanged(index(0, 0), index(rows_ - 1, static_cast<int>(columns_.size()) - 1));
+void GridModel::refreshAll(const QModelIndex& keep) {
+    const int lastRow = rows_ - 1;
+    const int lastColumn = static_cast<int>(columns_.size()) - 1;
+    auto changed = [this](int top, int left, int bottom, int right) {
+        if (top <= bottom && left <= right) emit dataChanged(index(top, left), index(bottom, right));
+    };
+    if (!keep.isValid()) return changed(0, 0, lastRow, lastColumn);
+    changed(0, 0, keep.row() - 1, lastColumn);
+    changed(keep.row(), 0, keep.row(), keep.column() - 1);
+    changed(keep.row(), keep.column() + 1, keep.row(), lastColumn);
+    changed(keep.row() + 1, 0, lastRow, lastColumn);
 }
 
 }  // namespace grid

@@ -28,8 +28,9 @@ public:
 
     // Starts over with these columns and this number of rows.
     void resetWith(std::vector<GridColumn*> columns, int rows);
-    // Every cell may show something new (same rows).
-    void refreshAll();
+    // Every cell may show something new (same rows), except `keep`, the cell
+    // whose editor is open, so that the text being typed stays.
+    void refreshAll(const QModelIndex& keep = {});
 
 private:
     TableView& view_;

@@ -25,6 +25,14 @@ GridTable::GridTable(TableView& view, QWidget* parent) : QTableView(parent), vie
 
 int GridTable::cellsLeft() const { return viewport()->geometry().left(); }
 
+QModelIndex GridTable::editingCell() const {
+    return state() == QAbstractItemView::EditingState && indexWidget(currentIndex()) ? currentIndex() : QModelIndex();
+}
+
+void GridTable::commitOpenEditor() {
+    if (QWidget* editor = editingCell().isValid() ? indexWidget(currentIndex()) : nullptr) commitData(editor);
+}
+
 void GridTable::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!enter || !view_.enterMovesToNextCell() || state() == QAbstractItemView::EditingState) {

@@ -14,6 +14,10 @@ public:
 
     // The left edge of the cells inside this widget.
     int cellsLeft() const;
+    // Writes the text of the cell being edited, if any, keeping the editor open.
+    void commitOpenEditor();
+    // The cell whose editor is open, or an invalid index.
+    QModelIndex editingCell() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

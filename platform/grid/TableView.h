@@ -144,7 +144,6 @@ protected:
 private:
     friend class GridColumn;
     friend class GridModel;
-    friend class GridTable;
     friend class BandedTableView;
     class Link;
 
@@ -185,7 +184,6 @@ private:
     mutable std::vector<std::optional<double>> footerValues_;
     mutable bool footerDirty_ = true;
     mutable std::optional<std::vector<int>> selectedCache_;
-    int shownRows_ = 0;
     int updateDepth_ = 0;
     bool following_ = false;
     bool readOnly_ = false;
@@ -193,6 +191,7 @@ private:
     bool immediatePost_ = false;
     bool enterMovesToNextCell_ = false;
     bool destroying_ = false;
+    bool committingEditor_ = false;  // the dataset is asking for pending input
     int currentSection_ = 0;
     int lastFocusedRow_ = -1;
     db::Bookmark lastFocusedBookmark_;

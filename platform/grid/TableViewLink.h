@@ -1,5 +1,6 @@
 #pragma once
 // How a table view hears of its dataset's changes.
+#include "platform/grid/GridTable.h"
 #include "platform/grid/TableView.h"
 
 namespace grid {
@@ -12,6 +13,12 @@ public:
     void recordChanged() override { view_.rowsChanged(); }
     void dataSetChanged() override { view_.rowsChanged(); }
     void fieldChanged(db::Field&) override { view_.fieldChanged(); }
+    // Text typed into a cell that is still open goes into its field first.
+    void updateData() override {
+        view_.committingEditor_ = true;
+        view_.table_->commitOpenEditor();
+        view_.committingEditor_ = false;
+    }
 
 private:
     TableView& view_;

@@ -109,7 +109,7 @@ bool TableView::checked(int row, const GridColumn& column) const {
 void TableView::rowsChanged() {
     if (updateDepth_ > 0 || destroying_) return;
     if (rowCount() != model_->rows()) return applyLayout();
-    model_->refreshAll();
+    model_->refreshAll(table_->editingCell());
     footerDirty_ = true;
     footer_->update();
     followDataset();
@@ -117,7 +117,7 @@ void TableView::rowsChanged() {
 
 void TableView::fieldChanged() {
     if (updateDepth_ > 0) return;
-    model_->refreshAll();
+    model_->refreshAll(table_->editingCell());
     footerDirty_ = true;
     footer_->update();
 }
@@ -283,7 +283,7 @@ bool TableView::writeCell(int row, GridColumn& column, const std::string& text) 
         if (error) throw std::runtime_error(errorText.empty() ? "Invalid input value" : errorText);
         if (!link_->edit()) return;
         field->setText(isNumericType(field->dataType()) ? typedNumber(typed) : typed);
-        if (immediatePost_) field->dataset().post();
+        if (immediatePost_ && !committingEditor_) field->dataset().post();
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -126,6 +127,22 @@ TEST_F(TableViewTest, EditingACellWritesTheField) {
     EXPECT_EQ(items.recNo(), 1);
     EXPECT_EQ(currentName(), "Avocado");
     EXPECT_EQ(view->displayText(1, *view->columns()[2]), "1.234,50") << "the posted row keeps its new price";
+}
+
+TEST_F(TableViewTest, TextStillBeingTypedIsPostedWithTheRecord) {
+    form->show();
+    view->setImmediatePost(true);
+    QTableView* table = view->tableWidget();
+    const QModelIndex cell = table->model()->index(0, 1);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Apricot");
+    items.edit();
+    items.post();
+    EXPECT_EQ(currentName(), "Apricot");
+    EXPECT_TRUE(items.updatesPending());
 }
 
 TEST_F(TableViewTest, ReadOnlyAndRefusedInputWriteNothing) {
