@@ -378,11 +378,12 @@ private:
     }
 
     [[noreturn]] void unknown(const Tokens& t) {
-        std::string name;
+        Tokens head;
         for (const auto& tk : t) {
             if (tk.is("(") || tk.is(":=") || tk.is(";")) break;
-            name += tk.text;
+            head.push_back(tk);
         }
+        const std::string name = render(head);
         throw db::DatabaseError("ORA-06550: PLS-00201: identifier '" + name + "' must be declared", -6550);
     }
 

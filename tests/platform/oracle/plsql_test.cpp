@@ -178,7 +178,12 @@ TEST_F(Blocks, UnknownRoutinesAndFormsNameWhatIsMissing) {
             EXPECT_EQ(e.code(), -6550);
         }
     }
-    EXPECT_THROW(run("BEGIN GOTO fim; END;"), db::DatabaseError);
+    try {
+        run("BEGIN GOTO fim; END;");
+        FAIL();
+    } catch (const db::DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("'GOTO FIM'"), std::string::npos) << e.what();
+    }
     EXPECT_THROW(run("BEGIN ORVEX.SET_NLS_PARAMETERS END;"), db::DatabaseError);
 }
 
