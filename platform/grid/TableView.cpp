@@ -167,6 +167,17 @@ void TableView::applySortIndicator() {
     header->setSortIndicator(-1, Qt::AscendingOrder);
 }
 
+// ---- handlers that run while the view paints
+
+void TableView::runWhilePainting(const std::function<void()>& handler) const {
+    // A failure shows a message, whose own event loop repaints the view: the
+    // handler does not run again until that message is gone.
+    if (paintHandlerRunning_) return;
+    paintHandlerRunning_ = true;
+    forms::guarded(const_cast<TableView*>(this), handler);
+    paintHandlerRunning_ = false;
+}
+
 // ---- footer
 
 int TableView::addFooterItem(FooterItem item) {
@@ -191,7 +202,7 @@ std::string TableView::footerText(int index) const {
     const FooterItem& item = footerItems_.at(static_cast<std::size_t>(index));
     std::string text;
     const auto value = footerValue(index);
-    forms::guarded(const_cast<TableView*>(this), [&] { text = summaryText(item, value); });
+    runWhilePainting([&] { text = summaryText(item, value); });
     return text;
 }
 

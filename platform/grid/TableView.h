@@ -172,6 +172,7 @@ private:
     void titleClicked(int section);
     void applySortIndicator();
     void computeFooter() const;
+    void runWhilePainting(const std::function<void()>& handler) const;
     std::vector<StripCell> footerCells() const;
 
     std::unique_ptr<Link> link_;
@@ -191,7 +192,8 @@ private:
     bool immediatePost_ = false;
     bool enterMovesToNextCell_ = false;
     bool destroying_ = false;
-    bool committingEditor_ = false;  // the dataset is asking for pending input
+    bool committingEditor_ = false;
+    mutable bool paintHandlerRunning_ = false;  // the dataset is asking for pending input
     int currentSection_ = 0;
     int lastFocusedRow_ = -1;
     db::Bookmark lastFocusedBookmark_;

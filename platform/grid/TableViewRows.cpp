@@ -260,7 +260,7 @@ CellStyle TableView::cellStyle(int row, const GridColumn& column) const {
     CellStyle style;
     if (onCellStyle) {
         const CellContext cell{*this, row, column, rowSelected(row), row == focusedRow()};
-        forms::guarded(const_cast<TableView*>(this), [&] { onCellStyle(cell, style); });
+        runWhilePainting([&] { onCellStyle(cell, style); });
     }
     return style;
 }

@@ -1,9 +1,12 @@
 #include "GridFixture.h"
 
 #include "platform/db/Field.h"
+#include "platform/forms/Application.h"
 
 #include <QImage>
 #include <QTableView>
+
+#include <stdexcept>
 
 namespace {
 
@@ -87,6 +90,23 @@ TEST_F(FooterAndStyleTest, RowColourRuleReadsTheRecordAndPaints) {
     EXPECT_EQ(picture.pixelColor(cell.left() + 2, cell.center().y()), QColor(0, 255, 0));
     const QRect selected = table->visualRect(table->model()->index(0, 0));
     EXPECT_EQ(picture.pixelColor(selected.left() + 2, selected.center().y()), QColor(10, 36, 106));
+}
+
+TEST_F(FooterAndStyleTest, AFailingRuleIsReportedWithoutRunningAgainUnderItsMessage) {
+    int ruleRuns = 0, reports = 0;
+    view->onCellStyle = [&](const grid::CellContext&, grid::CellStyle&) {
+        ++ruleRuns;
+        throw std::runtime_error("ORA-01722");
+    };
+    forms::application().onException = [&](forms::Component*, const std::exception&) {
+        ++reports;
+        view->cellStyle(1, column(1));  // the message's own repaint
+    };
+    const grid::CellStyle style = view->cellStyle(0, column(1));
+    EXPECT_FALSE(style.textColor.isValid());
+    EXPECT_EQ(ruleRuns, 1);
+    EXPECT_EQ(reports, 1);
+    forms::application().onException = nullptr;
 }
 
 }  // namespace
