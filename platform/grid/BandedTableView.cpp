@@ -68,7 +68,8 @@ std::vector<StripCell> BandedTableView::bandCells() const {
     for (std::size_t first = 0; first < shown.size();) {
         std::size_t last = first;
         while (last + 1 < shown.size() && shown[last + 1]->band() == shown[first]->band()) ++last;
-        cells.push_back({static_cast<int>(first), static_cast<int>(last), shown[first]->band()->caption(), Qt::AlignHCenter});
+        const GridBand* band = shown[first]->band();
+        cells.push_back({static_cast<int>(first), static_cast<int>(last), band ? band->caption() : std::string(), Qt::AlignHCenter});
         first = last + 1;
     }
     return cells;
