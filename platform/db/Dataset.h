@@ -127,6 +127,8 @@ public:
                           const std::string& lookupResultField);
     // Value of a field in the visible record `row` (0-based), without moving.
     const Value& valueAt(int row, const Field& field) const;
+    // Bookmark of the visible record `row` (0-based), without moving.
+    Bookmark bookmarkAt(int row) const;
 
     // ---- cached updates
     bool cachedUpdates() const { return cachedUpdates_; }

@@ -82,6 +82,11 @@ const Value& Dataset::valueAt(int row, const Field& field) const {
     return records_[view_[static_cast<std::size_t>(row)]].values.at(static_cast<std::size_t>(field.slot_));
 }
 
+Bookmark Dataset::bookmarkAt(int row) const {
+    if (row < 0 || row >= recordCount()) fail("Record out of range");
+    return Bookmark{records_[view_[static_cast<std::size_t>(row)]].id};
+}
+
 // ---- locate and lookup
 
 namespace {

@@ -220,28 +220,8 @@ std::vector<db::Bookmark> TableView::bookmarksOfRows(const std::vector<int>& row
     std::vector<db::Bookmark> bookmarks;
     db::Dataset* ds = dataset();
     if (!ds || !link_->active()) return bookmarks;
-    finishPendingEdit();
-    const db::Bookmark current = ds->bookmark();
-    const int focused = focusedRow();
-    // Walks to each row and back to the current record once; the controls
-    // are told only at the end, also when a scroll event fails.
-    ds->disableControls();
-    std::exception_ptr failure;
-    try {
-        for (int row : rows) {
-            if (row != focused) ds->setRecNo(datasetRow(row) + 1);
-            bookmarks.push_back(row == focused ? current : ds->bookmark());
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        if (current && ds->bookmark() != current && ds->bookmarkValid(current)) ds->gotoBookmark(current);
-    } catch (...) {
-        if (!failure) failure = std::current_exception();
-    }
-    ds->enableControls();
-    if (failure) std::rethrow_exception(failure);
+    finishPendingEdit();  // a record being inserted has no bookmark until posted
+    for (int row : rows) bookmarks.push_back(ds->bookmarkAt(datasetRow(row)));
     return bookmarks;
 }
 
