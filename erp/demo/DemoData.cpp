@@ -1,0 +1,34 @@
+#include "erp/demo/DemoData.h"
+
+#include "erp/Schema.h"
+#include "erp/SqlScript.h"
+#include "erp/Users.h"
+#include "platform/oracle/Embedded.h"
+
+#include <string_view>
+
+namespace erp::demo {
+
+extern const std::string_view kDemoRows;  // DemoRows.sql
+
+const std::vector<std::string>& demoUsers() {
+    static const std::vector<std::string> users{"BRUNO", "ANA"};
+    return users;
+}
+
+void createDemoDatabase(db::SqlSession& owner, const std::string& rolePassword, const std::string& userPassword) {
+    owner.startTransaction();
+    try {
+        createSchema(owner);
+        oracle::createRole(owner, "ORVEX_USER", rolePassword);
+        for (const std::string& user : demoUsers()) createUser(owner, user, userPassword);
+        std::vector<db::BoundParam> none;
+        for (const std::string& statement : splitSqlScript(kDemoRows)) owner.execute(statement, none);
+        owner.commit();
+    } catch (...) {
+        owner.rollback();
+        throw;
+    }
+}
+
+}  // namespace erp::demo

@@ -1,0 +1,23 @@
+#pragma once
+// The command line of orvex-host.
+#include <optional>
+#include <string>
+
+namespace hostapp {
+
+struct HostOptions {
+    std::string databasePath;  // empty: the demo database in the user's data folder
+    int language = 1;          // 1 Portuguese, 2 Spanish, 3 English
+    int company = 1;
+    std::string pngDir;        // empty: windows are shown to the user
+    bool modal = false;
+};
+
+// Parses the arguments (after the program name). On a bad argument or
+// --help, returns nothing and fills `message` with the reason or the usage.
+std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& message);
+
+// True when no window system can show windows (offscreen platform or no display).
+bool withoutDisplay();
+
+}  // namespace hostapp
