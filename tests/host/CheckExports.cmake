@@ -1,0 +1,13 @@
+# Fails unless LIBRARY defines exactly the five exports of the host interface.
+execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^ \n]+\n" names "${symbols}")
+list(TRANSFORM names STRIP)
+list(SORT names)
+set(expected DBSync LibExit ex_Impressao_Frete_CTRC_Tessoral ex_impressao_frete_ctrc_colvane executa_romaneio)
+list(SORT expected)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "exports of ${LIBRARY}: ${names}; expected ${expected}")
+endif()
