@@ -50,25 +50,35 @@ size_t operandEnd(const Nodes& l, size_t k) {
 
 }  // namespace
 
+size_t expressionStart(const Nodes& level, size_t k) {
+    size_t begin = k;
+    for (size_t j = k; j > 0;) {  // walk left over operands and operators
+        size_t s = operandStart(level, j - 1);
+        if (s == std::string::npos) break;
+        begin = s;
+        if (s == 0 || !isArithmetic(level[s - 1]) || s - 1 == 0) break;
+        j = s - 1;
+    }
+    return begin;
+}
+
+size_t expressionEnd(const Nodes& level, size_t k) {
+    size_t end = k + 1;
+    for (size_t j = k + 1; j < level.size();) {  // walk right
+        size_t e = operandEnd(level, j);
+        if (e == std::string::npos) break;
+        end = e;
+        if (e >= level.size() || !isArithmetic(level[e])) break;
+        j = e + 1;
+    }
+    return end;
+}
+
 void rewriteConcat(Nodes& level) {
     for (size_t k = 0; k < level.size(); ++k) {
         if (!level[k].is("||") || k == 0) continue;
-        size_t begin = k;
-        for (size_t j = k;;) {  // walk left over operands and operators
-            size_t s = operandStart(level, j - 1);
-            if (s == std::string::npos) break;
-            begin = s;
-            if (s == 0 || !isArithmetic(level[s - 1]) || s - 1 == 0) break;
-            j = s - 1;
-        }
-        size_t end = k + 1;
-        for (size_t j = k + 1; j < level.size();) {  // walk right
-            size_t e = operandEnd(level, j);
-            if (e == std::string::npos) break;
-            end = e;
-            if (e >= level.size() || !isArithmetic(level[e])) break;
-            j = e + 1;
-        }
+        const size_t begin = expressionStart(level, k);
+        const size_t end = expressionEnd(level, k);
         if (begin == k || end == k + 1) continue;  // malformed: SQLite reports it
         std::vector<Nodes> operands(1);
         for (size_t j = begin; j < end; ++j) {

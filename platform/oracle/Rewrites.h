@@ -15,6 +15,15 @@ void rewriteSelects(Nodes& level);
 // a || b || c into ORA_CONCAT(a, b, c): on one nesting level.
 void rewriteConcat(Nodes& level);
 
+// Bounds of the arithmetic expression (operands joined by + - * / ||) that
+// ends just before the operator at `k`, and of the one that starts just after it.
+size_t expressionStart(const Nodes& level, size_t k);
+size_t expressionEnd(const Nodes& level, size_t k);
+
+// A date written as text beside a comparison ('10/02/2024') is read as a date
+// when the other side gives one, as Oracle's implicit conversion does.
+void rewriteDateLiterals(Nodes& level);
+
 // CREATE / DROP statements in Oracle form; false when the statement is none of them.
 bool translateDdl(const Tokens& tokens, Translation& out);
 

@@ -98,6 +98,16 @@ TEST_F(OracleFixture, TextParametersAreReadAsTheirDeclaredType) {
     EXPECT_EQ(rs.rows[0][0], V{date(2024, 2, 10)});
 }
 
+TEST_F(OracleFixture, DatesWrittenAsTextCompareAsDates) {
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE TRUNC(DATA) BETWEEN '01/02/2024' AND '10/02/2024'"),
+              V{std::int64_t(1)});
+    EXPECT_EQ(first("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE '11/02/2024' <= DATA"), V{std::int64_t(2)});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE DATA + 1 = '11/02/2024 00:00:00'"), V{std::int64_t(1)});
+    run("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, CARACTER) VALUES (1, '10/02/2024')");
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX.CLAUSULA_IN WHERE CARACTER = '10/02/2024'"), V{std::int64_t(1)});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX.CLAUSULA_IN WHERE CARACTER = '1' || '0/02/2024'"), V{std::int64_t(1)});
+}
+
 TEST_F(OracleFixture, ReturningIntoWritesOutputParameters) {
     std::vector<db::BoundParam> p{{"OBS", std::string("nova")}, {"ID", V{}, DataType::Integer, db::ParamDirection::Output}};
     s->execute("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBS) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, :OBS) "
