@@ -5,6 +5,7 @@
 #include "banking/qzCobranca.h"
 #include "banking/qzErros.h"
 #include "banking/qzModulos.h"
+#include "banking/qzRegrasBanco.h"
 
 namespace banking::cnab {
 
@@ -30,12 +31,15 @@ QString InscricaoSacado(TTipoInscricao ATipo)
     }
 }
 
-// Agency, its digit, account, its digit and the agency/account check digit (20 positions).
-QString ContaCorrente(const TqzContaBancaria& AConta)
+// The slip's agency, its digit, account, its digit and the agency/account check digit
+// (20 positions). Agency and account must be digits: the check digit is computed over them.
+QString ContaCorrente(const TqzTitulo& ATitulo)
 {
-    const QString agencia = N(AConta.CodigoAgencia, 5);
-    const QString conta = N(AConta.NumeroConta, 12);
-    return agencia + N(AConta.DigitoAgencia, 1) + conta + N(AConta.DigitoConta, 1) + Modulo11(agencia + conta, 9);
+    const TqzCamposTitulo campos(ATitulo);
+    const TqzContaBancaria& conta = campos.Conta();
+    const QString agencia = campos.Agencia(5);
+    const QString numero = campos.NumeroConta(12);
+    return agencia + N(conta.DigitoAgencia, 1) + numero + N(conta.DigitoConta, 1) + Modulo11(agencia + numero, 9);
 }
 
 QString CodigoMovimento(const TqzTitulo& ATitulo)
@@ -117,7 +121,7 @@ QString CabecalhoArquivo(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo)
         .Campo(19, N(cedente.NumeroCPFCGC, 14))
         .Campo(33, N(cedente.CodigoCedente, 16))
         .Campo(49, Brancos(4))
-        .Campo(53, ContaCorrente(cedente.ContaBancaria))
+        .Campo(53, ContaCorrente(ATitulo))
         .Campo(73, X(cedente.Nome, 30))
         .Campo(103, X(QStringLiteral("CAIXA ECONOMICA FEDERAL"), 30))
         .Campo(133, Brancos(10))
@@ -149,7 +153,7 @@ QString CabecalhoLote(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo)
         .Campo(19, N(cedente.NumeroCPFCGC, 15))
         .Campo(34, N(cedente.CodigoCedente, 16))
         .Campo(50, Brancos(4))
-        .Campo(54, ContaCorrente(cedente.ContaBancaria))
+        .Campo(54, ContaCorrente(ATitulo))
         .Campo(74, X(cedente.Nome, 30))
         .Campo(104, Brancos(40))
         .Campo(144, Brancos(40))
@@ -180,7 +184,7 @@ QString SegmentoP(const TqzTitulo& t, int ARegistro)
         .Campo(14, QStringLiteral("P"))
         .Campo(15, Brancos(1))
         .Campo(16, CodigoMovimento(t))
-        .Campo(18, ContaCorrente(t.Cedente.ContaBancaria))
+        .Campo(18, ContaCorrente(t))
         .Campo(38, Brancos(9))
         .Campo(47, N(t.NossoNumero, 11))
         .Campo(58, QStringLiteral("111"))

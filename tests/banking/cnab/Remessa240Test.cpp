@@ -154,6 +154,8 @@ TEST_F(Remessa240, RefusesWhatTheLayoutCannotCarry)
          "Prazo inválido em remessa (DataBaixa = 1000 dias; o máximo é 999) - " + slip},
         {[](TqzTitulo& t) { t.ValorIOF = Currency::FromDouble(-0.01); },
          "Valor inválido em remessa (ValorIOF = -0.01 não cabe em 15 dígitos) - " + slip},
+        {[](TqzTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "56A8"; },
+         "Título (nosso número \"123\", documento \"NF 4410\"): o campo NumeroConta deve conter somente dígitos (\"56A8\")"},
     };
     for (const Caso& caso : casos) {
         TqzCobranca c;
