@@ -68,13 +68,16 @@ void ConferirEstrutura(const QStringList& Retorno)
     if (TipoRegistro(Retorno[total - 2]) != u'5')
         LinhaRetorno(Retorno[total - 2], total - 1)
             .Falhar(QStringLiteral("a penúltima linha não é o trailer do lote (registro tipo 5); o arquivo está incompleto"));
+    // A second batch header is named as such, even after the first batch's trailer.
+    for (int i = 2; i < total - 2; ++i)
+        if (TipoRegistro(Retorno[i]) == u'1')
+            LinhaRetorno(Retorno[i], i + 1)
+                .Falhar(QStringLiteral("o arquivo traz um segundo lote; o retorno deve ter um único lote"));
     for (int i = 2; i < total - 2; ++i) {
-        const LinhaRetorno linha(Retorno[i], i + 1);
         const QChar tipo = TipoRegistro(Retorno[i]);
-        if (tipo == u'1')
-            linha.Falhar(QStringLiteral("o arquivo traz um segundo lote; o retorno deve ter um único lote"));
         if (tipo != u'3')
-            linha.Falhar(QStringLiteral("tipo de registro '%1' inesperado entre o header e o trailer do lote").arg(tipo));
+            LinhaRetorno(Retorno[i], i + 1)
+                .Falhar(QStringLiteral("tipo de registro '%1' inesperado entre o header e o trailer do lote").arg(tipo));
     }
 }
 

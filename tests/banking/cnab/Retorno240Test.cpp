@@ -144,6 +144,8 @@ TEST(Retorno240, MalformedFilesAreRefusedWhole)
         {semTrailerLote, "Linha 4 do arquivo retorno: a penúltima linha não é o trailer do lote (registro tipo 5); o arquivo está incompleto"},
         {Arquivo({SegmentoT("1"), curta}), "Linha 4 do arquivo retorno: registro de 238 posições; o layout CNAB240 tem 240"},
         {Arquivo({SegmentoT("1"), SegmentoU(), TrailerLote(), CabecalhoLote(), SegmentoT("2")}),
+         "Linha 6 do arquivo retorno: o arquivo traz um segundo lote; o retorno deve ter um único lote"},
+        {Arquivo({SegmentoT("1"), SegmentoU(), TrailerLote()}),
          "Linha 5 do arquivo retorno: tipo de registro '5' inesperado entre o header e o trailer do lote"},
         {Arquivo({SegmentoT("1"), CabecalhoLote(), SegmentoT("2")}),
          "Linha 4 do arquivo retorno: o arquivo traz um segundo lote; o retorno deve ter um único lote"},
