@@ -1,5 +1,6 @@
 // ORVEX.PKG_ORVEX: the session's company and program, and the user's insert,
-// update and delete rights in that program.
+// update and delete rights in that program; ORVEX.PERMISSAO_EMPRESA: the
+// companies the user may work in.
 #include "erp/packages/PackageRegistration.h"
 #include "erp/packages/RoutineArgs.h"
 
@@ -52,6 +53,18 @@ oracle::Routine lacksRight(const char* column, const char* routine) {
     };
 }
 
+// 1 when the session's user may work in the company, else 0.
+db::Value permissaoEmpresa(oracle::RoutineCall& call) {
+    expectArgCount(call, 1, "PERMISSAO_EMPRESA");
+    auto empresa = integerArg(call, 0);
+    if (!empresa) return std::int64_t(0);
+    std::vector<db::BoundParam> params{{"EMPRESA", *empresa}};
+    auto rs = call.session.execute(
+        "SELECT COUNT(*) FROM ORVEX.PERMISSAO_EMPRESA_USUARIO WHERE USERNAME = USER AND CODIGO_EMPRESA = :EMPRESA",
+        params);
+    return std::int64_t(isOne(rs.rows.at(0).at(0)) ? 1 : 0);
+}
+
 }  // namespace
 
 void registerPkgOrvex() {
@@ -64,6 +77,7 @@ void registerPkgOrvex() {
     oracle::registerRoutine("ORVEX.PKG_ORVEX.GET_NO_INSERT", lacksRight("INSERIR", "GET_NO_INSERT"));
     oracle::registerRoutine("ORVEX.PKG_ORVEX.GET_NO_UPDATE", lacksRight("ALTERAR", "GET_NO_UPDATE"));
     oracle::registerRoutine("ORVEX.PKG_ORVEX.GET_NO_DELETE", lacksRight("EXCLUIR", "GET_NO_DELETE"));
+    oracle::registerRoutine("ORVEX.PERMISSAO_EMPRESA", permissaoEmpresa);
 }
 
 }  // namespace erp::packages
