@@ -61,6 +61,13 @@ void Edit::setMaxLength(int length) { lineEdit()->setMaxLength(length > 0 ? leng
 bool Edit::readOnly() const { return lineEdit()->isReadOnly(); }
 void Edit::setReadOnly(bool on) { lineEdit()->setReadOnly(on); }
 void Edit::selectAll() { lineEdit()->selectAll(); }
+int Edit::selStart() const {
+    return lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();
+}
+void Edit::setSelStart(int position) { lineEdit()->setCursorPosition(position); }
+int Edit::selLength() const { return int(lineEdit()->selectedText().size()); }
+void Edit::setSelLength(int length) { lineEdit()->setSelection(selStart(), length); }
+std::string Edit::selText() const { return lineEdit()->selectedText().toStdString(); }
 bool Edit::modified() const { return lineEdit()->isModified(); }
 
 bool Edit::setTextProperty(const std::string& property, const std::string& value) {

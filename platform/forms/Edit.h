@@ -28,6 +28,13 @@ public:
     bool readOnly() const;
     void setReadOnly(bool on);
     void selectAll();
+    // Caret and selection, in characters from the start of the text. Setting
+    // the start drops the selection; the length then selects from the start.
+    int selStart() const;
+    void setSelStart(int position);
+    int selLength() const;
+    void setSelLength(int length);
+    std::string selText() const;
     // Whether the user changed the text since it was last set by code.
     bool modified() const;
 

@@ -118,6 +118,21 @@ TEST_F(ControlsTest, ChoiceControlsReportTheirSelection) {
     EXPECT_EQ(toggles, 2);
 }
 
+TEST_F(ControlsTest, EditCaretAndSelection) {
+    Edit edit(form.get(), form.get(), "NumEdit1");
+    edit.setText("1234,56");
+    edit.setSelStart(5);
+    EXPECT_EQ(edit.selStart(), 5);
+    EXPECT_EQ(edit.selLength(), 0);
+    edit.setSelLength(2);
+    EXPECT_EQ(edit.selText(), "56");
+    edit.selectAll();
+    EXPECT_EQ(edit.selStart(), 0);
+    EXPECT_EQ(edit.selLength(), 7);
+    edit.setSelStart(2);  // drops the selection
+    EXPECT_EQ(edit.selLength(), 0);
+}
+
 TEST_F(ControlsTest, DateAndCurrencyEdits) {
     DateEdit date(form.get(), form.get(), "AdrockDateTimeEdit1");
     EXPECT_TRUE(date.empty());
