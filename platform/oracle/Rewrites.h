@@ -20,9 +20,10 @@ void rewriteConcat(Nodes& level);
 size_t expressionStart(const Nodes& level, size_t k);
 size_t expressionEnd(const Nodes& level, size_t k);
 
-// A date written as text beside a comparison ('10/02/2024') is read as a date
-// when the other side gives one, as Oracle's implicit conversion does.
-void rewriteDateLiterals(Nodes& level);
+// A date or number written as text beside a comparison ('10/02/2024', '1,5')
+// is read as one when the other side gives a date or a number, as Oracle's
+// implicit conversion does.
+void rewriteTextLiterals(Nodes& level);
 
 // CREATE / DROP statements in Oracle form; false when the statement is none of them.
 bool translateDdl(const Tokens& tokens, Translation& out);

@@ -140,11 +140,24 @@ void implicitDate(sqlite3_context* c, const Args& a) {
     if (a[0].type() != SQLITE_TEXT) return sqlite3_result_value(c, a[0].v);
     sqlite3_result_double(c, parseDate(a[0].text(), std::string(kDefaultDateMask) + " HH24:MI:SS", hostOf(c).now()));
 }
-// A date written as text beside a comparison: a date when the other side is a
-// date (stored as a day number), left as text when it is text.
+// A date or number written as text beside a comparison: read as one when the
+// other side is a date (a day number) or a number; left as text beside text,
+// and when it does not read.
 void dateOperand(sqlite3_context* c, const Args& a) {
     if (!a[0].numeric() || a[1].type() != SQLITE_TEXT) return sqlite3_result_value(c, a[1].v);
-    sqlite3_result_double(c, parseDate(a[1].text(), std::string(kDefaultDateMask) + " HH24:MI:SS", hostOf(c).now()));
+    try {
+        sqlite3_result_double(c, parseDate(a[1].text(), std::string(kDefaultDateMask) + " HH24:MI:SS", hostOf(c).now()));
+    } catch (const db::DatabaseError&) {
+        sqlite3_result_value(c, a[1].v);
+    }
+}
+void numberOperand(sqlite3_context* c, const Args& a) {
+    if (!a[0].numeric() || a[1].type() != SQLITE_TEXT) return sqlite3_result_value(c, a[1].v);
+    try {
+        setNumber(c, a[1].number());
+    } catch (const db::DatabaseError&) {
+        sqlite3_result_value(c, a[1].v);
+    }
 }
 void implicitNumber(sqlite3_context* c, const Args& a) {
     if (a[0].type() != SQLITE_TEXT) return sqlite3_result_value(c, a[0].v);
@@ -179,7 +192,7 @@ void registerFunctions(sqlite3* db, FunctionHost* host) {
         {"TO_DATE", {1, 2}, toDate, false}, {"TO_CHAR", {1, 2}, toChar, true},
         {"ADD_MONTHS", {2}, addMonths, true}, {"LAST_DAY", {1}, lastDay, true},
         {"ORA_IMPLICIT_DATE", {1}, implicitDate, false}, {"ORA_IMPLICIT_NUMBER", {1}, implicitNumber, true},
-        {"ORA_DATE_OPERAND", {2}, dateOperand, false},
+        {"ORA_DATE_OPERAND", {2}, dateOperand, false}, {"ORA_NUMBER_OPERAND", {2}, numberOperand, true},
     };
     for (const auto& d : defs)
         for (int n : d.argcs) addFunction(db, host, d.name, n, d.body, d.deterministic);

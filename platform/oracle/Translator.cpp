@@ -12,7 +12,7 @@ void rewriteTree(Nodes& level) {
         if (n.group) rewriteTree(n.children);
     rewriteSelects(level);
     rewriteConcat(level);
-    rewriteDateLiterals(level);
+    rewriteTextLiterals(level);
 }
 
 // The column name Oracle gives an unnamed select-list expression.

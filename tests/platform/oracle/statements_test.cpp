@@ -98,7 +98,7 @@ TEST_F(OracleFixture, TextParametersAreReadAsTheirDeclaredType) {
     EXPECT_EQ(rs.rows[0][0], V{date(2024, 2, 10)});
 }
 
-TEST_F(OracleFixture, DatesWrittenAsTextCompareAsDates) {
+TEST_F(OracleFixture, DatesAndNumbersWrittenAsTextCompareAsTheOtherSide) {
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE TRUNC(DATA) BETWEEN '01/02/2024' AND '10/02/2024'"),
               V{std::int64_t(1)});
     EXPECT_EQ(first("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE '11/02/2024' <= DATA"), V{std::int64_t(2)});
@@ -106,6 +106,9 @@ TEST_F(OracleFixture, DatesWrittenAsTextCompareAsDates) {
     run("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, CARACTER) VALUES (1, '10/02/2024')");
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX.CLAUSULA_IN WHERE CARACTER = '10/02/2024'"), V{std::int64_t(1)});
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX.CLAUSULA_IN WHERE CARACTER = '1' || '0/02/2024'"), V{std::int64_t(1)});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE NVL(PESO, 0) = '1.500,5'"), V{std::int64_t(1)});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM (SELECT NVL(PESO, 0) P FROM ORVEX_VEN.ROMANEIO) X WHERE P > '900'"), V{std::int64_t(1)});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE OBS = '800' OR PESO = '8x'"), V{std::int64_t(0)});
 }
 
 TEST_F(OracleFixture, ReturningIntoWritesOutputParameters) {

@@ -9,14 +9,21 @@ bool isComparison(const Node& n) {
     return n.is("=") || n.is("<>") || n.is("!=") || n.is("<") || n.is(">") || n.is("<=") || n.is(">=");
 }
 
-// Text in the session's date format, with or without the time.
-bool looksLikeDate(const Node& n) {
+// The function that reads the text as Oracle would beside a date (in the
+// session's format, with or without the time) or a number; nullptr for text
+// that stays text.
+const char* conversionOf(const Node& n) {
     static const std::regex date(R"(\s*\d{1,2}[/.-]\d{1,2}[/.-]\d{2,4}(\s+\d{1,2}:\d{1,2}(:\d{1,2})?)?\s*)");
-    return !n.group && n.token.kind == TokenKind::String && std::regex_match(n.token.text, date);
+    static const std::regex number(R"(\s*[-+]?[\d.]*\d(,\d*)?\s*)");
+    if (n.group || n.token.kind != TokenKind::String) return nullptr;
+    if (std::regex_match(n.token.text, date)) return "ORA_DATE_OPERAND";
+    if (std::regex_match(n.token.text, number)) return "ORA_NUMBER_OPERAND";
+    return nullptr;
 }
+bool convertible(const Node& n) { return conversionOf(n) != nullptr; }
 
-// ORA_DATE_OPERAND(other side, 'text'): the text as a date when the other side is one.
-Node dateOperand(const Nodes& level, size_t begin, size_t end, const Node& text) {
+// FUNCTION(other side, 'text'): the text read as the other side's kind.
+Node operandArgs(const Nodes& level, size_t begin, size_t end, const Node& text) {
     Nodes args(level.begin() + long(begin), level.begin() + long(end));
     args.push_back(Node::symbol(","));
     args.push_back(text);
@@ -24,7 +31,7 @@ Node dateOperand(const Nodes& level, size_t begin, size_t end, const Node& text)
 }
 
 void wrap(Nodes& level, size_t at, Node args) {
-    level[at] = Node::word("ORA_DATE_OPERAND");
+    level[at] = Node::word(conversionOf(level[at]));
     level.insert(level.begin() + long(at) + 1, std::move(args));
 }
 
@@ -34,16 +41,16 @@ bool standsAlone(const Nodes& level, size_t at) {
 
 }  // namespace
 
-void rewriteDateLiterals(Nodes& level) {
+void rewriteTextLiterals(Nodes& level) {
     for (size_t k = 1; k + 1 < level.size(); ++k) {
         if (isComparison(level[k])) {
-            if (looksLikeDate(level[k + 1]) && standsAlone(level, k + 1)) {
+            if (convertible(level[k + 1]) && standsAlone(level, k + 1)) {
                 const size_t begin = expressionStart(level, k);
-                if (begin < k) wrap(level, k + 1, dateOperand(level, begin, k, level[k + 1]));
-            } else if (looksLikeDate(level[k - 1]) && (k < 2 || !level[k - 2].is("||"))) {
+                if (begin < k) wrap(level, k + 1, operandArgs(level, begin, k, level[k + 1]));
+            } else if (convertible(level[k - 1]) && (k < 2 || !level[k - 2].is("||"))) {
                 const size_t end = expressionEnd(level, k);
                 if (end > k + 1) {
-                    Node args = dateOperand(level, k + 1, end, level[k - 1]);
+                    Node args = operandArgs(level, k + 1, end, level[k - 1]);
                     wrap(level, k - 1, std::move(args));
                     ++k;
                 }
@@ -53,8 +60,8 @@ void rewriteDateLiterals(Nodes& level) {
             if (begin == k) continue;
             size_t bound = k + 1;
             for (int side = 0; side < 2 && bound < level.size(); ++side) {
-                if (looksLikeDate(level[bound]) && standsAlone(level, bound)) {
-                    wrap(level, bound, dateOperand(level, begin, k, level[bound]));
+                if (convertible(level[bound]) && standsAlone(level, bound)) {
+                    wrap(level, bound, operandArgs(level, begin, k, level[bound]));
                     ++bound;
                 }
                 bound = findWord(level, "AND", bound) + 1;  // npos + 1 ends the loop
