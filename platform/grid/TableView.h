@@ -85,6 +85,10 @@ public:
     int focusedRow() const;
     // Moves the dataset to the row.
     void setFocusedRow(int row);
+    // The focused cell's column among the visible columns (left to right, from 0).
+    int focusedColumn() const;
+    // Focuses the cell of that column in the current row; out of range is ignored.
+    void setFocusedColumn(int column);
     db::Value value(int row, const std::string& fieldName) const;
     std::string displayText(int row, const GridColumn& column) const;
 

@@ -167,6 +167,19 @@ void TableView::userMovedTo(int row) {
     followDataset();
 }
 
+int TableView::focusedColumn() const {
+    const QModelIndex current = table_->currentIndex();
+    return current.isValid() ? current.column() : currentSection_;
+}
+
+void TableView::setFocusedColumn(int column) {
+    if (column < 0 || column >= model_->columnCount()) return;
+    currentSection_ = column;
+    const int row = focusedRow();
+    if (row >= 0 && row < model_->rows())
+        table_->selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
+}
+
 void TableView::setFocusedRow(int row) {
     if (row < 0 || row >= rowCount()) return;
     userMovedTo(row);

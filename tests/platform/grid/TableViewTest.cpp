@@ -244,4 +244,15 @@ TEST_F(TableViewTest, EnterMovesToTheNextCellWhenAsked) {
     EXPECT_EQ(currentName(), "Banana");
 }
 
+TEST_F(TableViewTest, FocusedColumnStaysWhenTheRecordMoves) {
+    form->show();
+    view->setFocusedColumn(2);
+    EXPECT_EQ(view->focusedColumn(), 2);
+    view->setFocusedColumn(99);  // ignored
+    EXPECT_EQ(view->focusedColumn(), 2);
+    items.next();
+    EXPECT_EQ(view->tableWidget()->currentIndex().row(), 1);
+    EXPECT_EQ(view->focusedColumn(), 2);
+}
+
 }  // namespace
