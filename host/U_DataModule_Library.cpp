@@ -67,15 +67,9 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa) {
 }
 
 void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
-    try {
-        db::Query query;
-        query.setDatabaseName("Data_Base");
-        run(query, "SET ROLE ORVEX_USER IDENTIFIED BY " + quotedRolePassword());
-        run(query, "BEGIN ORVEX.SET_NLS_PARAMETERS; END;");
-        selectCompany(query, numericParameter(sender, "DEFAULT COMPANY", 1));
-    } catch (...) {
-        // A connection whose session set-up failed is not left open half set up.
-        sender.close();
-        throw;
-    }
+    db::Query query;
+    query.setDatabaseName("Data_Base");
+    run(query, "SET ROLE ORVEX_USER IDENTIFIED BY " + quotedRolePassword());
+    run(query, "BEGIN ORVEX.SET_NLS_PARAMETERS; END;");
+    selectCompany(query, numericParameter(sender, "DEFAULT COMPANY", 1));
 }

@@ -85,7 +85,13 @@ void Database::open() {
     }
     owned_ = openSession(driverName_, values);
     session_ = owned_.get();
-    if (afterConnect) afterConnect(*this);
+    if (!afterConnect) return;
+    try {
+        afterConnect(*this);
+    } catch (...) {
+        close();  // a session whose set-up failed is not left open half set up
+        throw;
+    }
 }
 
 void Database::close() {

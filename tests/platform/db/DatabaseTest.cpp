@@ -34,6 +34,10 @@ TEST(DatabaseTest, OpenConnectsThroughTheDriverAndRunsAfterConnect) {
     EXPECT_EQ(database.session().userName(), "TESTER");
     database.close();
     EXPECT_FALSE(database.connected());
+
+    database.afterConnect = [](db::Database&) { throw db::DatabaseError("ORA-01979: set-up refused"); };
+    EXPECT_THROW(database.open(), db::DatabaseError);
+    EXPECT_FALSE(database.connected());
 }
 
 TEST(DatabaseTest, HandleIsBorrowedWithoutAfterConnect) {
