@@ -34,9 +34,12 @@ struct Handle {
 }  // namespace
 
 std::unique_ptr<db::SqlSession> openEmbedded(const EmbeddedOptions& o) {
+    if (o.path.empty())
+        throw db::DatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified", -12154);
     Handle handle;
     // A session is used by one thread at a time: no per-call locking inside SQLite.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (o.create || inMemory(o.path)) flags |= SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(o.path.c_str(), &handle.h, flags, nullptr) != SQLITE_OK)
         throw db::DatabaseError("ORA-12154: cannot open database " + o.path + ": " +
                                 (handle.h ? sqlite3_errmsg(handle.h) : "out of memory"), -12154);
@@ -61,7 +64,7 @@ void registerDriver() {
             auto it = p.find(k);
             return it == p.end() ? std::string() : it->second;
         };
-        return openEmbedded({get("SERVER NAME"), get("USER NAME"), get("PASSWORD")});
+        return openEmbedded({get("SERVER NAME"), get("USER NAME"), get("PASSWORD"), false});
     });
 }
 

@@ -12,6 +12,7 @@ struct EmbeddedOptions {
     std::string path;      // a file path, or ":memory:" / "file:NAME?mode=memory&cache=shared"
     std::string user;      // empty: the owner's trusted connection (no password check)
     std::string password;  // checked against the stored salted hash when `user` is set
+    bool create = true;    // false: a database file that does not exist is an error
 };
 
 // Opens a session; throws db::DatabaseError when the file cannot be opened or
@@ -20,6 +21,7 @@ std::unique_ptr<db::SqlSession> openEmbedded(const EmbeddedOptions& options);
 
 // Registers the driver "ORACLE" (parameters "SERVER NAME" = the database file
 // or URI, "USER NAME", "PASSWORD") with db::registerDriver. Call once at start-up.
+// A connection made through it never creates a database: the server must exist.
 void registerDriver();
 
 // Stores a database user or a password-protected role (salted PBKDF2 hashes).

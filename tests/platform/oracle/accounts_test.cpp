@@ -2,6 +2,7 @@
 #include "OracleFixture.h"
 
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -68,6 +69,11 @@ TEST_F(OracleFixture, DriverOpensSessionsFromConnectionParameters) {
     auto ana = db::openSession("ORACLE", {{"SERVER NAME", uri}, {"USER NAME", "ana"}, {"PASSWORD", "pw"}});
     EXPECT_EQ(ana->userName(), "ANA");
     EXPECT_THROW(db::openSession("ORACLE", {{"SERVER NAME", uri}, {"USER NAME", "ana"}, {"PASSWORD", "x"}}), db::DatabaseError);
+    // No server, or a server that does not exist: an error, never a new empty database.
+    const std::string missing = ::testing::TempDir() + "orvex-no-such-server.db";
+    for (const std::string& server : {std::string(), missing})
+        EXPECT_THROW(db::openSession("ORACLE", {{"SERVER NAME", server}}), db::DatabaseError) << server;
+    EXPECT_FALSE(std::ifstream(missing).good());
 }
 
 }  // namespace
