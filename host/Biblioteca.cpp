@@ -18,7 +18,6 @@
 #include <QApplication>
 
 #include <stdexcept>
-#include <typeinfo>
 #include <utility>
 
 namespace biblioteca {
@@ -134,9 +133,7 @@ void releaseAtUnload() {
     forms::application().onException = nullptr;
     forms::application().destroyComponents();
     F_Romaneio = nullptr;
-    const QObjectList children = QCoreApplication::instance()->children();
-    for (QObject* child : children)
-        if (&typeid(*child) == &typeid(forms::KeyDispatcher)) delete child;
+    forms::KeyDispatcher::uninstall();
 }
 
 }  // namespace biblioteca

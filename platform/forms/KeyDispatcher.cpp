@@ -9,13 +9,19 @@
 
 namespace forms {
 
+KeyDispatcher* KeyDispatcher::instance_ = nullptr;
+
 void KeyDispatcher::install() {
-    static KeyDispatcher* dispatcher = nullptr;
-    if (dispatcher || !qApp) return;
-    dispatcher = new KeyDispatcher();
-    qApp->installEventFilter(dispatcher);
-    QObject::connect(qApp, &QApplication::focusChanged, dispatcher,
-                     [](QWidget*, QWidget* now) { dispatcher->focusChanged(now); });
+    if (instance_ || !qApp) return;
+    instance_ = new KeyDispatcher();
+    qApp->installEventFilter(instance_);
+    QObject::connect(qApp, &QApplication::focusChanged, instance_,
+                     [](QWidget*, QWidget* now) { instance_->focusChanged(now); });
+}
+
+void KeyDispatcher::uninstall() {
+    delete instance_;  // a QObject leaves its event filters and connections when deleted
+    instance_ = nullptr;
 }
 
 KeyDispatcher::KeyDispatcher() : QObject(qApp) {}

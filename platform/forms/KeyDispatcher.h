@@ -20,6 +20,9 @@ class KeyDispatcher : public QObject {
 public:
     // Installs the one dispatcher on the running QApplication (idempotent).
     static void install();
+    // Removes it again (a library that carries this layer does so before it
+    // is unloaded, so the application keeps no filter pointing into it).
+    static void uninstall();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -33,6 +36,7 @@ private:
     bool keyPress(Form& form, Control& control, char16_t& ch);
     void focusChanged(QWidget* now);
 
+    static KeyDispatcher* instance_;
     bool redispatching_ = false;
     const QEvent* lastEvent_ = nullptr;
     QPointer<QWidget> lastReceiver_;
