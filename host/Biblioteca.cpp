@@ -58,7 +58,14 @@ void ensureStarted() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("The host must create its QApplication before calling the library");
     registerConnectionDriver();
-    InicializaBiblioteca();
+    try {
+        InicializaBiblioteca();
+    } catch (...) {
+        // Nothing half made stays behind: the next call starts afresh.
+        LibExit();
+        stage = Stage::unloaded;
+        throw;
+    }
     stage = Stage::started;
 }
 
@@ -129,7 +136,8 @@ void LibExit() {
 }
 
 void releaseAtUnload() {
-    if (stage == Stage::unloaded || !QCoreApplication::instance()) return;
+    // Also after a failed start-up: its windows installed the keyboard routing.
+    if (!QCoreApplication::instance()) return;
     forms::application().onException = nullptr;
     forms::application().destroyComponents();
     F_Romaneio = nullptr;

@@ -57,6 +57,9 @@ void openWorkbench(RomaneioLibrary& library, const HostOptions& options) {
 }  // namespace
 
 int runHost(const HostOptions& options) {
+    // The session outlives the library: the library is released and unloaded
+    // first, also after a failure, while the handle it adopted is still open.
+    std::unique_ptr<db::SqlSession> session;
     std::unique_ptr<RomaneioLibrary> library;
     try {
         // The host's own copy of the database's packages runs the calls on its session.
@@ -64,7 +67,7 @@ int runHost(const HostOptions& options) {
         const HostLogin login = ensureInstallation();
         const bool isDefault = options.databasePath.empty();
         const std::string path = isDefault ? defaultDatabasePath() : options.databasePath;
-        auto session = openHostDatabase(path, isDefault, login);
+        session = openHostDatabase(path, isDefault, login);
         prepareHostSession(*session, settings::rolePassword(), options.company, kLoadListProgram);
         writeSessionRows(*session, parameterRows({options.language, options.company, path, login.user, login.password}));
         library = std::make_unique<RomaneioLibrary>(romaneioLibraryPath());

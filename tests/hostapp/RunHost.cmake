@@ -23,3 +23,13 @@ execute_process(COMMAND ${HOST} --db ${WORK}/missing.db RESULT_VARIABLE rc ERROR
 if(rc EQUAL 0 OR NOT err MATCHES "missing.db")
   message(FATAL_ERROR "a missing database file was not reported (${rc}): ${err}")
 endif()
+# A failure inside an export (here a damaged translation file beside the host
+# program, read by the library's start-up) is shown and ends the run non-zero.
+file(MAKE_DIRECTORY ${WORK}/bad)
+file(COPY ${HOST} ${LIBRARY} DESTINATION ${WORK}/bad)
+file(WRITE ${WORK}/bad/traducaodevexpress.ini "[English]\nno equals sign\n")
+get_filename_component(host_name ${HOST} NAME)
+execute_process(COMMAND ${WORK}/bad/${host_name} --png-dir ${WORK}/bad/screens RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "traducaodevexpress.ini, line 2")
+  message(FATAL_ERROR "a failing export was not reported with exit code 1 (${rc}): ${err}")
+endif()
