@@ -42,12 +42,27 @@ TEST(GridLocalizerTest, RefusesAFileItCannotRead) {
     EXPECT_THROW(localizer.LoadFromFile(dir.filePath("missing.ini").toStdString()), std::runtime_error);
 }
 
-TEST(GridLocalizerTest, DataModuleWithoutTranslationFileKeepsTheLocalizerInactive) {
-    ASSERT_FALSE(QFile::exists(QString::fromStdString(translationFilePath())));
+TEST(GridLocalizerTest, DataModuleUsesTheSecondLanguageOfTheFileBesideTheProgram) {
+    const QString path = QString::fromStdString(translationFilePath());
+    ASSERT_FALSE(QFile::exists(path));
+    {
+        TDataModule_Library module(nullptr);
+        EXPECT_FALSE(module.cxLocalizer->active());
+        EXPECT_EQ(module.Database1.databaseName(), "Data_Base");
+        EXPECT_EQ(module.Database1.driverName(), "ORACLE");
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[English]\nSum=Sum\n[Portuguese]\nSum=Soma\n[Spanish]\nSum=Suma\n");
+    file.close();
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } remove{path};
     TDataModule_Library module(nullptr);
-    EXPECT_FALSE(module.cxLocalizer->active());
-    EXPECT_EQ(module.Database1.databaseName(), "Data_Base");
-    EXPECT_EQ(module.Database1.driverName(), "ORACLE");
+    EXPECT_TRUE(module.cxLocalizer->active());
+    EXPECT_EQ(module.cxLocalizer->languageIndex(), 1);
+    EXPECT_EQ(module.cxLocalizer->text("Sum", "Sum"), "Soma");
 }
 
 TEST(InstallationSettingsTest, RolePasswordFromTheEnvironmentBeforeTheFile) {
