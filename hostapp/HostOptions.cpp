@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace hostapp {
 namespace {
@@ -27,8 +28,10 @@ bool wholeNumber(const char* text, int low, int high, int& out) {
 }  // namespace
 
 bool withoutDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform) return std::strcmp(platform, "offscreen") == 0 || std::strcmp(platform, "minimal") == 0;
+    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform && *platform) {
+        const std::string plugin = std::string(platform).substr(0, std::strcspn(platform, ":"));
+        return plugin == "offscreen" || plugin == "minimal";
+    }
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return !(x && *x) && !(wayland && *wayland);

@@ -16,8 +16,10 @@ int main(int argc, char** argv) {
         std::fputs(message.c_str(), stderr);
         return message.rfind("Usage", 0) == 0 ? 0 : 2;
     }
-    // Without a display the windows are drawn offscreen.
-    if (hostapp::withoutDisplay() && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Without a display the windows are drawn on a platform that still runs
+    // modal windows, so that a modal workbench is drawn too.
+    if (hostapp::withoutDisplay() && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "minimal:enable_fonts", 1);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     return hostapp::runHost(*options);

@@ -35,9 +35,11 @@ TEST(HostOptionsTest, ReadsEveryOptionAndRefusesBadValues) {
 }
 
 TEST(HostOptionsTest, WithoutDisplayWindowsGoToScreens) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string message;
-    EXPECT_EQ(parse({}, message)->pngDir, "screens");
+    for (const char* platform : {"offscreen", "minimal", "minimal:enable_fonts"}) {
+        setenv("QT_QPA_PLATFORM", platform, 1);
+        EXPECT_EQ(parse({}, message)->pngDir, "screens") << platform;
+    }
 }
 
 class HostDatabaseTest : public testing::Test {
