@@ -74,6 +74,12 @@ std::unique_ptr<db::SqlSession> openHostDatabase(const std::string& path, bool i
     std::unique_ptr<db::SqlSession> session;
     try {
         session = oracle::openEmbedded({path, login.user, login.password});
+    } catch (const db::DatabaseError& e) {
+        if (e.code() != -1017) throw std::runtime_error("Cannot open the database " + path + ": " + e.what());
+        throw std::runtime_error("Cannot log on to the database " + path + " with the user of the settings file: " +
+                                 e.what());
+    }
+    try {
         std::vector<db::BoundParam> none;
         session->execute("SELECT COUNT(*) FROM ORVEX_FIS.EMPRESA", none);
     } catch (const std::exception& e) {

@@ -73,6 +73,17 @@ TEST_F(HostDatabaseTest, FirstUseCreatesTheDemoDatabaseAndNeverRebuildsIt) {
     auto again = hostapp::openHostDatabase(path, true, login);
     EXPECT_EQ(count(*again, "SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO"), 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".new")));
+
+    // A wrong password is a refused logon, not a damaged database.
+    try {
+        hostapp::openHostDatabase(path, true, {login.user, login.password + "x"});
+        FAIL() << "logged on with a wrong password";
+    } catch (const std::runtime_error& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("ORA-01017"), std::string::npos) << message;
+        EXPECT_EQ(message.find("damaged"), std::string::npos) << message;
+        EXPECT_EQ(message.find(login.password), std::string::npos);
+    }
 }
 
 TEST_F(HostDatabaseTest, MissingOrDamagedFilesAreNamedAndLeftAlone) {
