@@ -114,28 +114,35 @@ void chr(sqlite3_context* c, const Args& a) {
     sqlite3_result_text(c, s.data(), int(s.size()), SQLITE_TRANSIENT);
 }
 
+// Start of the character after the one at x: skips UTF-8 continuation bytes
+// and never steps over the terminating NUL, also in malformed text.
+const char* nextChar(const char* x) {
+    if (!*x) return x;
+    ++x;
+    while ((static_cast<unsigned char>(*x) & 0xC0) == 0x80) ++x;
+    return x;
+}
+
 // Case-sensitive LIKE over characters, with an optional escape character.
 bool likeMatch(const char* p, const char* s, const std::string& escape) {
-    auto charLen = [](const char* x) {
-        unsigned char u = static_cast<unsigned char>(*x);
-        return u < 0x80 ? 1 : u < 0xE0 ? 2 : u < 0xF0 ? 3 : 4;
-    };
     while (*p) {
-        if (!escape.empty() && std::string(p, size_t(charLen(p))) == escape) {
-            p += charLen(p);
+        const char* afterP = nextChar(p);
+        if (!escape.empty() && std::string(p, afterP) == escape) {
+            p = afterP;
             if (!*p) return false;
-            int n = charLen(p);
-            if (std::strncmp(p, s, size_t(n)) != 0) return false;
-            p += n, s += n;
+            afterP = nextChar(p);
+            const char* afterS = nextChar(s);
+            if (std::string(p, afterP) != std::string(s, afterS)) return false;
+            p = afterP, s = afterS;
         } else if (*p == '%') {
             while (*p == '%') ++p;
             if (!*p) return true;
-            for (; *s; s += charLen(s))
+            for (; *s; s = nextChar(s))
                 if (likeMatch(p, s, escape)) return true;
             return likeMatch(p, s, escape);
         } else if (*p == '_') {
             if (!*s) return false;
-            p += 1, s += charLen(s);
+            p += 1, s = nextChar(s);
         } else {
             if (*p != *s) return false;
             ++p, ++s;

@@ -62,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SELECT COUNT(*) FROM DUAL WHERE 'Abc' LIKE 'a%'", V{std::int64_t(0)}},
         Case{"SELECT COUNT(*) FROM DUAL WHERE 'Abc' LIKE 'A_c'", V{std::int64_t(1)}},
         Case{"SELECT COUNT(*) FROM DUAL WHERE 'a%b' LIKE 'a\\%%' ESCAPE '\\'", V{std::int64_t(1)}},
+        Case{"SELECT COUNT(*) FROM DUAL WHERE 'ção' LIKE '_ã_'", V{std::int64_t(1)}},
+        // A value that is not well-formed text (a cut multi-byte character) still matches safely.
+        Case{"SELECT COUNT(*) FROM DUAL WHERE 'a\xF0' LIKE '%b%'", V{std::int64_t(0)}},
+        Case{"SELECT COUNT(*) FROM DUAL WHERE 'a\xF0' LIKE 'a_'", V{std::int64_t(1)}},
         Case{"SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY') FROM DUAL",
              V{std::string("29/02/2024")}},
         Case{"SELECT TO_CHAR(LAST_DAY(TO_DATE('10/02/2023', 'DD/MM/YYYY')), 'DD/MM/YYYY') FROM DUAL",
