@@ -139,7 +139,7 @@ void releaseAtUnload() {
     // Also after a failed start-up: its windows installed the keyboard routing.
     if (!QCoreApplication::instance()) return;
     forms::application().onException = nullptr;
-    forms::application().destroyComponents();
+    forms::Application::release();  // and with it whatever it still owns
     F_Romaneio = nullptr;
     forms::KeyDispatcher::uninstall();
 }

@@ -12,14 +12,27 @@
 
 namespace forms {
 
+namespace {
+// Made on first use and kept until release(): it outlives every window, and
+// the host tears the QApplication down on its own schedule.
+Application* theApplication = nullptr;
+}  // namespace
+
 Application& Application::instance() {
-    // Never destroyed: it outlives every window, and the host tears the
-    // QApplication down on its own schedule.
-    static Application* app = new Application();
-    return *app;
+    if (!theApplication) theApplication = new Application();
+    return *theApplication;
+}
+
+void Application::release() {
+    delete theApplication;  // its owned components go with it
+    theApplication = nullptr;
 }
 
 Application::Application() : Component(nullptr, "Application") {}
+
+// The windows it owns unregister from its lists as they go: free them while
+// those lists still exist.
+Application::~Application() { destroyComponents(); }
 
 void Application::handleException(Component* sender, std::exception_ptr error) {
     try {

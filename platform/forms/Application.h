@@ -22,6 +22,11 @@ public:
     // The one instance. The host (or a test) creates the QApplication first;
     // this object never owns its lifetime.
     static Application& instance();
+    // Frees the instance with every component it still owns (a library that
+    // carries this layer does so when it is unloaded). The next call of
+    // instance() makes a new one.
+    static void release();
+    ~Application() override;
 
     std::string className() const override { return "TApplication"; }
 

@@ -59,6 +59,18 @@ TEST_F(FormTest, CreateRunsTheCreationEventAndOwnerFreesTheForm) {
                 application().forms().end());
 }
 
+// A library releases the application object when it is unloaded: the
+// windows it still owns go with it, and a later use starts afresh.
+TEST_F(FormTest, ReleasingTheApplicationFreesTheWindowsItOwns) {
+    bool destroyed = false;
+    auto* form = Form::create<Form>(&application(), "F_DaAplicacao");
+    form->onDestroy = [&](Component*) { destroyed = true; };
+    Application::release();
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(application().forms().empty());
+    EXPECT_EQ(application().componentCount(), 0);
+}
+
 TEST_F(FormTest, FailingExitKeepsTheFocusAndReachesTheHandler) {
     std::vector<std::string> errors;
     application().onException = [&](Component*, const std::exception& e) { errors.push_back(e.what()); };
