@@ -21,7 +21,8 @@ enum TImprimeComprovanteEntrega { aSim, aNao };
 
 enum TImprimeFichaRegistro { tSim, tNao };
 
-enum TEmissaoBoleto { ebBancoEmite, ebClienteEmite, ebBancoReemite, ebBancoNaoReemite };
+// Fixed underlying type: a stored value outside the list is refused, not undefined.
+enum TEmissaoBoleto : int { ebBancoEmite, ebClienteEmite, ebBancoReemite, ebBancoNaoReemite };
 
 enum TTipoOcorrencia {
     toRemessaRegistrar, toRemessaBaixar, toRemessaDebitarEmConta, toRemessaConcederAbatimento,
