@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and runs every test under CTest (offscreen windows).
+# Sets up the machine, builds, and runs every test under CTest (offscreen
+# windows); then runs them again in a build with the address and
+# undefined-behaviour sanitizers, where any finding fails the test.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-cd "${BUILD_DIR:-$here/build}"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+build="${BUILD_DIR:-$here/build}"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+
+if [ "${SKIP_SANITIZERS:-}" != "1" ]; then
+  san="${build}-sanitize"
+  flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  cmake -S "$here" -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEX_WERROR=OFF \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null
+  cmake --build "$san" -j "$(nproc)"
+  # Leak reports are off: the Qt platform plugins keep a few allocations to the end.
+  (cd "$san" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$(nproc)" --timeout 900)
+fi
