@@ -1,5 +1,7 @@
 #include "host/InstallationSettings.h"
 
+#include "platform/db/SqlSession.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +46,15 @@ void writeSettingsFile(const std::map<std::string, std::string>& values) {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.status() != QSettings::NoError)
         throw std::runtime_error("Cannot write the settings file " + path.toStdString());
+}
+
+std::string setRoleStatement(const std::string& password) {
+    if (password.empty())
+        throw db::DatabaseError("ORA-01979: missing or invalid password for role 'ORVEX_USER' (set ORVEX_ROLE_PASSWORD "
+                                "or database/role_password in " + settingsFilePath() + ")", -1979);
+    if (password.find('"') != std::string::npos)
+        throw db::DatabaseError("ORA-01979: the role password of this installation may not contain '\"'", -1979);
+    return "SET ROLE ORVEX_USER IDENTIFIED BY \"" + password + "\"";
 }
 
 }  // namespace settings

@@ -17,6 +17,12 @@ std::string setting(const std::string& key);
 // "database/role_password" of the settings file; "" when neither is set.
 std::string rolePassword();
 
+// "SET ROLE ORVEX_USER IDENTIFIED BY" with the password quoted. Throws the
+// server's ORA-01979 (naming the settings, never the password) when the
+// password is empty or holds a double quote, which would end the quoting.
+// The server never echoes this statement, so the password reaches no message.
+std::string setRoleStatement(const std::string& password);
+
 // Writes a new settings file with these "group/key" values, readable and
 // writable by its owner only. Throws std::runtime_error when it cannot.
 void writeSettingsFile(const std::map<std::string, std::string>& values);

@@ -11,18 +11,6 @@ TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
 
-// The role password as the text of SET ROLE takes it. It never appears in a
-// message: the server does not echo the statement.
-std::string quotedRolePassword() {
-    const std::string password = settings::rolePassword();
-    if (password.empty())
-        throw db::DatabaseError("ORA-01979: missing or invalid password for role 'ORVEX_USER' (set ORVEX_ROLE_PASSWORD "
-                                "or database/role_password in " + settings::settingsFilePath() + ")", -1979);
-    if (password.find('"') != std::string::npos)
-        throw db::DatabaseError("ORA-01979: the role password of this installation may not contain '\"'", -1979);
-    return '"' + password + '"';
-}
-
 void run(db::Query& query, const std::string& sql) {
     query.sql().clear();
     query.sql().add(sql);
@@ -69,7 +57,7 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa) {
 void TDataModule_Library::Database1AfterConnect(db::Database& sender) {
     db::Query query;
     query.setDatabaseName("Data_Base");
-    run(query, "SET ROLE ORVEX_USER IDENTIFIED BY " + quotedRolePassword());
+    run(query, settings::setRoleStatement(settings::rolePassword()));
     run(query, "BEGIN ORVEX.SET_NLS_PARAMETERS; END;");
     selectCompany(query, numericParameter(sender, "DEFAULT COMPANY", 1));
 }

@@ -1,5 +1,7 @@
 #include "hostapp/SessionRows.h"
 
+#include "host/InstallationSettings.h"
+
 namespace hostapp {
 namespace {
 
@@ -25,9 +27,7 @@ void writeSessionRows(db::SqlSession& session, const std::vector<std::pair<std::
 }
 
 void prepareHostSession(db::SqlSession& session, const std::string& rolePassword, int company, int program) {
-    if (rolePassword.find('"') != std::string::npos)
-        throw db::DatabaseError("ORA-01979: the role password of this installation may not contain '\"'", -1979);
-    run(session, "SET ROLE ORVEX_USER IDENTIFIED BY \"" + rolePassword + "\"");
+    run(session, settings::setRoleStatement(rolePassword));
     run(session, "BEGIN ORVEX.SET_NLS_PARAMETERS; END;");
     run(session, "BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(:EMPRESA); END;", {{"EMPRESA", std::int64_t(company)}});
     run(session, "BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(:PROGRAMA); END;", {{"PROGRAMA", std::int64_t(program)}});
