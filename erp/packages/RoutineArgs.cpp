@@ -1,6 +1,7 @@
 #include "erp/packages/RoutineArgs.h"
 
-#include <charconv>
+#include "platform/oracle/NumberFormat.h"
+
 #include <cmath>
 #include <type_traits>
 
@@ -9,23 +10,6 @@ namespace {
 
 db::DatabaseError valueError() {
     return db::DatabaseError("ORA-06502: PL/SQL: numeric or value error", -6502);
-}
-
-std::optional<double> parseNumber(const std::string& text) {
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    while (begin < end && *begin == ' ') ++begin;
-    while (end > begin && end[-1] == ' ') --end;
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end || begin == end) return std::nullopt;
-    return value;
-}
-
-std::string formatNumber(double value) {
-    char buffer[32];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, ptr) : std::string();
 }
 
 }  // namespace
@@ -44,7 +28,7 @@ std::optional<double> numberArg(const oracle::RoutineCall& call, std::size_t ind
         else if constexpr (std::is_same_v<T, double>) return v;
         else if constexpr (std::is_same_v<T, std::string>) {
             if (v.empty()) return std::nullopt;
-            if (auto n = parseNumber(v)) return n;
+            if (auto n = oracle::parseNumber(v)) return n;
             throw valueError();
         } else throw valueError();
     }, call.args.at(index));
@@ -62,7 +46,7 @@ std::string textArg(const oracle::RoutineCall& call, std::size_t index) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::monostate>) return {};
         else if constexpr (std::is_same_v<T, std::int64_t>) return std::to_string(v);
-        else if constexpr (std::is_same_v<T, double>) return formatNumber(v);
+        else if constexpr (std::is_same_v<T, double>) return oracle::numberText(v);
         else if constexpr (std::is_same_v<T, std::string>) return v;
         else if constexpr (std::is_same_v<T, db::Blob>) return v.bytes;
         else throw valueError();
