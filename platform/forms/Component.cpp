@@ -1,6 +1,6 @@
 #include "platform/forms/Component.h"
 
-#include <QString>
+#include "platform/db/Convert.h"
 
 #include <algorithm>
 
@@ -16,9 +16,8 @@ Component::~Component() {
 }
 
 Component* Component::findComponent(const std::string& name) const {
-    const QString wanted = QString::fromStdString(name);
     for (Component* c : components_)
-        if (QString::fromStdString(c->name()).compare(wanted, Qt::CaseInsensitive) == 0) return c;
+        if (db::sameName(c->name(), name)) return c;
     return nullptr;
 }
 

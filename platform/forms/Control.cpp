@@ -1,5 +1,6 @@
 #include "platform/forms/Control.h"
 
+#include "platform/db/Convert.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 
@@ -147,12 +148,11 @@ char16_t Control::accelerator() const {
 }
 
 bool Control::setTextProperty(const std::string& property, const std::string& value) {
-    const QString p = QString::fromStdString(property);
-    if (p.compare("Caption", Qt::CaseInsensitive) == 0 && hasCaption()) {
+    if (db::sameName(property, "Caption") && hasCaption()) {
         setCaption(value);
         return true;
     }
-    if (p.compare("Hint", Qt::CaseInsensitive) == 0) {
+    if (db::sameName(property, "Hint")) {
         setHint(value);
         return true;
     }
@@ -160,12 +160,11 @@ bool Control::setTextProperty(const std::string& property, const std::string& va
 }
 
 bool Control::textProperty(const std::string& property, std::string& value) const {
-    const QString p = QString::fromStdString(property);
-    if (p.compare("Caption", Qt::CaseInsensitive) == 0 && hasCaption()) {
+    if (db::sameName(property, "Caption") && hasCaption()) {
         value = caption();
         return true;
     }
-    if (p.compare("Hint", Qt::CaseInsensitive) == 0) {
+    if (db::sameName(property, "Hint")) {
         value = hint();
         return true;
     }

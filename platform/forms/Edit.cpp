@@ -1,5 +1,7 @@
 #include "platform/forms/Edit.h"
 
+#include "platform/db/Convert.h"
+
 #include <QLineEdit>
 
 namespace forms {
@@ -71,14 +73,14 @@ std::string Edit::selText() const { return lineEdit()->selectedText().toStdStrin
 bool Edit::modified() const { return lineEdit()->isModified(); }
 
 bool Edit::setTextProperty(const std::string& property, const std::string& value) {
-    if (QString::fromStdString(property).compare("Text", Qt::CaseInsensitive) != 0)
+    if (!db::sameName(property, "Text"))
         return Control::setTextProperty(property, value);
     setText(value);
     return true;
 }
 
 bool Edit::textProperty(const std::string& property, std::string& value) const {
-    if (QString::fromStdString(property).compare("Text", Qt::CaseInsensitive) != 0)
+    if (!db::sameName(property, "Text"))
         return Control::textProperty(property, value);
     value = text();
     return true;

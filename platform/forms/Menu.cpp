@@ -1,5 +1,6 @@
 #include "platform/forms/Menu.h"
 
+#include "platform/db/Convert.h"
 #include "platform/forms/Application.h"
 
 #include <QAction>
@@ -55,13 +56,13 @@ void MenuItem::setChecked(bool checked) {
 }
 
 bool MenuItem::setTextProperty(const std::string& property, const std::string& value) {
-    if (QString::fromStdString(property).compare("Caption", Qt::CaseInsensitive) != 0) return false;
+    if (!db::sameName(property, "Caption")) return false;
     setCaption(value);
     return true;
 }
 
 bool MenuItem::textProperty(const std::string& property, std::string& value) const {
-    if (QString::fromStdString(property).compare("Caption", Qt::CaseInsensitive) != 0) return false;
+    if (!db::sameName(property, "Caption")) return false;
     value = caption();
     return true;
 }

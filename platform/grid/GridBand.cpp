@@ -1,8 +1,7 @@
 #include "platform/grid/GridBand.h"
 
+#include "platform/db/Convert.h"
 #include "platform/grid/BandedTableView.h"
-
-#include <QString>
 
 #include <algorithm>
 
@@ -34,13 +33,13 @@ int GridBand::index() const {
 }
 
 bool GridBand::setTextProperty(const std::string& property, const std::string& value) {
-    if (QString::fromStdString(property).compare("Caption", Qt::CaseInsensitive) != 0) return false;
+    if (!db::sameName(property, "Caption")) return false;
     setCaption(value);
     return true;
 }
 
 bool GridBand::textProperty(const std::string& property, std::string& value) const {
-    if (QString::fromStdString(property).compare("Caption", Qt::CaseInsensitive) != 0) return false;
+    if (!db::sameName(property, "Caption")) return false;
     value = caption_;
     return true;
 }

@@ -1,11 +1,10 @@
 #include "platform/grid/GridColumn.h"
 
+#include "platform/db/Convert.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/grid/DisplayFormat.h"
 #include "platform/grid/TableView.h"
-
-#include <QString>
 
 #include <algorithm>
 
@@ -108,13 +107,13 @@ void GridColumn::setSortOrder(SortOrder order) {
 }
 
 bool GridColumn::setTextProperty(const std::string& property, const std::string& value) {
-    if (QString::fromStdString(property).compare("Caption", Qt::CaseInsensitive) != 0) return false;
+    if (!db::sameName(property, "Caption")) return false;
     setCaption(value);
     return true;
 }
 
 bool GridColumn::textProperty(const std::string& property, std::string& value) const {
-    if (QString::fromStdString(property).compare("Caption", Qt::CaseInsensitive) != 0) return false;
+    if (!db::sameName(property, "Caption")) return false;
     value = caption();
     return true;
 }

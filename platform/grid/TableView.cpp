@@ -1,6 +1,7 @@
 // The table view's widgets, columns, options, titles and footer.
 #include "platform/grid/TableView.h"
 
+#include "platform/db/Convert.h"
 #include "platform/db/Field.h"
 #include "platform/forms/Application.h"
 #include "platform/grid/ColumnStrip.h"
@@ -76,9 +77,8 @@ GridColumn& TableView::createColumn(const std::string& name, const std::string& 
 }
 
 GridColumn* TableView::columnByFieldName(const std::string& fieldName) const {
-    const QString wanted = QString::fromStdString(fieldName);
     for (GridColumn* c : columns_)
-        if (QString::fromStdString(c->fieldName()).compare(wanted, Qt::CaseInsensitive) == 0) return c;
+        if (db::sameName(c->fieldName(), fieldName)) return c;
     return nullptr;
 }
 

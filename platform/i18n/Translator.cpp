@@ -1,6 +1,6 @@
 #include "platform/i18n/Translator.h"
 
-#include <QString>
+#include "platform/db/Convert.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -13,10 +13,6 @@ forms::Component* findDeep(const forms::Component& owner, const std::string& nam
     for (forms::Component* child : owner.components())
         if (forms::Component* c = findDeep(*child, name)) return c;
     return nullptr;
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ void Translator::addText(const std::string& key, const Texts& texts) { texts_[ke
 forms::Component* Translator::target(const std::string& componentName) const {
     forms::Component* owner = this->owner();
     if (!owner) return nullptr;
-    if (componentName.empty() || sameName(componentName, owner->name())) return owner;
+    if (componentName.empty() || db::sameName(componentName, owner->name())) return owner;
     return findDeep(*owner, componentName);
 }
 
