@@ -1,6 +1,7 @@
 #include "banking/qzCobCodBar.h"
 
 #include "banking/qzModulos.h"
+#include "banking/qzRotinas.h"
 
 #include <algorithm>
 
@@ -30,9 +31,8 @@ QString TqzCobCodBar::LinhaDigitavel() const {
 QString CodificarBarras(const QString& codigo) {
     static const char* const padroes[10] = {"00110", "10001", "01001", "11000", "00101",
                                             "10100", "01100", "00011", "10010", "01010"};
+    if (!SoDigitos(codigo)) return QStringLiteral("Erro");
     QString digitos = codigo;
-    for (const QChar c : digitos)
-        if (c < u'0' || c > u'9') return QStringLiteral("Erro");
     if (digitos.size() % 2 != 0) digitos.prepend(u'0');
     QString elementos = QStringLiteral("0000");
     for (qsizetype i = 0; i < digitos.size(); i += 2) {

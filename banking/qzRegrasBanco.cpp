@@ -6,10 +6,9 @@ namespace banking {
 
 QString TqzCamposTitulo::Numero(const QString& valor, const char* campo) const {
     const QString aparado = Aparar(valor);
-    for (const QChar c : aparado)
-        if (c < u'0' || c > u'9')
-            throw EConvertError(QStringLiteral("Título (%1): o campo %2 deve conter somente dígitos (\"%3\")")
-                                    .arg(t_.Identificacao(), QString::fromLatin1(campo), valor));
+    if (!SoDigitos(aparado))
+        throw EConvertError(QStringLiteral("Título (%1): o campo %2 deve conter somente dígitos (\"%3\")")
+                                .arg(t_.Identificacao(), QString::fromLatin1(campo), valor));
     return aparado;
 }
 

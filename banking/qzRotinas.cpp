@@ -33,6 +33,12 @@ QString Aparar(const QString& texto) {
     return texto.mid(inicio, fim - inicio);
 }
 
+bool SoDigitos(const QString& texto) {
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
 QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, QChar preenchimento) {
     const char16_t p = preenchimento.unicode();
     if (!((p >= u'0' && p <= u'9') || (p >= u'A' && p <= u'Z') || (p >= u'a' && p <= u'z')))

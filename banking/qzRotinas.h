@@ -17,5 +17,7 @@ QString FormatarMascara(const QString& texto, const QString& mascara);
 QString RemoverZerosEsquerda(const QString& texto);
 // The text without leading and trailing blanks and control characters.
 QString Aparar(const QString& texto);
+// Every character is one of the digits 0-9 (an empty text is too).
+bool SoDigitos(const QString& texto);
 
 }  // namespace banking

@@ -30,10 +30,7 @@ void LinhaRetorno::Falhar(const QString& AMotivo) const
 long long LinhaRetorno::Digitos(int AInicio, int AFim) const
 {
     const QString texto = Aparar(Campo(AInicio, AFim));
-    bool ok = !texto.isEmpty();
-    for (QChar c : texto)
-        ok = ok && c.isDigit() && c.unicode() < 0x80;
-    if (!ok)
+    if (texto.isEmpty() || !SoDigitos(texto))
         throw EConvertError(QStringLiteral("Linha %1 do arquivo retorno, posições %2 a %3: '%4' não é um número válido")
                                 .arg(FNumero)
                                 .arg(AInicio)

@@ -20,14 +20,6 @@ const QString kArquivosIndisponiveis =
 // The layouts are installed with the bank classes when the library loads.
 [[maybe_unused]] const bool layoutsRegistrados = (cnab::RegistrarLayoutsCnab(), true);
 
-bool SoDigitos(const QString& ATexto)
-{
-    for (QChar c : ATexto)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 // The layout of a return file told by its first record, and the bank code it names.
 QString ReconhecerRetorno(TqzCobranca& ACobranca, const QString& APrimeira)
 {
