@@ -1,8 +1,9 @@
 #include "platform/forms/Keys.h"
 
+#include "platform/db/Convert.h"
+
 #include <QKeyEvent>
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <stdexcept>
@@ -35,16 +36,11 @@ constexpr std::array<NamedKey, 30> namedKeys{{
     {keys::escape, Qt::Key_Escape, "Escape"},     {keys::del, Qt::Key_Delete, "Delete"},
 }};
 
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
-
 Key keyFromName(const std::string& name) {
-    const std::string wanted = upper(name);
+    const std::string wanted = db::upperCase(name);
     if (wanted == "INSERT") return keys::insert;
     for (const auto& k : namedKeys)
-        if (upper(k.name) == wanted) return k.key;
+        if (db::upperCase(k.name) == wanted) return k.key;
     if (wanted.size() == 1 && std::isalnum(static_cast<unsigned char>(wanted[0]))) return Key(wanted[0]);
     throw std::invalid_argument("Unknown key name: " + name);
 }
@@ -57,7 +53,7 @@ ShortCut shortCutFromText(const std::string& text) {
     for (;;) {
         const auto plus = rest.find('+');
         if (plus == std::string::npos || plus + 1 == rest.size()) break;
-        const std::string modifier = upper(rest.substr(0, plus));
+        const std::string modifier = db::upperCase(rest.substr(0, plus));
         if (modifier == "CTRL") result.shift.ctrl = true;
         else if (modifier == "ALT") result.shift.alt = true;
         else if (modifier == "SHIFT") result.shift.shift = true;
