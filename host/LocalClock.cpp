@@ -1,5 +1,7 @@
 #include "host/LocalClock.h"
 
+#include "platform/oracle/DateFormat.h"
+
 #include <QDateTime>
 
 namespace {
@@ -14,8 +16,8 @@ std::function<db::DateTime()>& testClock() {
 db::DateTime Now() {
     if (testClock()) return testClock()();
     const QDateTime now = QDateTime::currentDateTime();
-    const double day = double(QDate(1899, 12, 30).daysTo(now.date()));
-    return {day + now.time().msecsSinceStartOfDay() / 86400000.0};
+    const QDate date = now.date();
+    return {oracle::fromCivil({date.year(), date.month(), date.day()}) + now.time().msecsSinceStartOfDay() / 86400000.0};
 }
 
 void setLocalClockForTests(std::function<db::DateTime()> clock) { testClock() = std::move(clock); }
