@@ -40,6 +40,10 @@ TDateTime TDateTime::Hoje() {
                     static_cast<unsigned>(local.tm_mday));
 }
 
+std::int64_t TDateTime::SegundosDoDia() const {
+    return std::llround((Dias - std::floor(Dias)) * 86400.0) % 86400;
+}
+
 std::chrono::year_month_day TDateTime::Data() const {
     const auto dias = static_cast<std::int64_t>(std::floor(Dias)) - kDiasAte1970;
     return std::chrono::year_month_day{std::chrono::sys_days{std::chrono::days{dias}}};

@@ -44,6 +44,8 @@ struct TDateTime {
     std::chrono::year_month_day Data() const;
     // Whole days from 1899-12-30, truncated toward zero.
     std::int64_t DiasInteiros() const { return static_cast<std::int64_t>(Dias); }
+    // The time of day in whole seconds (0 to 86399), rounded to the nearest second.
+    std::int64_t SegundosDoDia() const;
 
     friend auto operator<=>(const TDateTime&, const TDateTime&) = default;
 };

@@ -7,7 +7,6 @@
 
 #include <QLocale>
 
-#include <cmath>
 #include <stdexcept>
 
 namespace banking::cnab {
@@ -52,8 +51,7 @@ QString D8(TDateTime AData)
 
 QString T6(TDateTime AData)
 {
-    const double fracao = AData.Dias - std::floor(AData.Dias);
-    const long long segundos = std::llround(fracao * 86400.0) % 86400;
+    const long long segundos = AData.SegundosDoDia();
     return Numero(segundos / 3600, 2) + Numero(segundos / 60 % 60, 2) + Numero(segundos % 60, 2);
 }
 

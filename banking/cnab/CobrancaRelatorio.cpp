@@ -8,8 +8,6 @@
 #include <QLocale>
 #include <QTime>
 
-#include <cmath>
-
 namespace banking {
 
 namespace {
@@ -28,7 +26,7 @@ QString FormatarData(TDateTime AData) { return QLocale().toString(ParaQDate(ADat
 // The date and, unless it is exactly midnight, the time.
 QString FormatarDataHora(TDateTime AData)
 {
-    const long long segundos = std::llround((AData.Dias - std::floor(AData.Dias)) * 86400.0) % 86400;
+    const long long segundos = AData.SegundosDoDia();
     if (segundos == 0)
         return FormatarData(AData);
     const QTime hora = QTime(0, 0).addSecs(static_cast<int>(segundos));
