@@ -15,6 +15,11 @@ forms::Component* findDeep(const forms::Component& owner, const std::string& nam
     return nullptr;
 }
 
+void requireKnown(int language) {
+    if (language < 1 || language > languageCount)
+        throw std::out_of_range("Unknown language " + std::to_string(language));
+}
+
 }  // namespace
 
 Dispatcher::Dispatcher(forms::Component* owner, std::string name) : Component(owner, std::move(name)) {}
@@ -24,8 +29,7 @@ Dispatcher::~Dispatcher() {
 }
 
 void Dispatcher::setActiveLanguage(int language) {
-    if (language < 1 || language > languageCount)
-        throw std::out_of_range("Unknown language " + std::to_string(language));
+    requireKnown(language);
     active_ = language;
     for (Translator* t : translators_) t->applyLanguage(language);
 }
@@ -69,8 +73,7 @@ const std::string& Translator::pick(const Texts& texts, int language) {
 }
 
 void Translator::applyLanguage(int language) {
-    if (language < 1 || language > languageCount)
-        throw std::out_of_range("Unknown language " + std::to_string(language));
+    requireKnown(language);
     language_ = language;
     for (const Entry& e : entries_)
         if (forms::Component* c = target(e.componentName)) c->setTextProperty(e.property, pick(e.texts, language));
