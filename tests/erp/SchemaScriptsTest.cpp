@@ -9,6 +9,7 @@
 
 namespace {
 
+// A script of a schema missing from the run order would silently never run.
 TEST(ErpSchemaScripts, EveryScriptBelongsToASchemaOfTheRunOrder) {
     const auto& order = erp::schemaOrder();
     ASSERT_FALSE(erp::detail::embeddedSchemaScripts().empty());
