@@ -134,9 +134,7 @@ bool LerRetornoCNAB240(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStri
             QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes").arg(primeira.size()));
     }
     ACobranca.LayoutArquivo = laCNAB240;
-    if (primeira.at(142) != u'2')
-        throw EqzCobranca(ACobranca.NomeArquivo +
-                          QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+    ConferirCabecalhoRetorno240(ACobranca, primeira);
     ConferirBancoRetorno(ABanco, primeira.left(3));
     if (TipoRegistro(primeira) != u'0')
         throw EqzCobranca(QStringLiteral(

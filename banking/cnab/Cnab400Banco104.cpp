@@ -135,9 +135,7 @@ bool LerRetornoCNAB400(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStri
             QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = %1 bytes").arg(Retorno[0].size()));
     }
     ACobranca.LayoutArquivo = laCNAB400;
-    if (!Retorno[0].startsWith(kCabecalhoRetorno400))
-        throw EqzCobranca(ACobranca.NomeArquivo +
-                          QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+    ConferirCabecalhoRetorno400(ACobranca, Retorno[0]);
     ConferirBancoRetorno(ABanco, Retorno[0].mid(76, 3));
     LerRetorno400(ACobranca, Retorno, 390, PreencherDetalhe);
     return true;

@@ -25,16 +25,12 @@ QString ReconhecerRetorno(TqzCobranca& ACobranca, const QString& APrimeira)
 {
     if (APrimeira.size() == 240) {
         ACobranca.LayoutArquivo = laCNAB240;
-        if (APrimeira.at(142) != u'2')
-            throw EqzCobranca(ACobranca.NomeArquivo +
-                              QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+        cnab::ConferirCabecalhoRetorno240(ACobranca, APrimeira);
         return APrimeira.left(3);
     }
     if (APrimeira.size() == 400) {
         ACobranca.LayoutArquivo = laCNAB400;
-        if (!APrimeira.startsWith(cnab::kCabecalhoRetorno400))
-            throw EqzCobranca(ACobranca.NomeArquivo +
-                              QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+        cnab::ConferirCabecalhoRetorno400(ACobranca, APrimeira);
         return APrimeira.mid(76, 3);
     }
     ACobranca.LayoutArquivo = laOutro;

@@ -20,4 +20,18 @@ void ConferirBancoRetorno(const TqzBancoBase& ABanco, const QString& ACodigoLido
                               .arg(ABanco.Codigo(), ABanco.GetNomeBanco()));
 }
 
+void ConferirCabecalhoRetorno240(const TqzCobranca& ACobranca, const QString& APrimeira)
+{
+    if (APrimeira.at(142) != u'2')
+        throw EqzCobranca(ACobranca.NomeArquivo +
+                          QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+}
+
+void ConferirCabecalhoRetorno400(const TqzCobranca& ACobranca, const QString& APrimeira)
+{
+    if (!APrimeira.startsWith(kCabecalhoRetorno400))
+        throw EqzCobranca(ACobranca.NomeArquivo +
+                          QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
+}
+
 }  // namespace banking::cnab

@@ -18,5 +18,9 @@ inline const QString kCabecalhoRetorno400 = QStringLiteral("02RETORNO01COBRANCA"
 void IniciarRetorno(TqzCobranca& ACobranca, const QStringList& Retorno);
 // Refuses a return whose header names another bank than the reader's.
 void ConferirBancoRetorno(const TqzBancoBase& ABanco, const QString& ACodigoLido);
+// Refuse, naming the collection's file, a first record that is not the header of a
+// collection return: "2" at position 143 (CNAB 240), kCabecalhoRetorno400 (CNAB 400).
+void ConferirCabecalhoRetorno240(const TqzCobranca& ACobranca, const QString& APrimeira);
+void ConferirCabecalhoRetorno400(const TqzCobranca& ACobranca, const QString& APrimeira);
 
 }  // namespace banking::cnab
