@@ -36,28 +36,6 @@ bool parseFloat(const std::string& s, double& out) {
     return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
 
-// Days from 1899-12-30 of a civil date (proleptic Gregorian).
-std::int64_t daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 25569;  // 1970-01-01 is day 25569
-}
-
-void civilFromDays(std::int64_t days, int& y, int& m, int& d) {
-    std::int64_t z = days - 25569 + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
-}
-
 // "dd/mm/yyyy[ hh:nn[:ss]]" or "yyyy-mm-dd[ hh:nn[:ss]]" (also with 'T').
 bool parseDateTime(const std::string& s, DateTime& out) {
     std::string t = trimmed(s);
@@ -76,8 +54,8 @@ bool parseDateTime(const std::string& s, DateTime& out) {
     }
     if (m < 1 || m > 12 || d < 1 || d > 31) return false;
     int ry, rm, rd;
-    std::int64_t days = daysFromCivil(y, m, d);
-    civilFromDays(days, ry, rm, rd);
+    std::int64_t days = dayNumber(y, m, d);
+    civilDate(days, ry, rm, rd);
     if (rd != d) return false;  // 31/02 and the like
     out.days = static_cast<double>(days) + (hh * 3600 + nn * 60 + ss) / 86400.0;
     return true;
@@ -88,7 +66,7 @@ std::string formatDateTime(DateTime dt) {
     long secs = std::lround((dt.days - whole) * 86400.0);
     if (secs >= 86400) whole += 1, secs -= 86400;
     int y, m, d;
-    civilFromDays(static_cast<std::int64_t>(whole), y, m, d);
+    civilDate(static_cast<std::int64_t>(whole), y, m, d);
     char buf[40];
     if (secs == 0) std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
     else std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02ld:%02ld:%02ld", d, m, y, secs / 3600, secs / 60 % 60, secs % 60);
@@ -102,6 +80,27 @@ std::string formatFloat(double v) {
 }
 
 }  // namespace
+
+std::int64_t dayNumber(int y, int m, int d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 25569;  // 1970-01-01 is day 25569
+}
+
+void civilDate(std::int64_t days, int& y, int& m, int& d) {
+    std::int64_t z = days - 25569 + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
 
 std::string toText(const Value& value) {
     struct V {

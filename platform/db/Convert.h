@@ -21,6 +21,11 @@ bool toBoolean(const Value& value, const std::string& owner);
 // and "" becomes null unless the type is text.
 Value coerce(const Value& value, DataType type, const std::string& owner);
 
+// Day number (days from 1899-12-30, as DateTime counts them) of a civil
+// date in the proleptic Gregorian calendar, and the civil date of a day number.
+std::int64_t dayNumber(int year, int month, int day);
+void civilDate(std::int64_t dayNumber, int& year, int& month, int& day);
+
 // The type a value carries by itself.
 DataType typeOf(const Value& value);
 

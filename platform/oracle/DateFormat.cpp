@@ -1,5 +1,6 @@
 #include "DateFormat.h"
 
+#include "platform/db/Convert.h"
 #include "platform/db/SqlSession.h"
 
 #include <cctype>
@@ -8,29 +9,6 @@
 
 namespace oracle {
 namespace {
-
-constexpr long kUnixEpochSerial = 25569;  // 1970-01-01 as a day number
-
-long daysFromCivil(int y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + long(doe) - 719468;
-}
-
-void civilFromDays(long z, int& y, int& m, int& d) {
-    z += 719468;
-    const long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = int(doy - (153 * mp + 2) / 5 + 1);
-    m = int(mp < 10 ? mp + 3 : mp - 9);
-    y = int(yoe) + int(era * 400) + (m <= 2);
-}
 
 const char* const kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO",
                                "JULHO", "AGOSTO", "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
@@ -79,7 +57,7 @@ CivilTime toCivil(double days) {
         whole += 1;
         seconds -= 86400;
     }
-    civilFromDays(long(whole) - kUnixEpochSerial, t.year, t.month, t.day);
+    db::civilDate(std::int64_t(whole), t.year, t.month, t.day);
     t.hour = int(seconds / 3600);
     t.minute = int(seconds / 60 % 60);
     t.second = int(seconds % 60);
@@ -87,7 +65,7 @@ CivilTime toCivil(double days) {
 }
 
 double fromCivil(const CivilTime& t) {
-    return double(daysFromCivil(t.year, unsigned(t.month), unsigned(t.day)) + kUnixEpochSerial) +
+    return double(db::dayNumber(t.year, t.month, t.day)) +
            (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
 }
 
