@@ -114,8 +114,7 @@ void TableView::applyLayout() {
     for (int i = 0; i < model_->columnCount(); ++i) header->resizeSection(i, model_->columnAt(i)->width());
     currentSection_ = std::max(model_->sectionOf(current), 0);
     applySortIndicator();
-    footerDirty_ = true;
-    footer_->update();
+    footerChanged();
     followDataset();
     layoutApplied();
 }
@@ -180,16 +179,19 @@ void TableView::runWhilePainting(const std::function<void()>& handler) const {
 
 // ---- footer
 
-int TableView::addFooterItem(FooterItem item) {
-    footerItems_.push_back(std::move(item));
+void TableView::footerChanged() {
     footerDirty_ = true;
     footer_->update();
+}
+
+int TableView::addFooterItem(FooterItem item) {
+    footerItems_.push_back(std::move(item));
+    footerChanged();
     return static_cast<int>(footerItems_.size()) - 1;
 }
 
 FooterItem& TableView::footerItem(int index) {
-    footerDirty_ = true;
-    footer_->update();
+    footerChanged();
     return footerItems_.at(static_cast<std::size_t>(index));
 }
 

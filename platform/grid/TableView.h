@@ -175,6 +175,8 @@ private:
     void applyLayout();
     void titleClicked(int section);
     void applySortIndicator();
+    // The footer values are computed again when next shown.
+    void footerChanged();
     void computeFooter() const;
     void runWhilePainting(const std::function<void()>& handler) const;
     std::vector<StripCell> footerCells() const;

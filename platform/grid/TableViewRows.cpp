@@ -110,16 +110,14 @@ void TableView::rowsChanged() {
     if (updateDepth_ > 0 || destroying_) return;
     if (rowCount() != model_->rows()) return applyLayout();
     model_->refreshAll(table_->editingCell());
-    footerDirty_ = true;
-    footer_->update();
+    footerChanged();
     followDataset();
 }
 
 void TableView::fieldChanged() {
     if (updateDepth_ > 0) return;
     model_->refreshAll(table_->editingCell());
-    footerDirty_ = true;
-    footer_->update();
+    footerChanged();
 }
 
 void TableView::followDataset() {
