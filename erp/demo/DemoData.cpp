@@ -2,7 +2,6 @@
 
 #include "erp/Schema.h"
 #include "erp/SqlScript.h"
-#include "erp/Users.h"
 #include "platform/oracle/Embedded.h"
 
 #include <string_view>
@@ -21,7 +20,7 @@ void createDemoDatabase(db::SqlSession& owner, const std::string& rolePassword, 
     try {
         createSchema(owner);
         oracle::createRole(owner, "ORVEX_USER", rolePassword);
-        for (const std::string& user : demoUsers()) createUser(owner, user, userPassword);
+        for (const std::string& user : demoUsers()) oracle::createUser(owner, user, userPassword);
         std::vector<db::BoundParam> none;
         for (const std::string& statement : splitSqlScript(kDemoRows)) owner.execute(statement, none);
         owner.commit();

@@ -1,8 +1,6 @@
 // Package calls through the session, as the library writes them.
 #include "ErpDatabase.h"
 
-#include "erp/Users.h"
-
 namespace erp::test {
 namespace {
 
@@ -64,7 +62,7 @@ TEST_F(ErpRights, FollowTheUsersRowForTheSessionsProgram) {
 }
 
 TEST_F(ErpRights, BelongToTheLoggedInUser) {
-    erp::createUser(*session, "ANA", "segredo");
+    oracle::createUser(*session, "ANA", "segredo");
     grant("ANA", 4232, 1, 1, 1);
     auto ana = oracle::openEmbedded({path, "ANA", "segredo"});
     EXPECT_EQ(value(*ana, "SELECT USER FROM DUAL"), db::Value(std::string("ANA")));
