@@ -80,11 +80,8 @@ protected:
 TEST_F(FormatarBoleto, EachBankWritesItsBoxes) {
     for (const CasoBoleto& caso : kCasos) {
         SCOPED_TRACE(caso.codigo);
-        TqzTitulo titulo;
-        PreencherTituloExemplo(titulo, S(caso.codigo));
-        titulo.Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
-        TqzTextosBoleto x = kTextosDoChamador;
-        CriarClasseBanco(S("TqzBanco") + S(caso.codigo))->FormatarBoleto(titulo, x);
+        Preparar(caso.codigo);
+        const TqzTextosBoleto x = Formatar(caso.codigo);
         EXPECT_EQ(x.AAgenciaCodigoCedente, S(caso.agenciaCodigoCedente));
         EXPECT_EQ(x.ANossoNumero, S(caso.nossoNumero));
         EXPECT_EQ(x.ACarteira, S(caso.carteira));
