@@ -66,8 +66,6 @@ bool TqzCobranca::LerRetorno()
         return false;
     const QString codigo = ReconhecerRetorno(*this, retorno[0]);
     TipoMovimento = tmRetorno;
-    if (!SoDigitos(codigo))
-        throw EqzCobranca(kArquivosIndisponiveis.arg(codigo));
     return ChamarBanco(codigo, kArquivosIndisponiveis,
                        QStringLiteral("O processamento de arquivo retorno do banco %1 não está disponível"),
                        [&](const TqzBancoBase& banco) { return banco.LerRetorno(*this, retorno); });
