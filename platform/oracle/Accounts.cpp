@@ -3,6 +3,8 @@
 #include "Embedded.h"
 #include "EmbeddedSession.h"
 
+#include "platform/db/Convert.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -40,11 +42,6 @@ bool matches(const std::string& password, const std::string& salt, const std::st
     return hash.size() == computed.size() && CRYPTO_memcmp(hash.data(), computed.data(), hash.size()) == 0;
 }
 
-std::string upper(std::string s) {
-    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 EmbeddedSession& ownerSession(db::SqlSession& session) {
     auto* s = dynamic_cast<EmbeddedSession*>(&session);
     if (!s || !s->trusted()) throw db::DatabaseError("ORA-01031: insufficient privileges", -1031);
@@ -53,7 +50,7 @@ EmbeddedSession& ownerSession(db::SqlSession& session) {
 
 void storeSecret(db::SqlSession& session, const char* table, const std::string& name, const std::string& password) {
     EmbeddedSession& s = ownerSession(session);
-    const std::string key = upper(name);
+    const std::string key = db::upperCase(name);
     if (key.empty()) throw db::DatabaseError("ORA-01935: missing user or role name", -1935);
     if (!s.runNative(std::string("SELECT 1 FROM ") + table + " WHERE NAME = ?", {key}).rows.empty())
         throw db::DatabaseError("ORA-01920: user name '" + key + "' conflicts with another user or role name", -1920);
@@ -109,7 +106,7 @@ void prepareCatalog(sqlite3* db) {
 std::int64_t logOn(sqlite3* db, const std::string& user, const std::string& password) {
     std::string salt, hash;
     std::int64_t id = 0;
-    if (!secretOf(db, "ORA$USERS", upper(user), salt, hash, &id) || !matches(password, salt, hash))
+    if (!secretOf(db, "ORA$USERS", db::upperCase(user), salt, hash, &id) || !matches(password, salt, hash))
         throw db::DatabaseError("ORA-01017: invalid username/password; logon denied", -1017);
     return id;
 }
@@ -118,7 +115,7 @@ void enableRole(EmbeddedSession& session, const std::string& statement) {
     // SET ROLE <name> [IDENTIFIED BY <password>]; the password keeps its case.
     std::string text = statement;
     while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == ';')) text.pop_back();
-    const std::string up = upper(text);
+    const std::string up = db::upperCase(text);
     size_t rolePos = up.find("ROLE");
     size_t nameBegin = up.find_first_not_of(" \t\r\n", rolePos + 4);
     size_t nameEnd = up.find_first_of(" \t\r\n", nameBegin);

@@ -3,18 +3,13 @@
 #include "DateFormat.h"
 #include "NumberFormat.h"
 
-#include <cctype>
+#include "platform/db/Convert.h"
+
 #include <cmath>
 #include <cstdlib>
 
 namespace oracle {
 namespace {
-
-std::string upper(const char* s) {
-    std::string r = s ? s : "";
-    for (auto& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
 
 bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
@@ -22,7 +17,7 @@ bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0
 
 db::Column declaredColumn(const std::string& name, const char* declaredType) {
     db::Column col{name, db::DataType::Unknown, 0};
-    const std::string t = upper(declaredType);
+    const std::string t = db::upperCase(declaredType ? declaredType : "");
     if (t.empty()) return col;
     const size_t open = t.find('(');
     const std::string base = t.substr(0, open);

@@ -26,11 +26,6 @@ const char* elementAt(const std::string& upperMask, size_t i) {
     return nullptr;
 }
 
-std::string upper(std::string s) {
-    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string padded(long v, int width, bool fill) {
     char b[32];
     std::snprintf(b, sizeof b, fill ? "%0*ld" : "%*ld", fill ? width : 0, v);
@@ -70,12 +65,12 @@ double fromCivil(const CivilTime& t) {
 }
 
 bool isDateMask(const std::string& mask) {
-    return mask.find_first_of("90") == std::string::npos && upper(mask).find_first_of("DMYHSR") != std::string::npos;
+    return mask.find_first_of("90") == std::string::npos && db::upperCase(mask).find_first_of("DMYHSR") != std::string::npos;
 }
 
 std::string formatDate(double days, const std::string& mask) {
     const CivilTime t = toCivil(days);
-    const std::string m = upper(mask);
+    const std::string m = db::upperCase(mask);
     const long weekday = ((long(std::floor(days)) - 1) % 7 + 7) % 7;  // 1899-12-31 was a Sunday
     std::string out;
     bool fill = true;
@@ -119,8 +114,8 @@ std::string formatDate(double days, const std::string& mask) {
 double parseDate(const std::string& text, const std::string& mask, double today) {
     const CivilTime now = toCivil(today);
     CivilTime t{now.year, now.month, 1, 0, 0, 0};
-    const std::string m = upper(mask);
-    const std::string s = upper(text);
+    const std::string m = db::upperCase(mask);
+    const std::string s = db::upperCase(text);
     size_t p = 0;
     bool pm = false, twelveHour = false;
     auto skipSeparators = [&] {

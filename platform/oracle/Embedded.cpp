@@ -3,10 +3,10 @@
 #include "EmbeddedSession.h"
 #include "Roles.h"
 
+#include "platform/db/Convert.h"
+
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace oracle {
@@ -15,11 +15,6 @@ namespace {
 constexpr const char* kOwner = "ORVEX";
 constexpr std::int64_t kOwnerId = 1;
 constexpr int kBusyTimeoutMs = 10000;
-
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 bool inMemory(const std::string& path) {
     return path == ":memory:" || path.find("mode=memory") != std::string::npos;
@@ -51,7 +46,7 @@ std::unique_ptr<db::SqlSession> openEmbedded(const EmbeddedOptions& o) {
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     if (!inMemory(o.path)) sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     prepareCatalog(h);
-    std::string user = upper(o.user);
+    std::string user = db::upperCase(o.user);
     std::int64_t id = kOwnerId;
     if (user.empty()) user = kOwner;
     else id = logOn(h, user, o.password);

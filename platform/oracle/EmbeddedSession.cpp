@@ -6,6 +6,8 @@
 #include "Roles.h"
 #include "Routines.h"
 
+#include "platform/db/Convert.h"
+
 #include <algorithm>
 
 namespace oracle {
@@ -17,9 +19,7 @@ constexpr size_t kCacheLimit = 4096;
 bool isSetRole(const std::string& sql) {
     size_t b = sql.find_first_not_of(" \t\r\n");
     if (b == std::string::npos || sql.size() < b + 3) return false;
-    std::string head = sql.substr(b, 3);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return head == "SET";
+    return db::upperCase(sql.substr(b, 3)) == "SET";
 }
 
 db::BoundParam* findParam(std::vector<db::BoundParam>& params, const std::string& upperName) {

@@ -1,17 +1,12 @@
 #include "Routines.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/db/Convert.h"
+
 #include <mutex>
 #include <unordered_map>
 
 namespace oracle {
 namespace {
-
-std::string upperAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 struct Registry {
     std::mutex mutex;
@@ -28,13 +23,13 @@ Registry& registry() {
 void registerRoutine(const std::string& qualifiedName, Routine routine) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
-    r.routines[upperAscii(qualifiedName)] = std::move(routine);
+    r.routines[db::upperCase(qualifiedName)] = std::move(routine);
 }
 
 const Routine* findRoutine(const std::string& qualifiedName) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
-    auto it = r.routines.find(upperAscii(qualifiedName));
+    auto it = r.routines.find(db::upperCase(qualifiedName));
     return it == r.routines.end() ? nullptr : &it->second;
 }
 

@@ -1,5 +1,6 @@
 #include "Token.h"
 
+#include "platform/db/Convert.h"
 #include "platform/db/SqlSession.h"
 
 #include <cctype>
@@ -9,11 +10,6 @@ namespace {
 
 bool isWordStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool isWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
-
-std::string upperAscii(std::string s) {
-    for (auto& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 class Lexer {
 public:
@@ -67,13 +63,13 @@ private:
         if (isWordStart(c)) {
             size_t b = i_;
             while (i_ < t_.size() && isWordChar(static_cast<unsigned char>(t_[i_]))) ++i_;
-            return {TokenKind::Word, upperAscii(t_.substr(b, i_ - b))};
+            return {TokenKind::Word, db::upperCase(t_.substr(b, i_ - b))};
         }
         if (std::isdigit(c) || (c == '.' && std::isdigit(static_cast<unsigned char>(at(i_ + 1))))) return number();
         if (c == ':' && (isWordChar(static_cast<unsigned char>(at(i_ + 1))))) {
             size_t b = ++i_;
             while (i_ < t_.size() && isWordChar(static_cast<unsigned char>(t_[i_]))) ++i_;
-            return {TokenKind::Param, upperAscii(t_.substr(b, i_ - b))};
+            return {TokenKind::Param, db::upperCase(t_.substr(b, i_ - b))};
         }
         static const char* twoChar[] = {"||", "<>", "!=", "<=", ">=", ":=", "=>", ".."};
         for (auto* op : twoChar)
