@@ -1,5 +1,9 @@
 #include "SqlSession.h"
 
+#include "Convert.h"
+
+#include <algorithm>
+
 namespace db {
 namespace {
 std::map<std::string, SessionFactory>& drivers() {
@@ -7,6 +11,11 @@ std::map<std::string, SessionFactory>& drivers() {
     return d;
 }
 }  // namespace
+
+BoundParam* findBound(std::vector<BoundParam>& params, const std::string& name) {
+    auto it = std::find_if(params.begin(), params.end(), [&](const BoundParam& p) { return sameName(p.name, name); });
+    return it == params.end() ? nullptr : &*it;
+}
 
 void registerDriver(const std::string& driverName, SessionFactory factory) { drivers()[driverName] = std::move(factory); }
 

@@ -22,6 +22,9 @@ struct BoundParam {
     ParamDirection direction = ParamDirection::Input;
 };
 
+// The parameter of that name (any case) in the list, or nullptr.
+BoundParam* findBound(std::vector<BoundParam>& params, const std::string& name);
+
 struct Column {
     std::string name;  // as the server reports it (unquoted names upper case)
     DataType type = DataType::Unknown;

@@ -22,16 +22,6 @@ bool isSetRole(const std::string& sql) {
     return db::upperCase(sql.substr(b, 3)) == "SET";
 }
 
-db::BoundParam* findParam(std::vector<db::BoundParam>& params, const std::string& upperName) {
-    for (auto& p : params) {
-        if (p.name.size() != upperName.size()) continue;
-        if (std::equal(p.name.begin(), p.name.end(), upperName.begin(),
-                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }))
-            return &p;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 struct EmbeddedSession::Prepared {
@@ -144,7 +134,7 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
     } use{p};
     p->busy = true;
     for (size_t i = 0; i < p->paramNames.size(); ++i) {
-        db::BoundParam* bp = findParam(params, p->paramNames[i]);
+        db::BoundParam* bp = db::findBound(params, p->paramNames[i]);
         if (!bp) throw db::DatabaseError("ORA-01008: not all variables bound (" + p->paramNames[i] + ")\n" + original, -1008);
         if (std::holds_alternative<std::string>(bp->value) && bp->type != db::DataType::Unknown)
             bindValue(p->st, int(i) + 1, declaredValue(*bp, now()));
@@ -166,7 +156,7 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
     if (!t.returningInto.empty()) {
         for (size_t k = 0; k < t.returningInto.size(); ++k) {
             db::Value v = rs.rows.empty() || k >= rs.rows[0].size() ? db::Value{} : rs.rows[0][k];
-            if (auto* bp = findParam(params, t.returningInto[k])) bp->value = outputValue(v, bp->type);
+            if (auto* bp = db::findBound(params, t.returningInto[k])) bp->value = outputValue(v, bp->type);
             else params.push_back({t.returningInto[k], v, db::DataType::Unknown, db::ParamDirection::Output});
         }
         rs.rows.clear();

@@ -387,14 +387,7 @@ private:
         throw db::DatabaseError("ORA-06550: PLS-00201: identifier '" + name + "' must be declared", -6550);
     }
 
-    db::BoundParam* param(const std::string& upperName) {
-        for (auto& p : params_) {
-            std::string n = p.name;
-            for (auto& c : n) c = char(std::toupper(static_cast<unsigned char>(c)));
-            if (n == upperName) return &p;
-        }
-        return nullptr;
-    }
+    db::BoundParam* param(const std::string& name) { return db::findBound(params_, name); }
 
     EmbeddedSession& s_;
     Tokens t_;
