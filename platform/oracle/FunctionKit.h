@@ -19,6 +19,13 @@ void addFunction(sqlite3* db, FunctionHost* host, const char* name, int argc, Fu
 
 FunctionHost& hostOf(sqlite3_context* ctx);
 
+// Whether any argument is null (most functions then give null).
+inline bool anyNull(const Args& args) {
+    for (const auto& a : args)
+        if (a.null()) return true;
+    return false;
+}
+
 void registerTextFunctions(sqlite3* db, FunctionHost* host);
 void registerWindowFunctions(sqlite3* db);
 

@@ -28,12 +28,6 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
-bool anyNull(const Args& a) {
-    for (auto& x : a)
-        if (x.null()) return true;
-    return false;
-}
-
 // --- session ---
 void sysdate(sqlite3_context* c, const Args&) { sqlite3_result_double(c, hostOf(c).now()); }
 void user(sqlite3_context* c, const Args&) { setText(c, hostOf(c).user()); }

@@ -7,12 +7,6 @@
 namespace oracle {
 namespace {
 
-bool anyNull(const Args& a) {
-    for (auto& x : a)
-        if (x.null()) return true;
-    return false;
-}
-
 // Characters [from, from + count) of the text (0-based, counted in characters).
 std::string characters(const std::string& s, size_t from, size_t count) {
     size_t b = byteOffset(s, from);
