@@ -95,7 +95,7 @@ db::Value declaredValue(const db::BoundParam& p, double today) {
     switch (p.type) {
     case db::DataType::Date:
     case db::DataType::DateTime:
-        return db::DateTime{parseDate(*text, std::string(kDefaultDateMask) + " HH24:MI:SS", today)};
+        return db::DateTime{parseDate(*text, kDefaultDateTimeMask, today)};
     case db::DataType::Integer:
     case db::DataType::Float: {
         auto n = parseNumber(*text);

@@ -12,8 +12,9 @@ CivilTime toCivil(double days);
 double fromCivil(const CivilTime& t);
 int daysInMonth(int year, int month);
 
-// The default date format of the session (NLS_DATE_FORMAT).
-inline constexpr const char* kDefaultDateMask = "DD/MM/YYYY";
+// The default date format of the session (NLS_DATE_FORMAT) with the time of
+// day, which text read as a date may leave out.
+inline constexpr const char* kDefaultDateTimeMask = "DD/MM/YYYY HH24:MI:SS";
 
 // TO_CHAR(date, mask).
 std::string formatDate(double days, const std::string& mask);

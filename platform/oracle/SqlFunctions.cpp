@@ -102,7 +102,7 @@ void toNumber(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_
 void toDate(sqlite3_context* c, const Args& a) {
     if (a[0].null()) return sqlite3_result_null(c);
     if (a[0].numeric()) return sqlite3_result_value(c, a[0].v);
-    std::string mask = a.size() > 1 && !a[1].null() ? a[1].text() : std::string(kDefaultDateMask) + " HH24:MI:SS";
+    std::string mask = a.size() > 1 && !a[1].null() ? a[1].text() : kDefaultDateTimeMask;
     sqlite3_result_double(c, parseDate(a[0].text(), mask, hostOf(c).now()));
 }
 void toChar(sqlite3_context* c, const Args& a) {
@@ -132,7 +132,7 @@ void lastDay(sqlite3_context* c, const Args& a) {
 // Text written into a DATE or NUMBER column is read as the session's NLS formats read it.
 void implicitDate(sqlite3_context* c, const Args& a) {
     if (a[0].type() != SQLITE_TEXT) return sqlite3_result_value(c, a[0].v);
-    sqlite3_result_double(c, parseDate(a[0].text(), std::string(kDefaultDateMask) + " HH24:MI:SS", hostOf(c).now()));
+    sqlite3_result_double(c, parseDate(a[0].text(), kDefaultDateTimeMask, hostOf(c).now()));
 }
 // A date or number written as text beside a comparison: read as one when the
 // other side is a date (a day number) or a number; left as text beside text,
@@ -140,7 +140,7 @@ void implicitDate(sqlite3_context* c, const Args& a) {
 void dateOperand(sqlite3_context* c, const Args& a) {
     if (!a[0].numeric() || a[1].type() != SQLITE_TEXT) return sqlite3_result_value(c, a[1].v);
     try {
-        sqlite3_result_double(c, parseDate(a[1].text(), std::string(kDefaultDateMask) + " HH24:MI:SS", hostOf(c).now()));
+        sqlite3_result_double(c, parseDate(a[1].text(), kDefaultDateTimeMask, hostOf(c).now()));
     } catch (const db::DatabaseError&) {
         sqlite3_result_value(c, a[1].v);
     }
