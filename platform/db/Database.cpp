@@ -2,6 +2,7 @@
 
 #include "Convert.h"
 #include "Dataset.h"
+#include "TextLines.h"
 
 #include <algorithm>
 #include <map>
@@ -50,18 +51,7 @@ std::string Database::paramsText() const {
     return out;
 }
 
-void Database::setParamsText(const std::string& text) {
-    params_.clear();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        params_.push_back(line);
-        start = end + 1;
-    }
-}
+void Database::setParamsText(const std::string& text) { params_ = splitLines(text); }
 
 std::string Database::paramValue(const std::string& name) const {
     for (const auto& line : params_) {

@@ -7,6 +7,10 @@
 
 namespace db {
 
+// The lines of `text` split at line breaks ("\r\n" or "\n"); a final line
+// break does not start another line.
+std::vector<std::string> splitLines(const std::string& text);
+
 class TextLines {
 public:
     void add(const std::string& line);
