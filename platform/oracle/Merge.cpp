@@ -13,15 +13,15 @@ Nodes slice(const Nodes& n, size_t b, size_t e) { return Nodes(n.begin() + long(
 
 void append(Nodes& to, const Nodes& from) { to.insert(to.end(), from.begin(), from.end()); }
 
-// SET A.X = ..., A.Y = ...  ->  SET X = ..., Y = ...
-Nodes unqualified(const Nodes& assignments) {
+}  // namespace
+
+Nodes unqualifiedAssignments(const Nodes& assignments) {
     std::vector<Nodes> items = splitCommas(assignments);
     for (auto& item : items)
-        if (item.size() > 3 && item[1].is(".") && item[3].is("=")) item.erase(item.begin(), item.begin() + 2);
+        if (item.size() > 3 && item[0].isName() && item[1].is(".") && item[2].isName() && item[3].is("="))
+            item.erase(item.begin(), item.begin() + 2);
     return joinCommas(items);
 }
-
-}  // namespace
 
 // MERGE INTO t a USING src b ON (cond)
 //   WHEN MATCHED THEN UPDATE SET ...  -> UPDATE t AS a SET ... FROM src b WHERE cond
@@ -53,7 +53,7 @@ bool translateMerge(const Nodes& tree, Translation& out) {
             update = {Node::word("UPDATE")};
             append(update, target);
             update.push_back(Node::word("SET"));
-            append(update, unqualified(slice(c, then + 3, where == std::string::npos ? c.size() : where)));
+            append(update, unqualifiedAssignments(slice(c, then + 3, where == std::string::npos ? c.size() : where)));
             update.push_back(Node::word("FROM"));
             append(update, source);
             update.push_back(Node::word("WHERE"));

@@ -28,6 +28,10 @@ void rewriteTextLiterals(Nodes& level);
 // CREATE / DROP statements in Oracle form; false when the statement is none of them.
 bool translateDdl(const Tokens& tokens, Translation& out);
 
+// SET A.X = ..., A.Y = ...  ->  X = ..., Y = ...: SQLite names the assigned
+// columns without their table.
+Nodes unqualifiedAssignments(const Nodes& assignments);
+
 // MERGE INTO in its UPDATE / INSERT forms; false when the statement is not a MERGE.
 bool translateMerge(const Nodes& statement, Translation& out);
 

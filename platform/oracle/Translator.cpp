@@ -102,12 +102,8 @@ void unqualifySetTargets(Nodes& tree) {
     size_t end = findWord(tree, "WHERE", set);
     if (end == std::string::npos) end = findWord(tree, "RETURNING", set);
     if (end == std::string::npos) end = tree.size();
-    std::vector<Nodes> items = splitCommas(Nodes(tree.begin() + long(set) + 1, tree.begin() + long(end)));
-    for (auto& item : items)
-        if (item.size() > 3 && item[0].isName() && item[1].is(".") && item[2].isName() && item[3].is("="))
-            item.erase(item.begin(), item.begin() + 2);
+    Nodes list = unqualifiedAssignments(Nodes(tree.begin() + long(set) + 1, tree.begin() + long(end)));
     Nodes rebuilt(tree.begin(), tree.begin() + long(set) + 1);
-    Nodes list = joinCommas(items);
     rebuilt.insert(rebuilt.end(), list.begin(), list.end());
     rebuilt.insert(rebuilt.end(), tree.begin() + long(end), tree.end());
     tree = std::move(rebuilt);
