@@ -1,6 +1,6 @@
 #include "host/LocalClock.h"
 
-#include "platform/oracle/DateFormat.h"
+#include "platform/forms/DateEdit.h"
 
 #include <QDateTime>
 
@@ -16,8 +16,7 @@ std::function<db::DateTime()>& testClock() {
 db::DateTime Now() {
     if (testClock()) return testClock()();
     const QDateTime now = QDateTime::currentDateTime();
-    const QDate date = now.date();
-    return {oracle::fromCivil({date.year(), date.month(), date.day()}) + now.time().msecsSinceStartOfDay() / 86400000.0};
+    return {forms::fromQDate(now.date()).days + now.time().msecsSinceStartOfDay() / 86400000.0};
 }
 
 void setLocalClockForTests(std::function<db::DateTime()> clock) { testClock() = std::move(clock); }

@@ -1,5 +1,7 @@
 #include "platform/grid/DisplayFormat.h"
 
+#include "platform/forms/DateEdit.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -180,7 +182,7 @@ std::string formatDateTime(db::DateTime value, const std::string& format) {
         ms -= 86400000;
         ++day;
     }
-    const QDate date = QDate(1899, 12, 30).addDays(day);
+    const QDate date = forms::toQDate(db::DateTime{double(day)});
     const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
     if (format.empty()) return formatDateTime(value, ms == 0 ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn:ss");
 
