@@ -23,7 +23,7 @@ bool DataLink::edit() {
     Dataset* d = dataset();
     if (!d || !active()) return false;
     if (source_->autoEdit() && d->state() == DatasetState::Browse) d->edit();
-    return d->state() == DatasetState::Edit || d->state() == DatasetState::Insert;
+    return d->editing();
 }
 
 DataSource::DataSource(Dataset* dataset) { setDataset(dataset); }

@@ -25,7 +25,7 @@ void Dataset::checkActive() const {
 }
 
 void Dataset::checkEditing() const {
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) fail("Dataset not in edit or insert mode");
+    if (!editing()) fail("Dataset not in edit or insert mode");
 }
 
 void Dataset::fire(const Event& event) {

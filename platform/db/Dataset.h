@@ -53,6 +53,8 @@ public:
 
     // ---- state
     DatasetState state() const { return state_; }
+    // In edit or insert: the record has a buffer being changed.
+    bool editing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
     bool active() const { return state_ != DatasetState::Inactive; }
     void setActive(bool active);
     void open();

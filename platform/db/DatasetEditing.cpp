@@ -20,7 +20,7 @@ const Dataset::Record* Dataset::currentRecord() const { return const_cast<Datase
 const std::vector<Value>* Dataset::currentValues() const {
     if (calcRow_) return calcRow_;
     if (focus_) return &focus_->values;
-    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) return &buffer_;
+    if (editing()) return &buffer_;
     const Record* r = currentRecord();
     return r ? &r->values : nullptr;
 }
@@ -96,7 +96,7 @@ void Dataset::startInsert(bool atEnd) {
 }
 
 void Dataset::edit() {
-    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) return;
+    if (editing()) return;
     checkActive();
     if (view_.empty()) return insert();
     checkCanModify();
@@ -181,7 +181,7 @@ void Dataset::storeEdited() {
 }
 
 void Dataset::cancel() {
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
+    if (!editing()) return;
     fire(beforeCancel);
     leaveEditing();
     notify(DataEvent::Record);

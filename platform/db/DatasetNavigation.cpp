@@ -9,7 +9,7 @@ namespace db {
 
 void Dataset::checkBrowseMode() {
     checkActive();
-    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert) return;
+    if (!editing()) return;
     updateRecord();
     if (modified_) post();
     else cancel();

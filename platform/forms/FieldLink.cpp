@@ -17,7 +17,7 @@ db::Field* FieldLink::field() const {
 
 bool FieldLink::editing() const {
     const db::Dataset* ds = dataset();
-    return ds && (ds->state() == db::DatasetState::Edit || ds->state() == db::DatasetState::Insert);
+    return ds && ds->editing();
 }
 
 void FieldLink::modified() {

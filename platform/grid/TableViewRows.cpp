@@ -19,10 +19,6 @@ namespace grid {
 
 namespace {
 
-bool editing(const db::Dataset& dataset) {
-    return dataset.state() == db::DatasetState::Edit || dataset.state() == db::DatasetState::Insert;
-}
-
 // Values compared with a check box's checked value: numbers with '.', no grouping.
 std::string plainText(const db::Value& value) { return formatValue(value, db::DataType::Unknown, {}, {'.', ','}); }
 
@@ -67,7 +63,7 @@ int TableView::focusedRow() const {
 
 bool TableView::isBufferRow(int row) const {
     const db::Dataset* ds = dataset();
-    return ds && editing(*ds) && row == ds->recNo() - 1;
+    return ds && ds->editing() && row == ds->recNo() - 1;
 }
 
 int TableView::datasetRow(int row) const {
@@ -185,7 +181,7 @@ void TableView::setFocusedRow(int row) {
 
 void TableView::finishPendingEdit() {
     db::Dataset* ds = dataset();
-    if (!ds || !editing(*ds)) return;
+    if (!ds || !ds->editing()) return;
     ds->updateRecord();
     if (ds->modified()) ds->post();
     else ds->cancel();
