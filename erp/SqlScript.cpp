@@ -1,16 +1,10 @@
 #include "erp/SqlScript.h"
 
-#include <cctype>
+#include "platform/db/Convert.h"
+
 
 namespace erp {
 namespace {
-
-std::string trimmed(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return s.substr(b, e - b);
-}
 
 // Index just past the quoted text that starts at `i` (a quote doubled inside
 // stays inside), or the end of the script when it is never closed.
@@ -30,7 +24,7 @@ std::vector<std::string> splitSqlScript(std::string_view script) {
     std::vector<std::string> statements;
     std::string current;
     auto finish = [&] {
-        std::string statement = trimmed(current);
+        std::string statement = db::trimmed(current);
         if (!statement.empty()) statements.push_back(std::move(statement));
         current.clear();
     };

@@ -32,5 +32,7 @@ DataType typeOf(const Value& value);
 // Case-insensitive equality of names.
 bool sameName(const std::string& a, const std::string& b);
 std::string upperCase(std::string text);
+// Without leading and trailing white space.
+std::string trimmed(const std::string& s);
 
 }  // namespace db
