@@ -20,8 +20,8 @@ public:
 
     void FormatarBoleto(const TqzTitulo& ATitulo, TqzTextosBoleto& x) const override {
         const TqzCamposTitulo c(ATitulo);
-        x.AAgenciaCodigoCedente = c.Agencia(4) + u'-' + c.Conta().DigitoAgencia + u'/' + c.CodigoCedente(8) +
-                                  u'-' + c.Cedente().DigitoCodigoCedente;
+        x.AAgenciaCodigoCedente = c.Agencia(4) + u'-' + c.Conta().DigitoAgencia + u'/' + c.CodigoCedente(8) + u'-' +
+                                  c.Cedente().DigitoCodigoCedente;
         x.ANossoNumero = NossoNumero(c);
         if (c.Conta().ImprimirDigitoBoleto == 1) x.ANossoNumero += u'-' + CalcularDigitoNossoNumero(ATitulo);
         x.ACarteira = c.Carteira(2);

@@ -20,8 +20,8 @@ public:
 
     void FormatarBoleto(const TqzTitulo& ATitulo, TqzTextosBoleto& x) const override {
         const TqzCamposTitulo c(ATitulo);
-        x.AAgenciaCodigoCedente = c.Agencia(4) + u'-' + c.Conta().DigitoAgencia + u'/' + c.CodigoCedente(7) +
-                                  u'-' + c.Cedente().DigitoCodigoCedente;
+        x.AAgenciaCodigoCedente = c.Agencia(4) + u'-' + c.Conta().DigitoAgencia + u'/' + c.CodigoCedente(7) + u'-' +
+                                  c.Cedente().DigitoCodigoCedente;
         x.ANossoNumero = c.NossoNumero(7) + u'-' + CalcularDigitoNossoNumero(ATitulo);
         x.ACarteira = c.Carteira(2);
         x.AEspecieDocumento = QStringLiteral("DM");

@@ -24,8 +24,7 @@ public:
 
     void FormatarBoleto(const TqzTitulo& ATitulo, TqzTextosBoleto& x) const override {
         const TqzCamposTitulo c(ATitulo);
-        x.AAgenciaCodigoCedente =
-            c.Agencia(4) + u'/' + c.CodigoCedente(11) + u'-' + c.Cedente().DigitoCodigoCedente;
+        x.AAgenciaCodigoCedente = c.Agencia(4) + u'/' + c.CodigoCedente(11) + u'-' + c.Cedente().DigitoCodigoCedente;
         x.ANossoNumero = c.NossoNumero(8) + u'-' + CalcularDigitoNossoNumero(ATitulo);
         x.ACarteira = c.Carteira(2);
         x.AEspecieDocumento = QStringLiteral("DM");

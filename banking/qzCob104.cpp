@@ -18,8 +18,7 @@ public:
         const QString n = c.NossoNumero(17);
         const QString cedente =
             c.Cedente().Cedente7posicoes ? c.CodigoCedente(7) : c.CodigoCedente(6) + c.DigitoCedente(1);
-        const QString chave = cedente + n.mid(2, 3) + n.mid(0, 1) +
-                              n.mid(5, 3) + n.mid(1, 1) + n.mid(8, 9);
+        const QString chave = cedente + n.mid(2, 3) + n.mid(0, 1) + n.mid(5, 3) + n.mid(1, 1) + n.mid(8, 9);
         return chave + Modulo11(chave, 9);
     }
 

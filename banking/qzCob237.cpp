@@ -12,8 +12,9 @@ public:
         const TqzCamposTitulo c(ATitulo);
         const QString& correspondente = c.Conta().BancoCorrespondente;
         if (correspondente == QStringLiteral("320"))
-            return DigitoOuP(c.Carteira(2) + c.Digitos(c.Conta().CodigoAgenciaCorrespondente, 2,
-                                                       "CodigoAgenciaCorrespondente") + c.NossoNumero(9));
+            return DigitoOuP(c.Carteira(2) +
+                             c.Digitos(c.Conta().CodigoAgenciaCorrespondente, 2, "CodigoAgenciaCorrespondente") +
+                             c.NossoNumero(9));
         if (correspondente == QStringLiteral("422")) return DigitoOuP(c.Carteira(2) + NossoNumeroSafra(c));
         return DigitoOuP(c.Carteira(2) + c.NossoNumero(11));
     }
@@ -43,8 +44,7 @@ public:
             x.AUsoBanco = UsoBancoInformado(c, 7, x.AUsoBanco);
         } else if (conta.BancoCorrespondente == QStringLiteral("422")) {
             x.ANossoNumero = c.Carteira(2) + u'/' + AnoCorrente() + c.NossoNumero(8) +
-                             Modulo11Variante(c.Numero(ATitulo.NossoNumero, "NossoNumero"), 9) +
-                             digito;
+                             Modulo11Variante(c.Numero(ATitulo.NossoNumero, "NossoNumero"), 9) + digito;
             x.ACarteira = c.Carteira(2);
             const QString uso = UsoBancoAparado(c);
             x.AUsoBanco = uso.isEmpty() ? QStringLiteral("CIP130") : uso;

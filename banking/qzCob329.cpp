@@ -13,8 +13,8 @@ public:
         x.AAgenciaCodigoCedente = c.Agencia(4) + u'/' +
                                   c.CodigoCedente(LarguraCodigoCedente(c.Cedente().CodigoCedente)) + u'-' +
                                   c.Cedente().DigitoCodigoCedente;
-        x.ANossoNumero = c.Digitos(ATitulo.NossoNumero.left(11), 11, "NossoNumero") + u'-' +
-                         CalcularDigitoNossoNumero(ATitulo);
+        x.ANossoNumero =
+            c.Digitos(ATitulo.NossoNumero.left(11), 11, "NossoNumero") + u'-' + CalcularDigitoNossoNumero(ATitulo);
         x.ACarteira = c.Carteira(3);
         x.AEspecieDocumento = QStringLiteral("DM");
         x.AUsoBanco = UsoBancoInformado(c, 7, x.AUsoBanco);

@@ -10,8 +10,8 @@ public:
     void FormatarBoleto(const TqzTitulo& ATitulo, TqzTextosBoleto& x) const override {
         const TqzCamposTitulo c(ATitulo);
         const QString& digitoAgencia = c.Conta().DigitoAgencia;
-        x.AAgenciaCodigoCedente = c.Agencia(4) + u'-' + digitoAgencia + u'/' + c.CodigoCedente(7) + u'-' +
-                                  c.Cedente().DigitoCodigoCedente;
+        x.AAgenciaCodigoCedente =
+            c.Agencia(4) + u'-' + digitoAgencia + u'/' + c.CodigoCedente(7) + u'-' + c.Cedente().DigitoCodigoCedente;
         x.ANossoNumero = NossoNumeroConvenio(c, c.Agencia(4) + digitoAgencia, QStringLiteral("-"));
         x.ACarteira = c.Carteira(3);
         x.AEspecieDocumento = QStringLiteral("DM");

@@ -16,8 +16,8 @@ public:
     QString GetCampoLivreCodigoBarra(const TqzTitulo& ATitulo) const override {
         const TqzCamposTitulo c(ATitulo);
         const QString tipo = ATitulo.CobrancaRegistrada == 1 ? QStringLiteral("1") : QStringLiteral("3");
-        const QString nossoNumero =
-            c.Digitos(c.Numero(ATitulo.NossoNumero, "NossoNumero") + CalcularDigitoNossoNumero(ATitulo), 9, "NossoNumero");
+        const QString nossoNumero = c.Digitos(
+            c.Numero(ATitulo.NossoNumero, "NossoNumero") + CalcularDigitoNossoNumero(ATitulo), 9, "NossoNumero");
         const QString chave =
             tipo + c.Carteira(1) + nossoNumero + c.Agencia(4) + c.Posto(2) + Cedente(c) + QStringLiteral("10");
         return chave + Modulo11(chave, 9);

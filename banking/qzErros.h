@@ -7,8 +7,7 @@ namespace banking {
 
 class EqzCobranca : public std::runtime_error {
 public:
-    explicit EqzCobranca(const QString& mensagem)
-        : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
+    explicit EqzCobranca(const QString& mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
     const QString& Mensagem() const { return mensagem_; }
 
 private:

@@ -7,8 +7,7 @@ namespace banking {
 namespace {
 
 int Digito(QChar c) {
-    if (c < u'0' || c > u'9')
-        throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(c));
+    if (c < u'0' || c > u'9') throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(c));
     return c.unicode() - u'0';
 }
 
@@ -67,8 +66,7 @@ QString Modulo10Pesos1973(const QString& digitos) {
 QString FatorVencimento(TDateTime data) {
     if (!data.Definida()) return QStringLiteral("0000");
     const std::int64_t dias = data.DiasInteiros() - TDateTime::FromDate(1997, 10, 7).DiasInteiros();
-    if (dias < 1)
-        throw EqzCobranca(QStringLiteral("A data de vencimento deve ser posterior a 07/10/1997"));
+    if (dias < 1) throw EqzCobranca(QStringLiteral("A data de vencimento deve ser posterior a 07/10/1997"));
     const std::int64_t ciclo = kFatorFinal - kFatorInicial + 1;
     const std::int64_t fator = dias <= kFatorFinal ? dias : kFatorInicial + (dias - kFatorFinal - 1) % ciclo;
     return QStringLiteral("%1").arg(fator, 4, 10, QChar(u'0'));

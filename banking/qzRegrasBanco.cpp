@@ -18,9 +18,7 @@ QString DigitoOuP(const QString& digitos) {
     return QString::number(r == 0 ? 0 : 11 - r);
 }
 
-int LarguraCodigoCedente(const QString& codigoCedente) {
-    return std::max(7, static_cast<int>(codigoCedente.size()));
-}
+int LarguraCodigoCedente(const QString& codigoCedente) { return std::max(7, static_cast<int>(codigoCedente.size())); }
 
 QString AnoCorrente() {
     return QStringLiteral("%1").arg(static_cast<int>(TDateTime::Hoje().Data().year()) % 100, 2, 10, QChar(u'0'));
@@ -31,9 +29,7 @@ QString UsoBancoInformado(const TqzCamposTitulo& c, int n, const QString& atual)
     return Aparar(uso).isEmpty() ? atual : Zeros(uso, n);
 }
 
-QString DigitoConvenio(const TqzCamposTitulo& c) {
-    return Modulo10(c.Agencia(4) + c.Carteira(3) + c.NossoNumero(10));
-}
+QString DigitoConvenio(const TqzCamposTitulo& c) { return Modulo10(c.Agencia(4) + c.Carteira(3) + c.NossoNumero(10)); }
 
 QString CampoLivreConvenio(const TqzCamposTitulo& c) {
     return c.Agencia(4) + c.Carteira(3) + c.Convenio(7) + c.NossoNumero(10) + DigitoConvenio(c);
@@ -51,9 +47,7 @@ void FormatarBoletoAgenciaCinco(const TqzCamposTitulo& c, TqzTextosBoleto& x) {
     x.AUsoBanco = UsoBancoAparado(c);
 }
 
-QString DigitoReal(const TqzCamposTitulo& c) {
-    return Modulo10(c.NossoNumero(15) + c.Agencia(4) + c.NumeroConta(7));
-}
+QString DigitoReal(const TqzCamposTitulo& c) { return Modulo10(c.NossoNumero(15) + c.Agencia(4) + c.NumeroConta(7)); }
 
 QString DigitoCarteiraNossoNumero(const TqzCamposTitulo& c) { return DigitoOuP(c.Carteira(2) + c.NossoNumero(11)); }
 

@@ -41,15 +41,13 @@ bool SoDigitos(const QString& texto) {
 
 QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, QChar preenchimento) {
     const char16_t p = preenchimento.unicode();
-    if (!((p >= u'0' && p <= u'9') || (p >= u'A' && p <= u'Z') || (p >= u'a' && p <= u'z')))
-        preenchimento = u' ';
+    if (!((p >= u'0' && p <= u'9') || (p >= u'A' && p <= u'Z') || (p >= u'a' && p <= u'z'))) preenchimento = u' ';
     QString valor = Aparar(texto.toUpper());
     for (QChar& c : valor)
         if (!Permitido(c.unicode())) c = SemAcento(c.unicode());
     const qsizetype falta = std::max<qsizetype>(0, largura - valor.size());
     const QString enchimento(falta, preenchimento);
-    const QString resultado =
-        alinharEsquerda ? valor.left(largura) + enchimento : enchimento + valor.right(largura);
+    const QString resultado = alinharEsquerda ? valor.left(largura) + enchimento : enchimento + valor.right(largura);
     return resultado.toUpper();
 }
 

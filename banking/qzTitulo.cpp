@@ -42,10 +42,10 @@ TqzCobCodBar TqzTitulo::CodigoBarra() {
         throw EqzCobranca(QStringLiteral("Título (%1): %2").arg(Identificacao(), erro.Mensagem()));
     }
     const QString valor = QStringLiteral("%1").arg(centavos, 10, 10, QChar(u'0'));
-    const QString campoLivre = ChamarBanco(
-        codigoBanco, kBoletosIndisponiveis,
-        QStringLiteral("A geração de código de barras para títulos do banco %1 não está disponível"),
-        [this](const TqzBancoBase& banco) { return banco.GetCampoLivreCodigoBarra(*this); });
+    const QString campoLivre =
+        ChamarBanco(codigoBanco, kBoletosIndisponiveis,
+                    QStringLiteral("A geração de código de barras para títulos do banco %1 não está disponível"),
+                    [this](const TqzBancoBase& banco) { return banco.GetCampoLivreCodigoBarra(*this); });
 
     const QString codigo = codigoBanco + u'9' + fator + valor + campoLivre;
     ChaveASBACE = Cedente.ContaBancaria.Banco.Codigo() == QStringLiteral("021") ? campoLivre : QString();

@@ -28,8 +28,8 @@ TDateTime TDateTime::FromDate(std::chrono::year_month_day data) {
 }
 
 TDateTime TDateTime::FromDate(int ano, unsigned mes, unsigned dia) {
-    return FromDate(std::chrono::year_month_day{std::chrono::year(ano), std::chrono::month(mes),
-                                                std::chrono::day(dia)});
+    return FromDate(
+        std::chrono::year_month_day{std::chrono::year(ano), std::chrono::month(mes), std::chrono::day(dia)});
 }
 
 TDateTime TDateTime::Hoje() {
@@ -40,9 +40,7 @@ TDateTime TDateTime::Hoje() {
                     static_cast<unsigned>(local.tm_mday));
 }
 
-std::int64_t TDateTime::SegundosDoDia() const {
-    return std::llround((Dias - std::floor(Dias)) * 86400.0) % 86400;
-}
+std::int64_t TDateTime::SegundosDoDia() const { return std::llround((Dias - std::floor(Dias)) * 86400.0) % 86400; }
 
 std::chrono::year_month_day TDateTime::Data() const {
     const auto dias = static_cast<std::int64_t>(std::floor(Dias)) - kDiasAte1970;

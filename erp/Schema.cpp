@@ -10,9 +10,8 @@ namespace erp {
 
 const std::vector<std::string_view>& schemaOrder() {
     // Schemas whose objects others refer to come first.
-    static const std::vector<std::string_view> order{
-        "ORVEX", "ORVEX_FIS", "ORVEX_RH", "ORVEX_FIN", "ORVEX_MAT",
-        "ORVEX_FRO", "ORVEX_PEC", "ORVEX_PCP", "ORVEX_VEN", "ORVEX_NFE"};
+    static const std::vector<std::string_view> order{"ORVEX",     "ORVEX_FIS", "ORVEX_RH",  "ORVEX_FIN", "ORVEX_MAT",
+                                                     "ORVEX_FRO", "ORVEX_PEC", "ORVEX_PCP", "ORVEX_VEN", "ORVEX_NFE"};
     return order;
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/db/Convert.h"
 
-
 namespace erp {
 namespace {
 
@@ -12,7 +11,10 @@ std::size_t skipQuoted(std::string_view s, std::size_t i) {
     const char quote = s[i];
     for (++i; i < s.size(); ++i) {
         if (s[i] != quote) continue;
-        if (i + 1 < s.size() && s[i + 1] == quote) { ++i; continue; }
+        if (i + 1 < s.size() && s[i + 1] == quote) {
+            ++i;
+            continue;
+        }
         return i + 1;
     }
     return s.size();

@@ -2,6 +2,7 @@
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(forms::Component* owner, std::string name) : forms::Form(owner, std::move(name)) {
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(forms::Component* owner, std::string name)
+    : forms::Form(owner, std::move(name)) {
     setCaption("Pesquisa ");
 }

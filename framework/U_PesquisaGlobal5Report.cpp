@@ -2,6 +2,7 @@
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(forms::Component* owner, std::string name) : forms::Form(owner, std::move(name)) {
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(forms::Component* owner, std::string name)
+    : forms::Form(owner, std::move(name)) {
     setCaption("Pesquisa ");
 }

@@ -115,8 +115,7 @@ void ExibeRomaneio(TF_Romaneio* form, bool modal) {
     if (server - kMaxClockDifference > local || server + kMaxClockDifference < local)
         forms::messageDlg("Data/hora do servidor é muito diferente do computador local.", forms::MsgKind::warning,
                           {forms::MsgButton::ok});
-    else
-        form->showModal();
+    else form->showModal();
 }
 
 void ImprimeFreteCTRC(void*) {

@@ -50,8 +50,11 @@ void writeSettingsFile(const std::map<std::string, std::string>& values) {
 
 std::string setRoleStatement(const std::string& password) {
     if (password.empty())
-        throw db::DatabaseError("ORA-01979: missing or invalid password for role 'ORVEX_USER' (set ORVEX_ROLE_PASSWORD "
-                                "or database/role_password in " + settingsFilePath() + ")", -1979);
+        throw db::DatabaseError(
+            "ORA-01979: missing or invalid password for role 'ORVEX_USER' (set ORVEX_ROLE_PASSWORD "
+            "or database/role_password in " +
+                settingsFilePath() + ")",
+            -1979);
     if (password.find('"') != std::string::npos)
         throw db::DatabaseError("ORA-01979: the role password of this installation may not contain '\"'", -1979);
     return "SET ROLE ORVEX_USER IDENTIFIED BY \"" + password + "\"";

@@ -18,8 +18,7 @@ namespace {
 std::string randomPassword() {
     static const char letters[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     std::string password;
-    for (int i = 0; i < 24; ++i)
-        password += letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))];
+    for (int i = 0; i < 24; ++i) password += letters[QRandomGenerator::system()->bounded(int(sizeof letters - 1))];
     return password;
 }
 
@@ -59,7 +58,8 @@ HostLogin ensureInstallation() {
         if (!value.empty()) continue;
         missing = true;
         if (key == "host/user") value = erp::demo::demoUsers().front();
-        else if (key == "database/role_password") value = settings::rolePassword().empty() ? randomPassword() : settings::rolePassword();
+        else if (key == "database/role_password")
+            value = settings::rolePassword().empty() ? randomPassword() : settings::rolePassword();
         else value = randomPassword();
     }
     if (missing) settings::writeSettingsFile(values);
@@ -76,15 +76,15 @@ std::unique_ptr<db::SqlSession> openHostDatabase(const std::string& path, bool i
         session = oracle::openEmbedded({path, login.user, login.password});
     } catch (const db::DatabaseError& e) {
         if (e.code() != -1017) throw std::runtime_error("Cannot open the database " + path + ": " + e.what());
-        throw std::runtime_error("Cannot log on to the database " + path + " with the user of the settings file: " +
-                                 e.what());
+        throw std::runtime_error("Cannot log on to the database " + path +
+                                 " with the user of the settings file: " + e.what());
     }
     try {
         std::vector<db::BoundParam> none;
         session->execute("SELECT COUNT(*) FROM ORVEX_FIS.EMPRESA", none);
     } catch (const std::exception& e) {
-        throw std::runtime_error("Cannot use the database " + path + " (damaged, or not an ORVEX database): " +
-                                 e.what());
+        throw std::runtime_error("Cannot use the database " + path +
+                                 " (damaged, or not an ORVEX database): " + e.what());
     }
     return session;
 }

@@ -7,9 +7,9 @@ namespace hostapp {
 
 struct HostOptions {
     std::string databasePath;  // empty: the demo database in the user's data folder
-    int language = 1;          // 1 Portuguese, 2 Spanish, 3 English
+    int language = 1;  // 1 Portuguese, 2 Spanish, 3 English
     int company = 1;
-    std::string pngDir;        // empty: windows are shown to the user
+    std::string pngDir;  // empty: windows are shown to the user
     bool modal = false;
 };
 

@@ -69,7 +69,8 @@ int runHost(const HostOptions& options) {
         const std::string path = isDefault ? defaultDatabasePath() : options.databasePath;
         session = openHostDatabase(path, isDefault, login);
         prepareHostSession(*session, settings::rolePassword(), options.company, kLoadListProgram);
-        writeSessionRows(*session, parameterRows({options.language, options.company, path, login.user, login.password}));
+        writeSessionRows(*session,
+                         parameterRows({options.language, options.company, path, login.user, login.password}));
         library = std::make_unique<RomaneioLibrary>(romaneioLibraryPath());
         library->DBSync(nullptr, session.get(), nullptr);
         openWorkbench(*library, options);

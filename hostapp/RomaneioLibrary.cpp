@@ -10,7 +10,8 @@
 namespace hostapp {
 
 RomaneioLibrary::RomaneioLibrary(const std::string& path)
-    : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)), path_(path) {
+    : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)),
+      path_(path) {
     if (!handle_) throw std::runtime_error("Cannot load the library " + path + ": " + dlerror());
     try {
         DBSync = lookUp<DBSyncProc>("DBSync");

@@ -13,16 +13,11 @@ namespace banking::cnab {
 
 namespace {
 
-QString Numero(long long AValor, int ALargura)
-{
-    return QStringLiteral("%1").arg(AValor, ALargura, 10, QChar(u'0'));
-}
+QString Numero(long long AValor, int ALargura) { return QStringLiteral("%1").arg(AValor, ALargura, 10, QChar(u'0')); }
 
-long long MaiorValor(int ADigitos)
-{
+long long MaiorValor(int ADigitos) {
     long long maior = 1;
-    for (int i = 0; i < ADigitos; ++i)
-        maior *= 10;
+    for (int i = 0; i < ADigitos; ++i) maior *= 10;
     return maior - 1;
 }
 
@@ -35,40 +30,34 @@ QString C(const QString& AValor, int n) { return FormatarCampo(AValor, n, false,
 QString Zeros(int n) { return QString(n, u'0'); }
 QString Brancos(int n) { return QString(n, u' '); }
 
-QString D6(TDateTime AData)
-{
+QString D6(TDateTime AData) {
     const auto data = AData.Data();
     return Numero(static_cast<unsigned>(data.day()), 2) + Numero(static_cast<unsigned>(data.month()), 2) +
            Numero(static_cast<int>(data.year()) % 100, 2);
 }
 
-QString D8(TDateTime AData)
-{
+QString D8(TDateTime AData) {
     const auto data = AData.Data();
     return Numero(static_cast<unsigned>(data.day()), 2) + Numero(static_cast<unsigned>(data.month()), 2) +
            Numero(static_cast<int>(data.year()), 4);
 }
 
-QString T6(TDateTime AData)
-{
+QString T6(TDateTime AData) {
     const long long segundos = AData.SegundosDoDia();
     return Numero(segundos / 3600, 2) + Numero(segundos / 60 % 60, 2) + Numero(segundos % 60, 2);
 }
 
 QString D8OuZeros(TDateTime AData) { return AData.Definida() ? D8(AData) : Zeros(8); }
 
-QString IdentificacaoRemessa(const TqzTitulo& ATitulo)
-{
+QString IdentificacaoRemessa(const TqzTitulo& ATitulo) {
     return QStringLiteral("Nosso número: %1 / Seu número: %2").arg(ATitulo.NossoNumero, ATitulo.SeuNumero);
 }
 
-void OcorrenciaInvalida(const TqzTitulo& ATitulo)
-{
+void OcorrenciaInvalida(const TqzTitulo& ATitulo) {
     throw EqzCobranca(QStringLiteral("Ocorrência inválida em remessa - ") + IdentificacaoRemessa(ATitulo));
 }
 
-QString Valor(Currency AValor, int n, const TqzTitulo& ATitulo, const char* ACampo)
-{
+QString Valor(Currency AValor, int n, const TqzTitulo& ATitulo, const char* ACampo) {
     const long long centavos = AValor.Centavos();
     if (centavos < 0 || centavos > MaiorValor(n))
         throw EqzCobranca(QStringLiteral("Valor inválido em remessa (%1 = %2 não cabe em %3 dígitos) - %4")
@@ -78,8 +67,7 @@ QString Valor(Currency AValor, int n, const TqzTitulo& ATitulo, const char* ACam
     return Numero(centavos, n);
 }
 
-QString Prazo(long long ADias, int n, const TqzTitulo& ATitulo, const char* ACampo)
-{
+QString Prazo(long long ADias, int n, const TqzTitulo& ATitulo, const char* ACampo) {
     if (ADias < 0 || ADias > MaiorValor(n))
         throw EqzCobranca(QStringLiteral("Prazo inválido em remessa (%1 = %2 dias; o máximo é %3) - %4")
                               .arg(QString::fromUtf8(ACampo))
@@ -89,8 +77,7 @@ QString Prazo(long long ADias, int n, const TqzTitulo& ATitulo, const char* ACam
     return Numero(ADias, n);
 }
 
-QString EnderecoSacado(const TqzPessoa& ASacado)
-{
+QString EnderecoSacado(const TqzPessoa& ASacado) {
     const TqzEndereco& e = ASacado.Endereco;
     return e.Rua + u' ' + e.Numero + u' ' + e.Complemento;
 }
@@ -99,8 +86,7 @@ QString CepSacado(const TqzPessoa& ASacado) { return FormatarCampo(ASacado.Ender
 
 RegistroRemessa::RegistroRemessa(int ATamanho) : FTamanho(ATamanho) { FTexto.reserve(ATamanho); }
 
-RegistroRemessa& RegistroRemessa::Campo(int APosicao, const QString& AValor)
-{
+RegistroRemessa& RegistroRemessa::Campo(int APosicao, const QString& AValor) {
     if (FTexto.size() != APosicao - 1)
         throw std::logic_error(QStringLiteral("campo na posição %1 começaria na posição %2")
                                    .arg(APosicao)
@@ -110,8 +96,7 @@ RegistroRemessa& RegistroRemessa::Campo(int APosicao, const QString& AValor)
     return *this;
 }
 
-QString RegistroRemessa::Texto() const
-{
+QString RegistroRemessa::Texto() const {
     if (FTexto.size() != FTamanho)
         throw std::logic_error(
             QStringLiteral("registro de %1 posições em vez de %2").arg(FTexto.size()).arg(FTamanho).toStdString());

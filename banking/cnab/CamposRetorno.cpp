@@ -10,11 +10,9 @@ namespace banking::cnab {
 namespace {
 
 // The field holds nothing but blanks and zeros.
-bool Vazio(const QString& ACampo)
-{
+bool Vazio(const QString& ACampo) {
     for (QChar c : ACampo)
-        if (c != u' ' && c != u'0')
-            return false;
+        if (c != u' ' && c != u'0') return false;
     return true;
 }
 
@@ -22,13 +20,11 @@ bool Vazio(const QString& ACampo)
 
 QString LinhaRetorno::Campo(int AInicio, int AFim) const { return FTexto.mid(AInicio - 1, AFim - AInicio + 1); }
 
-void LinhaRetorno::Falhar(const QString& AMotivo) const
-{
+void LinhaRetorno::Falhar(const QString& AMotivo) const {
     throw EqzCobranca(QStringLiteral("Linha %1 do arquivo retorno: %2").arg(FNumero).arg(AMotivo));
 }
 
-long long LinhaRetorno::Digitos(int AInicio, int AFim) const
-{
+long long LinhaRetorno::Digitos(int AInicio, int AFim) const {
     const QString texto = Aparar(Campo(AInicio, AFim));
     if (texto.isEmpty() || !SoDigitos(texto))
         throw EConvertError(QStringLiteral("Linha %1 do arquivo retorno, posições %2 a %3: '%4' não é um número válido")
@@ -41,10 +37,8 @@ long long LinhaRetorno::Digitos(int AInicio, int AFim) const
 
 int LinhaRetorno::Inteiro(int AInicio, int AFim) const { return static_cast<int>(Digitos(AInicio, AFim)); }
 
-Currency LinhaRetorno::Valor(int AInicio, int AFim) const
-{
-    if (Vazio(Campo(AInicio, AFim)))
-        return {};
+Currency LinhaRetorno::Valor(int AInicio, int AFim) const {
+    if (Vazio(Campo(AInicio, AFim))) return {};
     return Currency::FromCentavos(Digitos(AInicio, AFim));
 }
 
@@ -52,16 +46,13 @@ TDateTime LinhaRetorno::Data6(int AInicio) const { return Data(AInicio, 2); }
 
 TDateTime LinhaRetorno::Data8(int AInicio) const { return Data(AInicio, 4); }
 
-TDateTime LinhaRetorno::Data(int AInicio, int ADigitosAno) const
-{
+TDateTime LinhaRetorno::Data(int AInicio, int ADigitosAno) const {
     const int fim = AInicio + 3 + ADigitosAno;
-    if (Vazio(Campo(AInicio, fim)))
-        return {};
+    if (Vazio(Campo(AInicio, fim))) return {};
     const int dia = Inteiro(AInicio, AInicio + 1);
     const int mes = Inteiro(AInicio + 2, AInicio + 3);
     int ano = Inteiro(AInicio + 4, fim);
-    if (ADigitosAno == 2)
-        ano += ano > 69 ? 1900 : 2000;
+    if (ADigitosAno == 2) ano += ano > 69 ? 1900 : 2000;
     const std::chrono::year_month_day data{std::chrono::year(ano), std::chrono::month(static_cast<unsigned>(mes)),
                                            std::chrono::day(static_cast<unsigned>(dia))};
     if (!data.ok())

@@ -13,8 +13,7 @@ namespace {
 
 constexpr int kTamanho = 240;
 
-QString InscricaoCedente(TTipoInscricao ATipo)
-{
+QString InscricaoCedente(TTipoInscricao ATipo) {
     switch (ATipo) {
     case tiPessoaFisica: return QStringLiteral("1");
     case tiPessoaJuridica: return QStringLiteral("2");
@@ -22,8 +21,7 @@ QString InscricaoCedente(TTipoInscricao ATipo)
     }
 }
 
-QString InscricaoSacado(TTipoInscricao ATipo)
-{
+QString InscricaoSacado(TTipoInscricao ATipo) {
     switch (ATipo) {
     case tiPessoaFisica: return QStringLiteral("1");
     case tiPessoaJuridica: return QStringLiteral("2");
@@ -33,8 +31,7 @@ QString InscricaoSacado(TTipoInscricao ATipo)
 
 // The slip's agency, its digit, account, its digit and the agency/account check digit
 // (20 positions). Agency and account must be digits: the check digit is computed over them.
-QString ContaCorrente(const TqzTitulo& ATitulo)
-{
+QString ContaCorrente(const TqzTitulo& ATitulo) {
     const TqzCamposTitulo campos(ATitulo);
     const TqzContaBancaria& conta = campos.Conta();
     const QString agencia = campos.Agencia(5);
@@ -42,8 +39,7 @@ QString ContaCorrente(const TqzTitulo& ATitulo)
     return agencia + N(conta.DigitoAgencia, 1) + numero + N(conta.DigitoConta, 1) + Modulo11(agencia + numero, 9);
 }
 
-QString CodigoMovimento(const TqzTitulo& ATitulo)
-{
+QString CodigoMovimento(const TqzTitulo& ATitulo) {
     switch (ATitulo.TipoOcorrencia) {
     case toRemessaRegistrar: return QStringLiteral("01");
     case toRemessaBaixar: return QStringLiteral("02");
@@ -60,8 +56,7 @@ QString CodigoMovimento(const TqzTitulo& ATitulo)
     }
 }
 
-QString CodigoEmissao(const TqzTitulo& ATitulo)
-{
+QString CodigoEmissao(const TqzTitulo& ATitulo) {
     switch (ATitulo.EmissaoBoleto) {
     case ebBancoEmite: return QStringLiteral("11");
     case ebClienteEmite: return QStringLiteral("22");
@@ -72,8 +67,7 @@ QString CodigoEmissao(const TqzTitulo& ATitulo)
                       IdentificacaoRemessa(ATitulo));
 }
 
-QString CodigoEspecie(TEspecieDocumento AEspecie)
-{
+QString CodigoEspecie(TEspecieDocumento AEspecie) {
     switch (AEspecie) {
     case edCheque: return QStringLiteral("01");
     case edDuplicataMercantil: return QStringLiteral("02");
@@ -101,15 +95,13 @@ QString CodigoEspecie(TEspecieDocumento AEspecie)
     }
 }
 
-void ConferirBanco(const TqzBancoBase& ABanco, const TqzTitulo& ATitulo)
-{
+void ConferirBanco(const TqzBancoBase& ABanco, const TqzTitulo& ATitulo) {
     if (N(ATitulo.Cedente.ContaBancaria.Banco.Codigo(), 3) != ABanco.Codigo())
         throw EqzCobranca(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
                               .arg(ATitulo.NossoNumero, ABanco.Codigo(), ABanco.GetNomeBanco()));
 }
 
-QString CabecalhoArquivo(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo)
-{
+QString CabecalhoArquivo(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo) {
     const TqzCedente& cedente = ATitulo.Cedente;
     const bool teste = ACobranca.TipoMovimento == tmRemessaTeste;
     return RegistroRemessa(kTamanho)
@@ -137,8 +129,7 @@ QString CabecalhoArquivo(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo)
         .Texto();
 }
 
-QString CabecalhoLote(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo)
-{
+QString CabecalhoLote(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo) {
     const TqzCedente& cedente = ATitulo.Cedente;
     return RegistroRemessa(kTamanho)
         .Campo(1, QStringLiteral("104"))
@@ -165,13 +156,11 @@ QString CabecalhoLote(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo)
 }
 
 // Whole days from the due date to a later date, or -1 when the date is not later.
-long long DiasAposVencimento(const TqzTitulo& ATitulo, TDateTime AData)
-{
+long long DiasAposVencimento(const TqzTitulo& ATitulo, TDateTime AData) {
     return AData > ATitulo.DataVencimento ? static_cast<long long>(AData.Dias - ATitulo.DataVencimento.Dias) : -1;
 }
 
-QString SegmentoP(const TqzTitulo& t, int ARegistro)
-{
+QString SegmentoP(const TqzTitulo& t, int ARegistro) {
     const bool juros = t.ValorMoraJuros > Currency();
     const bool desconto = t.ValorDesconto > Currency();
     const long long diasProtesto = DiasAposVencimento(t, t.DataProtesto);
@@ -216,8 +205,7 @@ QString SegmentoP(const TqzTitulo& t, int ARegistro)
         .Texto();
 }
 
-QString SegmentoQ(const TqzTitulo& t, int ARegistro)
-{
+QString SegmentoQ(const TqzTitulo& t, int ARegistro) {
     const TqzPessoa& sacado = t.Sacado;
     return RegistroRemessa(kTamanho)
         .Campo(1, QStringLiteral("104"))
@@ -241,8 +229,7 @@ QString SegmentoQ(const TqzTitulo& t, int ARegistro)
         .Texto();
 }
 
-QString TrailerLote(int ARegistros)
-{
+QString TrailerLote(int ARegistros) {
     return RegistroRemessa(kTamanho)
         .Campo(1, QStringLiteral("104"))
         .Campo(4, QStringLiteral("0001"))
@@ -258,8 +245,7 @@ QString TrailerLote(int ARegistros)
         .Texto();
 }
 
-QString TrailerArquivo(int ARegistros)
-{
+QString TrailerArquivo(int ARegistros) {
     return RegistroRemessa(kTamanho)
         .Campo(1, QStringLiteral("104"))
         .Campo(4, QStringLiteral("9999"))
@@ -273,12 +259,10 @@ QString TrailerArquivo(int ARegistros)
 
 }  // namespace
 
-bool GerarRemessaCNAB240(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Remessa)
-{
+bool GerarRemessaCNAB240(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Remessa) {
     Remessa.clear();
     const TqzTituloList& titulos = ACobranca.Titulos();
-    if (titulos.Empty())
-        throw EqzCobranca(QStringLiteral("Não há títulos para gerar remessa"));
+    if (titulos.Empty()) throw EqzCobranca(QStringLiteral("Não há títulos para gerar remessa"));
     ConferirBanco(ABanco, titulos[0]);
     Remessa.append(CabecalhoArquivo(ACobranca, titulos[0]));
     Remessa.append(CabecalhoLote(ACobranca, titulos[0]));

@@ -15,12 +15,13 @@ namespace {
 
 constexpr int kTamanho = 240;
 
-TTipoOcorrencia OcorrenciaRetorno(int ACodigo)
-{
+TTipoOcorrencia OcorrenciaRetorno(int ACodigo) {
     switch (ACodigo) {
     case 2: return toRetornoRegistroConfirmado;
-    case 3: case 30: return toRetornoRegistroRecusado;
-    case 6: case 17: return toRetornoLiquidado;
+    case 3:
+    case 30: return toRetornoRegistroRecusado;
+    case 6:
+    case 17: return toRetornoLiquidado;
     case 9: return toRetornoBaixado;
     case 12: return toRetornoRecebimentoInstrucaoConcederAbatimento;
     case 13: return toRetornoRecebimentoInstrucaoCancelarAbatimento;
@@ -42,12 +43,9 @@ TTipoOcorrencia OcorrenciaRetorno(int ACodigo)
     }
 }
 
-TTipoInscricao TipoInscricao240(QChar ACodigo)
-{
-    if (ACodigo == u'1')
-        return tiPessoaFisica;
-    if (ACodigo == u'2')
-        return tiPessoaJuridica;
+TTipoInscricao TipoInscricao240(QChar ACodigo) {
+    if (ACodigo == u'1') return tiPessoaFisica;
+    if (ACodigo == u'2') return tiPessoaJuridica;
     return tiOutro;
 }
 
@@ -55,19 +53,22 @@ QChar TipoRegistro(const QString& ALinha) { return ALinha.at(7); }
 
 // Every record 240 long, the batch trailer and the file trailer closing the file,
 // and nothing between the batch header and the trailers but detail records.
-void ConferirEstrutura(const QStringList& Retorno)
-{
+void ConferirEstrutura(const QStringList& Retorno) {
     const int total = static_cast<int>(Retorno.size());
     for (int i = 0; i < total; ++i)
         if (Retorno[i].size() != kTamanho)
             LinhaRetorno(Retorno[i], i + 1)
-                .Falhar(QStringLiteral("registro de %1 posições; o layout CNAB240 tem %2").arg(Retorno[i].size()).arg(kTamanho));
+                .Falhar(QStringLiteral("registro de %1 posições; o layout CNAB240 tem %2")
+                            .arg(Retorno[i].size())
+                            .arg(kTamanho));
     if (TipoRegistro(Retorno[total - 1]) != u'9')
         LinhaRetorno(Retorno[total - 1], total)
-            .Falhar(QStringLiteral("a última linha não é o trailer do arquivo (registro tipo 9); o arquivo está incompleto"));
+            .Falhar(QStringLiteral(
+                "a última linha não é o trailer do arquivo (registro tipo 9); o arquivo está incompleto"));
     if (TipoRegistro(Retorno[total - 2]) != u'5')
         LinhaRetorno(Retorno[total - 2], total - 1)
-            .Falhar(QStringLiteral("a penúltima linha não é o trailer do lote (registro tipo 5); o arquivo está incompleto"));
+            .Falhar(QStringLiteral(
+                "a penúltima linha não é o trailer do lote (registro tipo 5); o arquivo está incompleto"));
     // A second batch header is named as such, even after the first batch's trailer.
     for (int i = 2; i < total - 2; ++i)
         if (TipoRegistro(Retorno[i]) == u'1')
@@ -77,13 +78,13 @@ void ConferirEstrutura(const QStringList& Retorno)
         const QChar tipo = TipoRegistro(Retorno[i]);
         if (tipo != u'3')
             LinhaRetorno(Retorno[i], i + 1)
-                .Falhar(QStringLiteral("tipo de registro '%1' inesperado entre o header e o trailer do lote").arg(tipo));
+                .Falhar(
+                    QStringLiteral("tipo de registro '%1' inesperado entre o header e o trailer do lote").arg(tipo));
     }
 }
 
 // The assignor and account of the file header, which every slip carries.
-void PreencherCedente(const LinhaRetorno& h, TqzTitulo& t)
-{
+void PreencherCedente(const LinhaRetorno& h, TqzTitulo& t) {
     TqzCedente& cedente = t.Cedente;
     TqzContaBancaria& conta = cedente.ContaBancaria;
     cedente.TipoInscricao = TipoInscricao240(h.Posicao(18));
@@ -97,8 +98,7 @@ void PreencherCedente(const LinhaRetorno& h, TqzTitulo& t)
     conta.DigitoConta = h.Campo(71, 71);
 }
 
-void PreencherSegmentoT(const LinhaRetorno& s, TqzTitulo& t)
-{
+void PreencherSegmentoT(const LinhaRetorno& s, TqzTitulo& t) {
     t.TipoOcorrencia = OcorrenciaRetorno(s.Inteiro(16, 17));
     t.NossoNumero = s.Campo(47, 56);
     t.SeuNumero = s.Campo(59, 69);
@@ -111,8 +111,7 @@ void PreencherSegmentoT(const LinhaRetorno& s, TqzTitulo& t)
     t.MotivoRejeicaoComando = s.Campo(214, 223);
 }
 
-void PreencherSegmentoU(const LinhaRetorno& s, TqzTitulo& t)
-{
+void PreencherSegmentoU(const LinhaRetorno& s, TqzTitulo& t) {
     t.ValorMoraJuros = s.Valor(18, 32);
     t.ValorDesconto = s.Valor(33, 47);
     t.ValorAbatimento = s.Valor(48, 62);
@@ -124,8 +123,7 @@ void PreencherSegmentoU(const LinhaRetorno& s, TqzTitulo& t)
 
 }  // namespace
 
-bool LerRetornoCNAB240(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno)
-{
+bool LerRetornoCNAB240(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno) {
     IniciarRetorno(ACobranca, Retorno);
     const QString& primeira = Retorno[0];
     if (primeira.size() != kTamanho) {
@@ -151,8 +149,7 @@ bool LerRetornoCNAB240(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStri
     TqzTituloList lidos;
     std::unique_ptr<TqzTitulo> pendente;
     const auto concluir = [&] {
-        if (pendente)
-            lidos.Insert(lidos.Count(), std::move(pendente));
+        if (pendente) lidos.Insert(lidos.Count(), std::move(pendente));
     };
     for (int i = 2; i < Retorno.size() - 2; ++i) {
         const LinhaRetorno linha(Retorno[i], i + 1);
@@ -163,8 +160,7 @@ bool LerRetornoCNAB240(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStri
             PreencherCedente(cabecalho, *pendente);
             PreencherSegmentoT(linha, *pendente);
         } else if (segmento == u'U') {
-            if (!pendente)
-                linha.Falhar(QStringLiteral("segmento U sem o segmento T do título"));
+            if (!pendente) linha.Falhar(QStringLiteral("segmento U sem o segmento T do título"));
             PreencherSegmentoU(linha, *pendente);
             concluir();
         }

@@ -10,30 +10,40 @@ namespace banking::cnab {
 
 namespace {
 
-TTipoOcorrencia OcorrenciaRetorno(int ACodigo)
-{
+TTipoOcorrencia OcorrenciaRetorno(int ACodigo) {
     switch (ACodigo) {
     case 1: return toRetornoRegistroConfirmado;
-    case 2: case 23: case 24: return toRetornoBaixado;
+    case 2:
+    case 23:
+    case 24: return toRetornoBaixado;
     case 3: return toRetornoAbatimentoConcedido;
     case 4: return toRetornoAbatimentoCancelado;
     case 5: return toRetornoVencimentoAlterado;
-    case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 30: return toRetornoDadosAlterados;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 30: return toRetornoDadosAlterados;
     case 20: return toRetornoTituloEmSer;
-    case 21: case 22: return toRetornoLiquidado;
+    case 21:
+    case 22: return toRetornoLiquidado;
     case 25: return toRetornoProtestado;
     case 26: return toRetornoEncaminhadoACartorio;
     case 27: return toRetornoProtestoSustado;
-    case 28: case 29: return toRetornoProtestoOuSustacaoEstornado;
-    case 31: case 32: return toRetornoDebitoTarifas;
+    case 28:
+    case 29: return toRetornoProtestoOuSustacaoEstornado;
+    case 31:
+    case 32: return toRetornoDebitoTarifas;
     case 33: return toRetornoBaixaOuLiquidacaoEstornada;
     case 99: return toRetornoRegistroRecusado;
     default: return toRetornoOutrasOcorrencias;
     }
 }
 
-QString Cabecalho(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo)
-{
+QString Cabecalho(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo) {
     const TqzContaBancaria& conta = ATitulo.Cedente.ContaBancaria;
     return RegistroRemessa(400)
         .Campo(1, QStringLiteral("01REMESSA01"))
@@ -52,8 +62,7 @@ QString Cabecalho(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo)
         .Texto();
 }
 
-QString Detalhe(const TqzTitulo& t, int ASequencia)
-{
+QString Detalhe(const TqzTitulo& t, int ASequencia) {
     const TqzContaBancaria& conta = t.Cedente.ContaBancaria;
     const TqzPessoa& sacado = t.Sacado;
     return RegistroRemessa(400)
@@ -105,8 +114,7 @@ QString Detalhe(const TqzTitulo& t, int ASequencia)
 }
 
 // The fields this layout does not share with bank 341's.
-void PreencherDetalhe(const LinhaRetorno& d, TqzTitulo& t)
-{
+void PreencherDetalhe(const LinhaRetorno& d, TqzTitulo& t) {
     TqzContaBancaria& conta = t.Cedente.ContaBancaria;
     conta.CodigoAgencia = d.Campo(18, 21);
     conta.NumeroConta = d.Campo(22, 32);
@@ -120,14 +128,12 @@ void PreencherDetalhe(const LinhaRetorno& d, TqzTitulo& t)
 
 }  // namespace
 
-bool GerarRemessaCNAB400(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Remessa)
-{
+bool GerarRemessaCNAB400(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Remessa) {
     return Escrever400(
         ABanco, ACobranca, Remessa, [&](const TqzTitulo& t) { return Cabecalho(ACobranca, t); }, Detalhe);
 }
 
-bool LerRetornoCNAB400(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno)
-{
+bool LerRetornoCNAB400(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno) {
     IniciarRetorno(ACobranca, Retorno);
     if (Retorno[0].size() != 400) {
         ACobranca.LayoutArquivo = laOutro;

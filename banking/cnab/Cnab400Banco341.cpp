@@ -11,8 +11,7 @@ namespace banking::cnab {
 
 namespace {
 
-QString CodigoOcorrencia(const TqzTitulo& ATitulo)
-{
+QString CodigoOcorrencia(const TqzTitulo& ATitulo) {
     switch (ATitulo.TipoOcorrencia) {
     case toRemessaRegistrar: return QStringLiteral("01");
     case toRemessaBaixar: return QStringLiteral("02");
@@ -27,8 +26,7 @@ QString CodigoOcorrencia(const TqzTitulo& ATitulo)
     }
 }
 
-QString CodigoEspecie(TEspecieDocumento AEspecie)
-{
+QString CodigoEspecie(TEspecieDocumento AEspecie) {
     switch (AEspecie) {
     case edDuplicataMercantil:
     case edDuplicataMercantialIndicacao: return QStringLiteral("01");
@@ -47,33 +45,54 @@ QString CodigoEspecie(TEspecieDocumento AEspecie)
     }
 }
 
-TTipoOcorrencia OcorrenciaRetorno(int ACodigo)
-{
+TTipoOcorrencia OcorrenciaRetorno(int ACodigo) {
     switch (ACodigo) {
     case 2: return toRetornoRegistroConfirmado;
     case 3: return toRetornoRegistroRecusado;
-    case 6: case 8: return toRetornoLiquidado;
+    case 6:
+    case 8: return toRetornoLiquidado;
     case 9: return toRetornoBaixado;
     case 11: return toRetornoTituloEmSer;
     case 12: return toRetornoAbatimentoConcedido;
     case 13: return toRetornoAbatimentoCancelado;
     case 14: return toRetornoVencimentoAlterado;
-    case 16: case 17: return toRetornoComandoRecusado;
+    case 16:
+    case 17: return toRetornoComandoRecusado;
     case 19: return toRetornoRecebimentoInstrucaoProtestar;
     case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
     case 23: return toRetornoEncaminhadoACartorio;
-    case 26: case 27: case 28: case 29: case 30: case 33:
-    case 36: case 37: case 38: case 39: case 40: case 41: case 42: case 43: case 44:
-    case 48: case 51: case 52: case 53: case 54: case 55: case 56: return toRetornoDebitoTarifas;
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 33:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 48:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 55:
+    case 56: return toRetornoDebitoTarifas;
     case 32: return toRetornoProtestado;
-    case 34: case 45: return toRetornoDespesasProtesto;
-    case 35: case 46: return toRetornoDespesasSustacaoProtesto;
+    case 34:
+    case 45: return toRetornoDespesasProtesto;
+    case 35:
+    case 46: return toRetornoDespesasSustacaoProtesto;
     default: return toRetornoOutrasOcorrencias;
     }
 }
 
-TEspecieDocumento EspecieRetorno(int ACodigo)
-{
+TEspecieDocumento EspecieRetorno(int ACodigo) {
     switch (ACodigo) {
     case 1: return edDuplicataMercantil;
     case 2: return edNotaPromissoria;
@@ -89,8 +108,7 @@ TEspecieDocumento EspecieRetorno(int ACodigo)
     }
 }
 
-QString Cabecalho(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo)
-{
+QString Cabecalho(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo) {
     const TqzContaBancaria& conta = ATitulo.Cedente.ContaBancaria;
     return RegistroRemessa(400)
         .Campo(1, QStringLiteral("01REMESSA01"))
@@ -109,8 +127,7 @@ QString Cabecalho(const TqzCobranca& ACobranca, const TqzTitulo& ATitulo)
         .Texto();
 }
 
-QString Detalhe(const TqzTitulo& t, int ASequencia)
-{
+QString Detalhe(const TqzTitulo& t, int ASequencia) {
     const TqzContaBancaria& conta = t.Cedente.ContaBancaria;
     const TqzPessoa& sacado = t.Sacado;
     return RegistroRemessa(400)
@@ -158,8 +175,7 @@ QString Detalhe(const TqzTitulo& t, int ASequencia)
 }
 
 // The fields this layout does not share with bank 104's.
-void PreencherDetalhe(const LinhaRetorno& d, TqzTitulo& t)
-{
+void PreencherDetalhe(const LinhaRetorno& d, TqzTitulo& t) {
     TqzCedente& cedente = t.Cedente;
     TqzContaBancaria& conta = cedente.ContaBancaria;
     conta.CodigoAgencia = d.Campo(18, 21);
@@ -177,14 +193,12 @@ void PreencherDetalhe(const LinhaRetorno& d, TqzTitulo& t)
 
 }  // namespace
 
-bool GerarRemessa341(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Remessa)
-{
+bool GerarRemessa341(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Remessa) {
     return Escrever400(
         ABanco, ACobranca, Remessa, [&](const TqzTitulo& t) { return Cabecalho(ACobranca, t); }, Detalhe);
 }
 
-bool LerRetorno341(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno)
-{
+bool LerRetorno341(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno) {
     IniciarRetorno(ACobranca, Retorno);
     if (!Retorno[0].startsWith(kCabecalhoRetorno400))
         throw EqzCobranca(ACobranca.NomeArquivo + QStringLiteral(" não é um arquivo de retorno de cobrança"));

@@ -21,8 +21,7 @@ const QString kArquivosIndisponiveis =
 [[maybe_unused]] const bool layoutsRegistrados = (cnab::RegistrarLayoutsCnab(), true);
 
 // The layout of a return file told by its first record, and the bank code it names.
-QString ReconhecerRetorno(TqzCobranca& ACobranca, const QString& APrimeira)
-{
+QString ReconhecerRetorno(TqzCobranca& ACobranca, const QString& APrimeira) {
     if (APrimeira.size() == 240) {
         ACobranca.LayoutArquivo = laCNAB240;
         cnab::ConferirCabecalhoRetorno240(ACobranca, APrimeira);
@@ -40,30 +39,25 @@ QString ReconhecerRetorno(TqzCobranca& ACobranca, const QString& APrimeira)
 
 }  // namespace
 
-bool TqzCobranca::GerarRemessa()
-{
+bool TqzCobranca::GerarRemessa() {
     if (titulos_.Empty())
         throw EqzCobranca(QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
-    if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste)
-        TipoMovimento = tmRemessa;
+    if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste) TipoMovimento = tmRemessa;
     const QString codigo = Zeros(titulos_[0].Cedente.ContaBancaria.Banco.Codigo(), 3);
     QStringList remessa;
     const bool gerou = ChamarBanco(codigo, kArquivosIndisponiveis,
                                    QStringLiteral("A geração de arquivo remessa para o banco %1 não está disponível"),
                                    [&](const TqzBancoBase& banco) { return banco.GerarRemessa(*this, remessa); });
-    if (gerou)
-        cnab::SalvarLinhas(NomeArquivo, remessa);
+    if (gerou) cnab::SalvarLinhas(NomeArquivo, remessa);
     return gerou;
 }
 
-bool TqzCobranca::LerRetorno()
-{
+bool TqzCobranca::LerRetorno() {
     titulos_.Clear();
     if (!QFileInfo(NomeArquivo).isFile())
         throw EqzCobranca(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
     QStringList retorno = cnab::CarregarLinhas(NomeArquivo);
-    if (retorno.size() < 3)
-        return false;
+    if (retorno.size() < 3) return false;
     const QString codigo = ReconhecerRetorno(*this, retorno[0]);
     TipoMovimento = tmRetorno;
     return ChamarBanco(codigo, kArquivosIndisponiveis,

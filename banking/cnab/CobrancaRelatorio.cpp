@@ -14,8 +14,7 @@ namespace {
 
 bool EmBranco(const QString& ATexto) { return Aparar(ATexto).isEmpty(); }
 
-QDate ParaQDate(TDateTime AData)
-{
+QDate ParaQDate(TDateTime AData) {
     const auto data = AData.Data();
     return QDate(static_cast<int>(data.year()), static_cast<int>(static_cast<unsigned>(data.month())),
                  static_cast<int>(static_cast<unsigned>(data.day())));
@@ -24,30 +23,25 @@ QDate ParaQDate(TDateTime AData)
 QString FormatarData(TDateTime AData) { return QLocale().toString(ParaQDate(AData), QLocale::ShortFormat); }
 
 // The date and, unless it is exactly midnight, the time.
-QString FormatarDataHora(TDateTime AData)
-{
+QString FormatarDataHora(TDateTime AData) {
     const long long segundos = AData.SegundosDoDia();
-    if (segundos == 0)
-        return FormatarData(AData);
+    if (segundos == 0) return FormatarData(AData);
     const QTime hora = QTime(0, 0).addSecs(static_cast<int>(segundos));
     return FormatarData(AData) + u' ' + QLocale().toString(hora, QStringLiteral("HH:mm:ss"));
 }
 
 // "#,##0.00" with the user's separators.
-QString FormatarValor(Currency AValor)
-{
+QString FormatarValor(Currency AValor) {
     const QLocale local;
     const long long centavos = AValor.Centavos();
     const long long absoluto = centavos < 0 ? -centavos : centavos;
     QString inteiros = QString::number(absoluto / 100);
-    for (qsizetype i = inteiros.size() - 3; i > 0; i -= 3)
-        inteiros.insert(i, local.groupSeparator());
+    for (qsizetype i = inteiros.size() - 3; i > 0; i -= 3) inteiros.insert(i, local.groupSeparator());
     const QString sinal = centavos < 0 ? local.negativeSign() : QString();
     return sinal + inteiros + local.decimalPoint() + QStringLiteral("%1").arg(absoluto % 100, 2, 10, QChar(u'0'));
 }
 
-QString RotuloLayout(TLayoutArquivo ALayout)
-{
+QString RotuloLayout(TLayoutArquivo ALayout) {
     switch (ALayout) {
     case laCNAB240: return QStringLiteral("CNAB240");
     case laCNAB400: return QStringLiteral("CNAB400");
@@ -55,8 +49,7 @@ QString RotuloLayout(TLayoutArquivo ALayout)
     }
 }
 
-QString RotuloMovimento(TTipoMovimento AMovimento)
-{
+QString RotuloMovimento(TTipoMovimento AMovimento) {
     switch (AMovimento) {
     case tmRemessa: return QStringLiteral("Remessa");
     case tmRetorno: return QStringLiteral("Retorno");
@@ -66,8 +59,7 @@ QString RotuloMovimento(TTipoMovimento AMovimento)
     }
 }
 
-void AdicionarPessoa(QStringList& ALinhas, const TqzPessoa& APessoa)
-{
+void AdicionarPessoa(QStringList& ALinhas, const TqzPessoa& APessoa) {
     switch (APessoa.TipoInscricao) {
     case tiPessoaFisica:
         ALinhas.append(QStringLiteral(" Nome / CPF      : ") + APessoa.Nome + QStringLiteral(" / ") +
@@ -86,27 +78,25 @@ void AdicionarPessoa(QStringList& ALinhas, const TqzPessoa& APessoa)
     if (!EmBranco(e.Rua + e.Numero + e.Complemento + e.Bairro + e.Cidade + e.Estado.Texto() + e.CEP.Texto()))
         ALinhas.append(QStringLiteral(" Endereço        : ") + e.Rua + u' ' + e.Numero + u' ' + e.Complemento +
                        QStringLiteral(" - ") + e.Bairro + QStringLiteral(" - ") + e.Cidade + QStringLiteral(" - ") +
-                       e.Estado.Texto() + QStringLiteral(" - ") + FormatarMascara(e.CEP, QStringLiteral("#####\\-###;0; ")));
+                       e.Estado.Texto() + QStringLiteral(" - ") +
+                       FormatarMascara(e.CEP, QStringLiteral("#####\\-###;0; ")));
     const TqzContaBancaria& conta = APessoa.ContaBancaria;
     if (!EmBranco(conta.Banco.Codigo()))
         ALinhas.append(QStringLiteral(" Banco/Ag./Conta : ") + conta.Banco.Codigo() + u'-' + conta.Banco.Digito() +
-                       QStringLiteral(" - ") + conta.Banco.Nome() + QStringLiteral(" / ") + Aparar(conta.CodigoAgencia) +
-                       QStringLiteral(" / ") + Aparar(conta.NumeroConta) + u'-' + Aparar(conta.DigitoConta));
+                       QStringLiteral(" - ") + conta.Banco.Nome() + QStringLiteral(" / ") +
+                       Aparar(conta.CodigoAgencia) + QStringLiteral(" / ") + Aparar(conta.NumeroConta) + u'-' +
+                       Aparar(conta.DigitoConta));
 }
 
-void AdicionarTitulo(QStringList& L, const TqzTitulo& t)
-{
+void AdicionarTitulo(QStringList& L, const TqzTitulo& t) {
     const auto texto = [&](const char* ARotulo, const QString& AValor) {
-        if (!EmBranco(AValor))
-            L.append(QString::fromUtf8(ARotulo) + AValor);
+        if (!EmBranco(AValor)) L.append(QString::fromUtf8(ARotulo) + AValor);
     };
     const auto data = [&](const char* ARotulo, TDateTime AData) {
-        if (AData.Definida())
-            L.append(QString::fromUtf8(ARotulo) + FormatarData(AData));
+        if (AData.Definida()) L.append(QString::fromUtf8(ARotulo) + FormatarData(AData));
     };
     const auto valor = [&](const char* ARotulo, Currency AValor) {
-        if (AValor > Currency())
-            L.append(QString::fromUtf8(ARotulo) + FormatarValor(AValor));
+        if (AValor > Currency()) L.append(QString::fromUtf8(ARotulo) + FormatarValor(AValor));
     };
 
     L.append(QString());
@@ -114,8 +104,9 @@ void AdicionarTitulo(QStringList& L, const TqzTitulo& t)
     texto("Motivo rejeição  : ", t.MotivoRejeicaoComando);
     texto("Seu número       : ", t.SeuNumero);
     if (!EmBranco(t.NossoNumero))
-        L.append(QStringLiteral("Nosso número     : ") + t.NossoNumero +
-                 (t.Cedente.ContaBancaria.ImprimirDigitoBoleto == 1 ? u'-' + t.CalcularDigitoNossoNumero() : QString()));
+        L.append(
+            QStringLiteral("Nosso número     : ") + t.NossoNumero +
+            (t.Cedente.ContaBancaria.ImprimirDigitoBoleto == 1 ? u'-' + t.CalcularDigitoNossoNumero() : QString()));
     texto("Carteira         : ", t.Carteira);
     texto("Número documento : ", t.NumeroDocumento);
     data("Data documento   : ", t.DataDocumento);
@@ -156,8 +147,7 @@ void AdicionarTitulo(QStringList& L, const TqzTitulo& t)
     AdicionarPessoa(L, t.Sacado);
 
     QString instrucoes;
-    for (const QString& linha : t.Instrucoes)
-        instrucoes += linha + QStringLiteral("\r\n");
+    for (const QString& linha : t.Instrucoes) instrucoes += linha + QStringLiteral("\r\n");
     if (!EmBranco(instrucoes)) {
         L.append(QStringLiteral("<INSTRUÇÕES>     :"));
         L.append(instrucoes);
@@ -168,8 +158,7 @@ void AdicionarTitulo(QStringList& L, const TqzTitulo& t)
 
 }  // namespace
 
-QStringList TqzCobranca::GerarRelatorio() const
-{
+QStringList TqzCobranca::GerarRelatorio() const {
     QStringList L;
     L.append(QString(80, u'='));
     L.append(QString());
@@ -180,8 +169,7 @@ QStringList TqzCobranca::GerarRelatorio() const
     L.append(QStringLiteral("Tipo de movimento: ") + RotuloMovimento(TipoMovimento));
     L.append(QString());
     L.append(QString(80, u'='));
-    for (int i = 0; i < titulos_.Count(); ++i)
-        AdicionarTitulo(L, titulos_[i]);
+    for (int i = 0; i < titulos_.Count(); ++i) AdicionarTitulo(L, titulos_[i]);
     return L;
 }
 

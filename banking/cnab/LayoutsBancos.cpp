@@ -11,8 +11,7 @@ namespace banking::cnab {
 namespace {
 
 // Bank 104 writes CNAB 240 or CNAB 400 as the collection asks, and declines any other layout.
-bool GerarRemessa104(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Remessa)
-{
+bool GerarRemessa104(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Remessa) {
     switch (ACobranca.LayoutArquivo) {
     case laCNAB240: return GerarRemessaCNAB240(ABanco, ACobranca, Remessa);
     case laCNAB400: return GerarRemessaCNAB400(ABanco, ACobranca, Remessa);
@@ -21,8 +20,7 @@ bool GerarRemessa104(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QString
 }
 
 // Bank 104 reads CNAB 240 or CNAB 400 by the length of the first record.
-bool LerRetorno104(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno)
-{
+bool LerRetorno104(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Retorno) {
     IniciarRetorno(ACobranca, Retorno);
     const qsizetype tamanho = Retorno[0].size();
     if (tamanho == 240) {
@@ -39,8 +37,7 @@ bool LerRetorno104(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringLi
 
 }  // namespace
 
-void RegistrarLayoutsCnab()
-{
+void RegistrarLayoutsCnab() {
     RegistrarArquivosBanco(QStringLiteral("104"), {GerarRemessa104, LerRetorno104});
     RegistrarArquivosBanco(QStringLiteral("341"), {GerarRemessa341, LerRetorno341});
     RegistrarArquivosBanco(QStringLiteral("653"), {GerarRemessa341, LerRetorno341});

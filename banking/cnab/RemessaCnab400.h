@@ -20,8 +20,7 @@ QString Trailer400(int ASequencia);
 // detail record.
 template <class Cabecalho, class Detalhe>
 bool Escrever400(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Remessa, Cabecalho&& ACabecalho,
-                 Detalhe&& ADetalhe)
-{
+                 Detalhe&& ADetalhe) {
     Remessa.clear();
     const TqzTituloList& titulos = ACobranca.Titulos();
     Remessa.append(ACabecalho(titulos[0]));

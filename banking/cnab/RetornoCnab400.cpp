@@ -9,12 +9,13 @@ namespace {
 
 constexpr int kTamanho = 400;
 
-void ConferirEstrutura(const QStringList& Retorno)
-{
+void ConferirEstrutura(const QStringList& Retorno) {
     for (int i = 0; i < Retorno.size(); ++i)
         if (Retorno[i].size() != kTamanho)
             LinhaRetorno(Retorno[i], i + 1)
-                .Falhar(QStringLiteral("registro de %1 posições; o layout CNAB400 tem %2").arg(Retorno[i].size()).arg(kTamanho));
+                .Falhar(QStringLiteral("registro de %1 posições; o layout CNAB400 tem %2")
+                            .arg(Retorno[i].size())
+                            .arg(kTamanho));
     const int ultima = static_cast<int>(Retorno.size()) - 1;
     if (!Retorno[ultima].startsWith(u'9'))
         LinhaRetorno(Retorno[ultima], ultima + 1)
@@ -26,18 +27,14 @@ void ConferirEstrutura(const QStringList& Retorno)
     }
 }
 
-TTipoInscricao TipoInscricao(const QString& ACodigo)
-{
-    if (ACodigo == u"01")
-        return tiPessoaFisica;
-    if (ACodigo == u"02")
-        return tiPessoaJuridica;
+TTipoInscricao TipoInscricao(const QString& ACodigo) {
+    if (ACodigo == u"01") return tiPessoaFisica;
+    if (ACodigo == u"02") return tiPessoaJuridica;
     return tiOutro;
 }
 
 // The header's bank code (77-79) and assignor name (47-76, trimmed) go into every slip.
-void PreencherComum(const LinhaRetorno& d, const LinhaRetorno& ACabecalho, TqzTitulo& t)
-{
+void PreencherComum(const LinhaRetorno& d, const LinhaRetorno& ACabecalho, TqzTitulo& t) {
     t.Cedente.TipoInscricao = TipoInscricao(d.Campo(2, 3));
     t.Cedente.NumeroCPFCGC = d.Campo(4, 17);
     t.Cedente.ContaBancaria.Banco.SetCodigo(ACabecalho.Campo(77, 79));
@@ -56,8 +53,7 @@ void PreencherComum(const LinhaRetorno& d, const LinhaRetorno& ACabecalho, TqzTi
 }  // namespace
 
 void LerRetorno400(TqzCobranca& ACobranca, const QStringList& Retorno, int ANumeroArquivo,
-                   const PreencherTitulo400& APreencher)
-{
+                   const PreencherTitulo400& APreencher) {
     ConferirEstrutura(Retorno);
     const LinhaRetorno cabecalho(Retorno[0], 1);
     const TDateTime data = cabecalho.Data6(95);
@@ -65,8 +61,7 @@ void LerRetorno400(TqzCobranca& ACobranca, const QStringList& Retorno, int ANume
 
     TqzTituloList lidos;
     for (int i = 1; i < Retorno.size() - 1; ++i) {
-        if (!Retorno[i].startsWith(u'1'))
-            continue;
+        if (!Retorno[i].startsWith(u'1')) continue;
         auto titulo = std::make_unique<TqzTitulo>();
         const LinhaRetorno detalhe(Retorno[i], i + 1);
         PreencherComum(detalhe, cabecalho, *titulo);

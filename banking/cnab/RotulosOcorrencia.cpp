@@ -2,8 +2,7 @@
 
 namespace banking::cnab {
 
-QString RotuloOcorrencia(TTipoOcorrencia ATipo)
-{
+QString RotuloOcorrencia(TTipoOcorrencia ATipo) {
     switch (ATipo) {
     case toRemessaRegistrar: return QStringLiteral("Registrar o título no banco");
     case toRemessaBaixar: return QStringLiteral("Baixar o título no banco");
@@ -38,12 +37,14 @@ QString RotuloOcorrencia(TTipoOcorrencia ATipo)
     case toRetornoRecebimentoInstrucaoCancelarDesconto:
         return QStringLiteral("Recebimento de instrução para cancelar desconto");
     case toRetornoDescontoCancelado: return QStringLiteral("Desconto cancelado");
-    case toRetornoRecebimentoInstrucaoAlterarDados: return QStringLiteral("Recebimento de instrução para alterar dados");
+    case toRetornoRecebimentoInstrucaoAlterarDados:
+        return QStringLiteral("Recebimento de instrução para alterar dados");
     case toRetornoDadosAlterados: return QStringLiteral("Dados alterados");
     case toRetornoRecebimentoInstrucaoAlterarVencimento:
         return QStringLiteral("Recebimento de instrução para alterar vencimento");
     case toRetornoVencimentoAlterado: return QStringLiteral("Vencimento alterado");
-    case toRetornoRecebimentoInstrucaoProtestar: return QStringLiteral("Recebimento de instrução para protestar título");
+    case toRetornoRecebimentoInstrucaoProtestar:
+        return QStringLiteral("Recebimento de instrução para protestar título");
     case toRetornoProtestado: return QStringLiteral("Título protestado");
     case toRetornoRecebimentoInstrucaoSustarProtesto:
         return QStringLiteral("Recebimento de instrução para sustar protesto");

@@ -2,29 +2,22 @@
 
 #include <initializer_list>
 
-TDeDadosParaJSON::TDeDadosParaJSON(QString ANomeColunaDataSet, QString ANomeColunaAPI,
-                                   TJSONTipoCampo ATipoDoCampoJSon)
+TDeDadosParaJSON::TDeDadosParaJSON(QString ANomeColunaDataSet, QString ANomeColunaAPI, TJSONTipoCampo ATipoDoCampoJSon)
     : FNomeColunaDataSet(std::move(ANomeColunaDataSet)),
       FNomeColunaAPI(std::move(ANomeColunaAPI)),
-      FTipoDoCampoJSON(ATipoDoCampoJSon)
-{
-}
+      FTipoDoCampoJSON(ATipoDoCampoJSon) {}
 
-void TMapaCampos::Add(const QString& AChave, std::unique_ptr<TDeDadosParaJSON> APar)
-{
+void TMapaCampos::Add(const QString& AChave, std::unique_ptr<TDeDadosParaJSON> APar) {
     FEntradas.emplace_back(AChave, std::move(APar));
 }
 
-int TMapaCampos::IndexOf(const QString& AChave) const
-{
+int TMapaCampos::IndexOf(const QString& AChave) const {
     for (int i = 0; i < Count(); ++i)
-        if (FEntradas[i].first == AChave)
-            return i;
+        if (FEntradas[i].first == AChave) return i;
     return -1;
 }
 
-const TDeDadosParaJSON* TMapaCampos::Find(const QString& AChave) const
-{
+const TDeDadosParaJSON* TMapaCampos::Find(const QString& AChave) const {
     const int indice = IndexOf(AChave);
     return indice < 0 ? nullptr : FEntradas[indice].second.get();
 }
@@ -35,10 +28,8 @@ TMapaCampos* MapaCamposCedente = nullptr;
 TMapaCampos* MapaCamposConta = nullptr;
 TMapaCampos* MapaCamposConvenio = nullptr;
 
-void LiberarMapaCampos(TMapaCampos*& AMapa)
-{
-    if (!AMapa)
-        return;
+void LiberarMapaCampos(TMapaCampos*& AMapa) {
+    if (!AMapa) return;
     TMapaCampos* mapa = AMapa;
     AMapa = nullptr;
     delete mapa;
@@ -60,27 +51,24 @@ struct CampoTipado {
 };
 
 // Entries keyed by their dataset column.
-TMapaCampos* MapaPorColuna(std::initializer_list<ColunaCampo> ALinhas)
-{
+TMapaCampos* MapaPorColuna(std::initializer_list<ColunaCampo> ALinhas) {
     auto* mapa = new TMapaCampos;
     for (const ColunaCampo& linha : ALinhas)
         mapa->Add(QString::fromUtf8(linha.coluna),
-                  std::make_unique<TDeDadosParaJSON>(QString::fromUtf8(linha.coluna),
-                                                     QString::fromUtf8(linha.campoAPI), linha.tipo));
+                  std::make_unique<TDeDadosParaJSON>(QString::fromUtf8(linha.coluna), QString::fromUtf8(linha.campoAPI),
+                                                     linha.tipo));
     return mapa;
 }
 
 // Entries keyed by the API field name, the pair holding only the type.
-TMapaCampos* MapaPorCampo(std::initializer_list<CampoTipado> ALinhas)
-{
+TMapaCampos* MapaPorCampo(std::initializer_list<CampoTipado> ALinhas) {
     auto* mapa = new TMapaCampos;
     for (const CampoTipado& linha : ALinhas)
         mapa->Add(QString::fromUtf8(linha.campo), std::make_unique<TDeDadosParaJSON>(QString(), QString(), linha.tipo));
     return mapa;
 }
 
-TMapaCampos* CriarMapaTitulo()
-{
+TMapaCampos* CriarMapaTitulo() {
     return MapaPorColuna({
         {"LOCAL_PAGAMENTO", "TituloLocalPagamento", tpString},
         {"CONTA_CORRENTE_DEFAULT", "CedenteContaNumero", tpString},
@@ -143,8 +131,7 @@ TMapaCampos* CriarMapaTitulo()
     });
 }
 
-TMapaCampos* CriarMapaCedente()
-{
+TMapaCampos* CriarMapaCedente() {
     return MapaPorCampo({
         {"CedenteRazaoSocial", tpString},
         {"CedenteNomeFantasia", tpString},
@@ -160,8 +147,7 @@ TMapaCampos* CriarMapaCedente()
     });
 }
 
-TMapaCampos* CriarMapaConta()
-{
+TMapaCampos* CriarMapaConta() {
     return MapaPorCampo({
         {"ContaCodigoBanco", tpString},
         {"ContaAgencia", tpString},
@@ -176,8 +162,7 @@ TMapaCampos* CriarMapaConta()
     });
 }
 
-TMapaCampos* CriarMapaConvenio()
-{
+TMapaCampos* CriarMapaConvenio() {
     return MapaPorCampo({
         {"ConvenioNumero", tpString},
         {"ConvenioDescricao", tpString},
@@ -199,16 +184,14 @@ TMapaCampos* CriarMapaConvenio()
 
 // Builds the maps while the library loads and frees them when it unloads.
 struct CicloMapas {
-    CicloMapas()
-    {
+    CicloMapas() {
         MapaCamposTitulo = CriarMapaTitulo();
         MapaCamposImpressao = MapaPorColuna({{"TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao", tpInteger}});
         MapaCamposCedente = CriarMapaCedente();
         MapaCamposConta = CriarMapaConta();
         MapaCamposConvenio = CriarMapaConvenio();
     }
-    ~CicloMapas()
-    {
+    ~CicloMapas() {
         LiberarMapaCampos(MapaCamposTitulo);
         LiberarMapaCampos(MapaCamposImpressao);
         LiberarMapaCampos(MapaCamposCedente);

@@ -15,14 +15,12 @@ namespace {
 
 constexpr int kTitulos = 100'000;
 
-QTemporaryDir& Pasta()
-{
+QTemporaryDir& Pasta() {
     static QTemporaryDir pasta;
     return pasta;
 }
 
-std::unique_ptr<TqzCobranca> Cobranca(const QString& ABanco, TLayoutArquivo ALayout)
-{
+std::unique_ptr<TqzCobranca> Cobranca(const QString& ABanco, TLayoutArquivo ALayout) {
     auto c = std::make_unique<TqzCobranca>();
     c->LayoutArquivo = ALayout;
     c->NumeroArquivo = 1;
@@ -61,44 +59,53 @@ std::unique_ptr<TqzCobranca> Cobranca(const QString& ABanco, TLayoutArquivo ALay
 // CNAB 240 carries each slip in two detail records (segments P and Q, or T and U).
 int RegistrosPorTitulo(TLayoutArquivo ALayout) { return ALayout == laCNAB240 ? 2 : 1; }
 
-void Remessa(benchmark::State& state, const QString& ABanco, TLayoutArquivo ALayout)
-{
+void Remessa(benchmark::State& state, const QString& ABanco, TLayoutArquivo ALayout) {
     const auto cobranca = Cobranca(ABanco, ALayout);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cobranca->GerarRemessa());
+    for (auto _ : state) benchmark::DoNotOptimize(cobranca->GerarRemessa());
     state.SetItemsProcessed(state.iterations() * kTitulos * RegistrosPorTitulo(ALayout));
 }
 
 // A return file of the layout, written once from the remittance records' shape.
-QString ArquivoRetorno(const QString& ABanco, TLayoutArquivo ALayout)
-{
+QString ArquivoRetorno(const QString& ABanco, TLayoutArquivo ALayout) {
     const QString caminho = Pasta().filePath(QStringLiteral("retorno-%1-%2.ret").arg(ABanco).arg(int(ALayout)));
     const auto linha = [](int ATamanho, std::initializer_list<std::pair<int, QString>> ACampos) {
         QString texto(ATamanho, u' ');
-        for (const auto& [inicio, valor] : ACampos)
-            texto.replace(inicio - 1, valor.size(), valor);
+        for (const auto& [inicio, valor] : ACampos) texto.replace(inicio - 1, valor.size(), valor);
         return texto.toLatin1() + "\r\n";
     };
     QByteArray bytes;
     if (ALayout == laCNAB400) {
-        bytes += linha(400, {{1, "02RETORNO01COBRANCA"}, {47, "FRIGORIFICO"}, {77, ABanco}, {95, "150524"},
-                             {109, "00001"}, {390, "00001"}});
+        bytes += linha(400, {{1, "02RETORNO01COBRANCA"},
+                             {47, "FRIGORIFICO"},
+                             {77, ABanco},
+                             {95, "150524"},
+                             {109, "00001"},
+                             {390, "00001"}});
         const int credito = ABanco == u"104" ? 294 : 296;
-        const QByteArray detalhe = linha(400, {{1, "1"}, {2, "02"}, {63, "0000000123"}, {80, "021"}, {109, "06"},
-                                              {153, "0000000123456"}, {174, "01"}, {credito, "200424"},
-                                              {325, "JOSE DA CONCEICAO"}});
-        for (int i = 0; i < kTitulos; ++i)
-            bytes += detalhe;
+        const QByteArray detalhe = linha(400, {{1, "1"},
+                                               {2, "02"},
+                                               {63, "0000000123"},
+                                               {80, "021"},
+                                               {109, "06"},
+                                               {153, "0000000123456"},
+                                               {174, "01"},
+                                               {credito, "200424"},
+                                               {325, "JOSE DA CONCEICAO"}});
+        for (int i = 0; i < kTitulos; ++i) bytes += detalhe;
         bytes += linha(400, {{1, "9"}});
     } else {
         bytes += linha(240, {{1, "104"}, {8, "0"}, {18, "2"}, {73, "FRIGORIFICO"}, {143, "2"}});
         bytes += linha(240, {{1, "104"}, {8, "1"}, {9, "T01"}, {184, "00000001"}, {192, "01062024"}});
-        const QByteArray t = linha(240, {{1, "104"}, {8, "3"}, {14, "T"}, {16, "06"}, {47, "0000000123"},
-                                         {74, "15042024"}, {82, "000000000123456"}, {149, "JOSE DA CONCEICAO"}});
-        const QByteArray u = linha(240, {{1, "104"}, {8, "3"}, {14, "U"}, {18, "000000000000041"},
-                                         {146, "20042024"}});
-        for (int i = 0; i < kTitulos; ++i)
-            bytes += t + u;
+        const QByteArray t = linha(240, {{1, "104"},
+                                         {8, "3"},
+                                         {14, "T"},
+                                         {16, "06"},
+                                         {47, "0000000123"},
+                                         {74, "15042024"},
+                                         {82, "000000000123456"},
+                                         {149, "JOSE DA CONCEICAO"}});
+        const QByteArray u = linha(240, {{1, "104"}, {8, "3"}, {14, "U"}, {18, "000000000000041"}, {146, "20042024"}});
+        for (int i = 0; i < kTitulos; ++i) bytes += t + u;
         bytes += linha(240, {{1, "104"}, {8, "5"}});
         bytes += linha(240, {{1, "104"}, {8, "9"}});
     }
@@ -108,12 +115,10 @@ QString ArquivoRetorno(const QString& ABanco, TLayoutArquivo ALayout)
     return caminho;
 }
 
-void Retorno(benchmark::State& state, const QString& ABanco, TLayoutArquivo ALayout)
-{
+void Retorno(benchmark::State& state, const QString& ABanco, TLayoutArquivo ALayout) {
     TqzCobranca cobranca;
     cobranca.NomeArquivo = ArquivoRetorno(ABanco, ALayout);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(cobranca.LerRetorno());
+    for (auto _ : state) benchmark::DoNotOptimize(cobranca.LerRetorno());
     state.SetItemsProcessed(state.iterations() * kTitulos * RegistrosPorTitulo(ALayout));
 }
 

@@ -50,12 +50,10 @@ std::string_view trim(std::string_view s) {
 // The text of the first application error in the message, without the
 // error stack that follows it on the next lines.
 std::optional<std::string_view> applicationErrorText(std::string_view message) {
-    for (std::size_t at = message.find("ORA-20"); at != std::string_view::npos;
-         at = message.find("ORA-20", at + 1)) {
+    for (std::size_t at = message.find("ORA-20"); at != std::string_view::npos; at = message.find("ORA-20", at + 1)) {
         std::string_view rest = message.substr(at + 4);
         if (rest.size() < 6 || rest[5] != ':') continue;
-        if (!std::all_of(rest.begin(), rest.begin() + 5, [](unsigned char c) { return std::isdigit(c); }))
-            continue;
+        if (!std::all_of(rest.begin(), rest.begin() + 5, [](unsigned char c) { return std::isdigit(c); })) continue;
         std::string_view text = rest.substr(6);
         const std::size_t stack = text.find("\nORA-");
         if (stack != std::string_view::npos) text = text.substr(0, stack);

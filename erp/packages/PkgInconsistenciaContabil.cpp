@@ -12,15 +12,13 @@
 namespace erp::packages {
 namespace {
 
-constexpr std::array<const char*, 6> kColumns{
-    "CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO", "DESCRICAO_ERRO"};
+constexpr std::array<const char*, 6> kColumns{"CODIGO_EMPRESA", "DATA",      "CHAVE",
+                                              "ESPECIE",        "DOCUMENTO", "DESCRICAO_ERRO"};
 
 const std::string kPrefix = "PKG_INCONSISTENCIA_CONTABIL.";
 const std::string kCount = kPrefix + "QTDE";
 
-std::string entryKey(std::int64_t entry, const char* column) {
-    return kPrefix + std::to_string(entry) + "." + column;
-}
+std::string entryKey(std::int64_t entry, const char* column) { return kPrefix + std::to_string(entry) + "." + column; }
 
 std::int64_t pendingCount(const oracle::RoutineCall& call) {
     db::Value count = stateValue(call, kCount);

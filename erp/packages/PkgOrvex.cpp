@@ -41,7 +41,7 @@ bool isOne(const db::Value& v) {
 // program, or without a row for user and program, the user lacks it.
 oracle::Routine lacksRight(const char* column, const char* routine) {
     const std::string sql = std::string("SELECT ") + column +
-        " FROM ORVEX.PERMISSAO_PROGRAMA WHERE USERNAME = USER AND PROGRAMA = :PROGRAMA";
+                            " FROM ORVEX.PERMISSAO_PROGRAMA WHERE USERNAME = USER AND PROGRAMA = :PROGRAMA";
     return [sql, routine](oracle::RoutineCall& call) -> db::Value {
         expectArgCount(call, 0, routine);
         db::Value programa = stateValue(call, kPrograma);
@@ -68,8 +68,7 @@ db::Value permissaoEmpresa(oracle::RoutineCall& call) {
 }  // namespace
 
 void registerPkgOrvex() {
-    oracle::registerRoutine("ORVEX.PKG_ORVEX.SET_EMPRESA",
-                            setter(kEmpresa, "SET_EMPRESA", "Empresa não informada!"));
+    oracle::registerRoutine("ORVEX.PKG_ORVEX.SET_EMPRESA", setter(kEmpresa, "SET_EMPRESA", "Empresa não informada!"));
     oracle::registerRoutine("ORVEX.PKG_ORVEX.GET_EMPRESA", getter(kEmpresa, "GET_EMPRESA"));
     oracle::registerRoutine("ORVEX.PKG_ORVEX.SET_PROGRAMA",
                             setter(kPrograma, "SET_PROGRAMA", "Programa não informado!"));

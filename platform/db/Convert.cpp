@@ -3,8 +3,8 @@
 #include "Dataset.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -63,7 +63,9 @@ std::string formatDateTime(DateTime dt) {
     civilDate(static_cast<std::int64_t>(whole), y, m, d);
     char buf[40];
     if (secs == 0) std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
-    else std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02ld:%02ld:%02ld", d, m, y, secs / 3600, secs / 60 % 60, secs % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02ld:%02ld:%02ld", d, m, y, secs / 3600, secs / 60 % 60,
+                      secs % 60);
     return buf;
 }
 
@@ -156,8 +158,7 @@ Value coerce(const Value& value, DataType type, const std::string& owner) {
     const auto* text = std::get_if<std::string>(&value);
     switch (type) {
     case DataType::String:
-    case DataType::Memo:
-        return toText(value);
+    case DataType::Memo: return toText(value);
     case DataType::Integer:
         if (text && trimmed(*text).empty()) return Value{};
         return toInteger(value, owner);
@@ -172,10 +173,8 @@ Value coerce(const Value& value, DataType type, const std::string& owner) {
     case DataType::Boolean:
         if (text && trimmed(*text).empty()) return Value{};
         return std::int64_t{toBoolean(value, owner) ? 1 : 0};
-    case DataType::Blob:
-        return Blob{toText(value)};
-    case DataType::Unknown:
-        break;
+    case DataType::Blob: return Blob{toText(value)};
+    case DataType::Unknown: break;
     }
     return value;
 }

@@ -17,7 +17,9 @@ void DataLink::setDataSource(DataSource* source) {
 
 Dataset* DataLink::dataset() const { return source_ ? source_->dataset() : nullptr; }
 
-bool DataLink::active() const { return source_ && source_->enabled() && source_->dataset() && source_->dataset()->active(); }
+bool DataLink::active() const {
+    return source_ && source_->enabled() && source_->dataset() && source_->dataset()->active();
+}
 
 bool DataLink::edit() {
     Dataset* d = dataset();
@@ -48,9 +50,7 @@ void DataSource::setEnabled(bool on) {
     tell(DataEvent::Active, nullptr);  // the links hear of the change either way
 }
 
-DatasetState DataSource::state() const {
-    return dataset_ && enabled_ ? dataset_->state() : DatasetState::Inactive;
-}
+DatasetState DataSource::state() const { return dataset_ && enabled_ ? dataset_->state() : DatasetState::Inactive; }
 
 void DataSource::addLink(DataLink* link) {
     links_.push_back(link);

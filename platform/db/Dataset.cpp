@@ -56,9 +56,9 @@ void Dataset::disableControls() {
 
 void Dataset::enableControls() {
     if (disableCount_ == 0 || --disableCount_ > 0 || !changedWhileDisabled_) return;
-    if (stateWhenDisabled_ != state_) notify(state_ == DatasetState::Inactive || stateWhenDisabled_ == DatasetState::Inactive
-                                                 ? DataEvent::Active
-                                                 : DataEvent::State);
+    if (stateWhenDisabled_ != state_)
+        notify(state_ == DatasetState::Inactive || stateWhenDisabled_ == DatasetState::Inactive ? DataEvent::Active
+                                                                                                : DataEvent::State);
     if (active()) notify(DataEvent::DataSet);
 }
 
@@ -150,14 +150,16 @@ void Dataset::bindFields(const std::vector<Column>& columns, const std::vector<s
         Field* f = findField(col.name);
         if (f && f->calculated()) fail("Field '" + col.name + "' is both a column and a calculated field");
         if (!f) f = &createField(col.name, col.type, col.size, FieldKind::Data);
-        if (f->dataType_ == DataType::Unknown) f->dataType_ = col.type != DataType::Unknown ? col.type : inferType(rows, c);
+        if (f->dataType_ == DataType::Unknown)
+            f->dataType_ = col.type != DataType::Unknown ? col.type : inferType(rows, c);
         if (f->size_ == 0) f->size_ = col.size;
         f->slot_ = static_cast<int>(c);
         dataFields.push_back(f);
     }
     for (Field* f : fieldList_) {
         bool bound = std::find(dataFields.begin(), dataFields.end(), f) != dataFields.end();
-        if (!bound && f->fieldKind() == FieldKind::Data && f->declared_) fail("Field '" + f->fieldName() + "' not found");
+        if (!bound && f->fieldKind() == FieldKind::Data && f->declared_)
+            fail("Field '" + f->fieldName() + "' not found");
     }
     // Fields of an earlier statement that this one lacks go away.
     std::erase_if(ownedFields_, [&](const std::unique_ptr<Field>& f) {
@@ -244,7 +246,8 @@ void Dataset::calculate(std::vector<Value>& values) {
         if (f->fieldKind() != FieldKind::Lookup || !f->lookupDataset || !f->lookupDataset->active()) continue;
         std::vector<Value> keys;
         for (Field* k : fieldList(f->keyFields)) keys.push_back(values[static_cast<std::size_t>(k->slot_)]);
-        values[static_cast<std::size_t>(f->slot_)] = f->lookupDataset->lookup(f->lookupKeyFields, keys, f->lookupResultField);
+        values[static_cast<std::size_t>(f->slot_)] =
+            f->lookupDataset->lookup(f->lookupKeyFields, keys, f->lookupResultField);
     }
     if (!onCalcFields) return;
     DatasetState saved = state_;

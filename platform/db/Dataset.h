@@ -173,7 +173,7 @@ private:
 
     struct Record {
         std::uint64_t id = 0;
-        std::vector<Value> values;    // data fields, then calculated fields
+        std::vector<Value> values;  // data fields, then calculated fields
         std::vector<Value> original;  // as read, kept once the record changes in the cache
         UpdateStatus status = UpdateStatus::Unmodified;
     };
@@ -221,17 +221,17 @@ private:
     int dataSlots_ = 0;
     int slotCount_ = 0;
 
-    std::vector<Record> records_;    // cached deletes stay here, marked Deleted
+    std::vector<Record> records_;  // cached deletes stay here, marked Deleted
     std::vector<std::size_t> view_;  // records_ shown (filter passed, not deleted), in order
-    int cursor_ = -1;                // position in view_
+    int cursor_ = -1;  // position in view_
     bool bof_ = true;
     bool eof_ = true;
     std::uint64_t nextId_ = 1;
 
     std::vector<Value> buffer_;  // edit / insert buffer
-    int insertAt_ = 0;           // view position of the record being inserted
+    int insertAt_ = 0;  // view position of the record being inserted
     bool modified_ = false;
-    Record* focus_ = nullptr;                // record being written or filtered
+    Record* focus_ = nullptr;  // record being written or filtered
     std::vector<Value>* calcRow_ = nullptr;  // record whose calculated fields are computed
 
     bool filtered_ = false;

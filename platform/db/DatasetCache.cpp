@@ -41,7 +41,8 @@ void Dataset::setCachedUpdates(bool on) {
 }
 
 bool Dataset::updatesPending() const {
-    return std::any_of(records_.begin(), records_.end(), [](const Record& r) { return r.status != UpdateStatus::Unmodified; });
+    return std::any_of(records_.begin(), records_.end(),
+                       [](const Record& r) { return r.status != UpdateStatus::Unmodified; });
 }
 
 UpdateStatus Dataset::updateStatus() const {

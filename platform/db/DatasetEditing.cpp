@@ -156,7 +156,8 @@ void Dataset::rebuildKeeping(std::uint64_t id, int fallback) {
 
 void Dataset::storeInserted(Record record) {
     if (!cachedUpdates_) record.status = UpdateStatus::Unmodified;
-    std::size_t at = insertAt_ < static_cast<int>(view_.size()) ? view_[static_cast<std::size_t>(insertAt_)] : records_.size();
+    std::size_t at =
+        insertAt_ < static_cast<int>(view_.size()) ? view_[static_cast<std::size_t>(insertAt_)] : records_.size();
     std::uint64_t id = record.id;
     records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), std::move(record));
     rebuildKeeping(id, insertAt_);

@@ -182,7 +182,8 @@ void Dataset::rebuildView() {
 
 void Dataset::setFilter(const std::string& expression) {
     std::unique_ptr<FilterExpression> parsed;
-    if (expression.find_first_not_of(" \t\r\n") != std::string::npos) parsed = std::make_unique<FilterExpression>(expression);
+    if (expression.find_first_not_of(" \t\r\n") != std::string::npos)
+        parsed = std::make_unique<FilterExpression>(expression);
     filterExpr_ = std::move(parsed);
     filterText_ = expression;
     if (filtered_ && active()) setFiltered(true);

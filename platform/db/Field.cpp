@@ -8,7 +8,11 @@
 namespace db {
 
 Field::Field(Dataset& dataset, std::string fieldName, DataType dataType, int size, FieldKind kind)
-    : dataset_(dataset), fieldName_(std::move(fieldName)), dataType_(dataType), size_(size), kind_(kind) {}
+    : dataset_(dataset),
+      fieldName_(std::move(fieldName)),
+      dataType_(dataType),
+      size_(size),
+      kind_(kind) {}
 
 std::string Field::owner() const { return "field '" + displayLabel() + "'"; }
 
@@ -51,7 +55,9 @@ void Field::setAsString(const std::string& v) { setValue(v); }
 void Field::setAsInteger(std::int64_t v) { setValue(v); }
 void Field::setAsFloat(double v) { setValue(v); }
 void Field::setAsDateTime(DateTime v) { setValue(v); }
-void Field::setAsBoolean(bool v) { setValue(dataType_ == DataType::String ? Value{std::string(v ? "True" : "False")} : Value{std::int64_t{v}}); }
+void Field::setAsBoolean(bool v) {
+    setValue(dataType_ == DataType::String ? Value{std::string(v ? "True" : "False")} : Value{std::int64_t{v}});
+}
 
 std::string Field::displayText() const {
     std::string text = asString();

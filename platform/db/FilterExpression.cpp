@@ -12,7 +12,7 @@ struct FilterExpression::Node {
     std::unique_ptr<Node> left, right;
     std::string field;
     std::string op;  // = <> < <= > >=
-    Value literal;   // null for the NULL tests
+    Value literal;  // null for the NULL tests
 };
 
 namespace {
@@ -32,7 +32,8 @@ public:
 
 private:
     [[noreturn]] void error(const std::string& what) const {
-        throw DatasetError("Invalid filter expression (" + what + " at position " + std::to_string(i_ + 1) + "): " + s_);
+        throw DatasetError("Invalid filter expression (" + what + " at position " + std::to_string(i_ + 1) +
+                           "): " + s_);
     }
 
     void skipSpace() {
@@ -44,7 +45,8 @@ private:
         skipSpace();
         std::size_t n = std::char_traits<char>::length(word);
         if (!sameName(s_.substr(i_, n), word)) return false;
-        if (i_ + n < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_ + n])) || s_[i_ + n] == '_')) return false;
+        if (i_ + n < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_ + n])) || s_[i_ + n] == '_'))
+            return false;
         i_ += n;
         return true;
     }
@@ -132,13 +134,14 @@ private:
             return text;
         }
         std::size_t start = i_;
-        while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.' || s_[i_] == '-' ||
-                                  s_[i_] == '+'))
+        while (i_ < s_.size() &&
+               (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.' || s_[i_] == '-' || s_[i_] == '+'))
             ++i_;
         if (start == i_) error("value expected");
         std::string number = s_.substr(start, i_ - start);
         try {
-            return number.find('.') == std::string::npos ? Value{toInteger(number, "filter")} : Value{toFloat(number, "filter")};
+            return number.find('.') == std::string::npos ? Value{toInteger(number, "filter")}
+                                                         : Value{toFloat(number, "filter")};
         } catch (const DatasetError&) {
             error("invalid number");
         }
@@ -167,8 +170,7 @@ int compareValues(const Value& have, const Value& want) {
             try {
                 double d = toDateTime(*text, "filter").days, h = toFloat(have, "filter");
                 return h < d ? -1 : h > d ? 1 : 0;
-            } catch (const DatasetError&) {
-            }
+            } catch (const DatasetError&) {}
         }
         return toText(have).compare(*text);
     }

@@ -9,9 +9,7 @@
 namespace db {
 namespace {
 
-bool isNameChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
-}
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; }
 
 ParamDirection directionOf(ParamType type) {
     switch (type) {
@@ -56,7 +54,9 @@ std::vector<std::string> parameterNames(const std::string& sql) {
 }
 
 Param::Param(std::string name, ParamType paramType, DataType dataType)
-    : name_(std::move(name)), paramType_(paramType), dataType_(dataType) {}
+    : name_(std::move(name)),
+      paramType_(paramType),
+      dataType_(dataType) {}
 
 void Param::setValue(const Value& value) {
     value_ = value;
@@ -95,9 +95,7 @@ Param& Params::paramByName(const std::string& name) {
     throw DatasetError("Parameter '" + name + "' not found");
 }
 
-const Param& Params::paramByName(const std::string& name) const {
-    return const_cast<Params*>(this)->paramByName(name);
-}
+const Param& Params::paramByName(const std::string& name) const { return const_cast<Params*>(this)->paramByName(name); }
 
 Param& Params::add(const std::string& name, ParamType type, DataType dataType) {
     items_.push_back(std::make_unique<Param>(name, type, dataType));
@@ -109,7 +107,8 @@ void Params::parseSql(const std::string& sql) {
     for (const auto& name : parameterNames(sql)) {
         bool seen = std::any_of(parsed.begin(), parsed.end(), [&](const auto& p) { return sameName(p->name(), name); });
         if (seen) continue;
-        auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p && sameName(p->name(), name); });
+        auto it =
+            std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p && sameName(p->name(), name); });
         parsed.push_back(it != items_.end() ? std::move(*it) : std::make_unique<Param>(name));
     }
     items_ = std::move(parsed);

@@ -17,9 +17,12 @@ BoundParam* findBound(std::vector<BoundParam>& params, const std::string& name) 
     return it == params.end() ? nullptr : &*it;
 }
 
-void registerDriver(const std::string& driverName, SessionFactory factory) { drivers()[driverName] = std::move(factory); }
+void registerDriver(const std::string& driverName, SessionFactory factory) {
+    drivers()[driverName] = std::move(factory);
+}
 
-std::unique_ptr<SqlSession> openSession(const std::string& driverName, const std::map<std::string, std::string>& params) {
+std::unique_ptr<SqlSession> openSession(const std::string& driverName,
+                                        const std::map<std::string, std::string>& params) {
     auto it = drivers().find(driverName);
     if (it == drivers().end()) throw DatabaseError("Driver not found: " + driverName);
     return it->second(params);

@@ -41,8 +41,7 @@ struct ResultSet {
 // server's ("ORA-20001: ..." for application errors).
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const std::string& message, int code = 0)
-        : std::runtime_error(message), code_(code) {}
+    explicit DatabaseError(const std::string& message, int code = 0) : std::runtime_error(message), code_(code) {}
     int code() const { return code_; }
 
 private:

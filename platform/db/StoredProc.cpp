@@ -8,7 +8,8 @@ namespace db {
 StoredProc::StoredProc(std::string name) : name_(std::move(name)) {}
 
 std::string StoredProc::callText() const {
-    if (procName_.empty()) throw DatasetError((name_.empty() ? std::string("StoredProc") : name_) + ": no procedure name");
+    if (procName_.empty())
+        throw DatasetError((name_.empty() ? std::string("StoredProc") : name_) + ": no procedure name");
     std::string result, args;
     for (std::size_t i = 0; i < params_.count(); ++i) {
         const Param& p = params_[i];

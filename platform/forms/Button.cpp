@@ -55,7 +55,7 @@ void SpeedButton::loadGlyph(const std::string& path) {
 
 void SpeedButton::setGlyphLayout(GlyphLayout layout) {
     static_cast<QToolButton*>(button())->setToolButtonStyle(layout == GlyphLayout::top ? Qt::ToolButtonTextUnderIcon
-                                                                                        : Qt::ToolButtonTextBesideIcon);
+                                                                                       : Qt::ToolButtonTextBesideIcon);
 }
 
 bool SpeedButton::flat() const { return static_cast<QToolButton*>(button())->autoRaise(); }

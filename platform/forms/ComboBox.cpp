@@ -6,7 +6,8 @@
 namespace forms {
 
 ComboBox::ComboBox(Component* owner, Control* parent, std::string name, ComboStyle style)
-    : Control(owner, parent, new QComboBox(), std::move(name)), style_(style) {
+    : Control(owner, parent, new QComboBox(), std::move(name)),
+      style_(style) {
     combo()->resize(145, 21);
     combo()->setInsertPolicy(QComboBox::NoInsert);
     setStyle(style);

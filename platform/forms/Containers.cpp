@@ -7,7 +7,8 @@
 namespace forms {
 
 Panel::Panel(Component* owner, Control* parent, std::string name)
-    : Control(owner, parent, new QFrame(), std::move(name)), captionLabel_(new QLabel(widget())) {
+    : Control(owner, parent, new QFrame(), std::move(name)),
+      captionLabel_(new QLabel(widget())) {
     captionLabel_->setAlignment(Qt::AlignCenter);
     captionLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     captionLabel_->lower();

@@ -32,7 +32,10 @@ private:
 };
 
 Control::Control(Component* owner, Control* parent, QWidget* widget, std::string name)
-    : Component(owner, std::move(name)), widget_(widget), parent_(parent), hook_(std::make_unique<ControlHook>(this)) {
+    : Component(owner, std::move(name)),
+      widget_(widget),
+      parent_(parent),
+      hook_(std::make_unique<ControlHook>(this)) {
     widget->setProperty(controlProperty, QVariant::fromValue(static_cast<void*>(this)));
     widget->installEventFilter(hook_.get());
     if (parent_) {
@@ -111,23 +114,23 @@ void Control::realign() {
         if (c->align_ == Align::none || c->align_ == Align::client || !c->visible()) continue;
         QWidget* w = c->widget();
         switch (c->align_) {
-            case Align::top:
-                w->setGeometry(free.left(), free.top(), free.width(), w->height());
-                free.setTop(free.top() + w->height());
-                break;
-            case Align::bottom:
-                w->setGeometry(free.left(), free.bottom() + 1 - w->height(), free.width(), w->height());
-                free.setBottom(free.bottom() - w->height());
-                break;
-            case Align::left:
-                w->setGeometry(free.left(), free.top(), w->width(), free.height());
-                free.setLeft(free.left() + w->width());
-                break;
-            case Align::right:
-                w->setGeometry(free.right() + 1 - w->width(), free.top(), w->width(), free.height());
-                free.setRight(free.right() - w->width());
-                break;
-            default: break;
+        case Align::top:
+            w->setGeometry(free.left(), free.top(), free.width(), w->height());
+            free.setTop(free.top() + w->height());
+            break;
+        case Align::bottom:
+            w->setGeometry(free.left(), free.bottom() + 1 - w->height(), free.width(), w->height());
+            free.setBottom(free.bottom() - w->height());
+            break;
+        case Align::left:
+            w->setGeometry(free.left(), free.top(), w->width(), free.height());
+            free.setLeft(free.left() + w->width());
+            break;
+        case Align::right:
+            w->setGeometry(free.right() + 1 - w->width(), free.top(), w->width(), free.height());
+            free.setRight(free.right() - w->width());
+            break;
+        default: break;
         }
     }
     for (Control* c : children_)
@@ -193,7 +196,9 @@ bool Control::focused() const {
     return f && f->activeControl() == this;
 }
 
-void Control::click() { guarded(this, [this] { doClick(); }); }
+void Control::click() {
+    guarded(this, [this] { doClick(); });
+}
 
 void Control::doClick() {
     if (onClick) onClick(this);

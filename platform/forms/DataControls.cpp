@@ -20,9 +20,7 @@ void DBCheckBox::store(db::Field& field) { field.setText(checked() ? valueChecke
 
 DBDateEdit::DBDateEdit(Component* owner, Control* parent, std::string name)
     : DataAware(owner, parent, std::move(name)) {}
-void DBDateEdit::load(db::Field* field) {
-    setDate(field && !field->isNull() ? field->asDateTime() : db::DateTime{});
-}
+void DBDateEdit::load(db::Field* field) { setDate(field && !field->isNull() ? field->asDateTime() : db::DateTime{}); }
 void DBDateEdit::store(db::Field& field) {
     if (empty()) field.clear();
     else field.setAsDateTime(date());

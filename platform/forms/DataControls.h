@@ -24,7 +24,10 @@ public:
     }
 
     db::DataSource* dataSource() const { return link_.dataSource(); }
-    void setDataSource(db::DataSource* source) { link_.setDataSource(source); link_.reset(); }
+    void setDataSource(db::DataSource* source) {
+        link_.setDataSource(source);
+        link_.reset();
+    }
     const std::string& dataField() const { return link_.fieldName(); }
     void setDataField(const std::string& name) { link_.setFieldName(name); }
     db::Field* field() const { return link_.field(); }

@@ -6,7 +6,6 @@
 
 #include <QDate>
 
-
 class QDateEdit;
 
 namespace forms {

@@ -12,29 +12,29 @@ DialogService* installed = nullptr;
 
 ModalResult resultOf(MsgButton button) {
     switch (button) {
-        case MsgButton::yes: return mrYes;
-        case MsgButton::no: return mrNo;
-        case MsgButton::ok: return mrOk;
-        case MsgButton::cancel: return mrCancel;
-        case MsgButton::abort: return mrAbort;
-        case MsgButton::retry: return mrRetry;
-        case MsgButton::ignore: return mrIgnore;
-        case MsgButton::all: return mrAll;
-        case MsgButton::noToAll: return mrNoToAll;
-        case MsgButton::yesToAll: return mrYesToAll;
-        case MsgButton::close: return mrClose;
-        case MsgButton::help: return mrNone;
+    case MsgButton::yes: return mrYes;
+    case MsgButton::no: return mrNo;
+    case MsgButton::ok: return mrOk;
+    case MsgButton::cancel: return mrCancel;
+    case MsgButton::abort: return mrAbort;
+    case MsgButton::retry: return mrRetry;
+    case MsgButton::ignore: return mrIgnore;
+    case MsgButton::all: return mrAll;
+    case MsgButton::noToAll: return mrNoToAll;
+    case MsgButton::yesToAll: return mrYesToAll;
+    case MsgButton::close: return mrClose;
+    case MsgButton::help: return mrNone;
     }
     return mrNone;
 }
 
 std::string defaultCaption(MsgKind kind) {
     switch (kind) {
-        case MsgKind::warning: return "Aviso";
-        case MsgKind::error: return "Erro";
-        case MsgKind::information: return "Informação";
-        case MsgKind::confirmation: return "Confirmação";
-        case MsgKind::custom: break;
+    case MsgKind::warning: return "Aviso";
+    case MsgKind::error: return "Erro";
+    case MsgKind::information: return "Informação";
+    case MsgKind::confirmation: return "Confirmação";
+    case MsgKind::custom: break;
     }
     return application().title();
 }
@@ -44,19 +44,19 @@ Message messageFromFlags(const std::string& text, const std::string& caption, un
     m.text = text;
     m.caption = caption;
     switch (flags & 0xF) {
-        case mb::okCancel: m.buttons = {MsgButton::ok, MsgButton::cancel}; break;
-        case mb::abortRetryIgnore: m.buttons = {MsgButton::abort, MsgButton::retry, MsgButton::ignore}; break;
-        case mb::yesNoCancel: m.buttons = {MsgButton::yes, MsgButton::no, MsgButton::cancel}; break;
-        case mb::yesNo: m.buttons = {MsgButton::yes, MsgButton::no}; break;
-        case mb::retryCancel: m.buttons = {MsgButton::retry, MsgButton::cancel}; break;
-        default: m.buttons = {MsgButton::ok}; break;
+    case mb::okCancel: m.buttons = {MsgButton::ok, MsgButton::cancel}; break;
+    case mb::abortRetryIgnore: m.buttons = {MsgButton::abort, MsgButton::retry, MsgButton::ignore}; break;
+    case mb::yesNoCancel: m.buttons = {MsgButton::yes, MsgButton::no, MsgButton::cancel}; break;
+    case mb::yesNo: m.buttons = {MsgButton::yes, MsgButton::no}; break;
+    case mb::retryCancel: m.buttons = {MsgButton::retry, MsgButton::cancel}; break;
+    default: m.buttons = {MsgButton::ok}; break;
     }
     switch (flags & 0xF0) {
-        case mb::iconError: m.kind = MsgKind::error; break;
-        case mb::iconQuestion: m.kind = MsgKind::confirmation; break;
-        case mb::iconWarning: m.kind = MsgKind::warning; break;
-        case mb::iconInformation: m.kind = MsgKind::information; break;
-        default: m.kind = MsgKind::custom; break;
+    case mb::iconError: m.kind = MsgKind::error; break;
+    case mb::iconQuestion: m.kind = MsgKind::confirmation; break;
+    case mb::iconWarning: m.kind = MsgKind::warning; break;
+    case mb::iconInformation: m.kind = MsgKind::information; break;
+    default: m.kind = MsgKind::custom; break;
     }
     return m;
 }

@@ -30,9 +30,9 @@ QLineEdit* Edit::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
 std::string Edit::applyCase(const std::string& text) const {
     const QString t = QString::fromStdString(text);
     switch (charCase_) {
-        case CharCase::upper: return t.toUpper().toStdString();
-        case CharCase::lower: return t.toLower().toStdString();
-        case CharCase::normal: break;
+    case CharCase::upper: return t.toUpper().toStdString();
+    case CharCase::lower: return t.toLower().toStdString();
+    case CharCase::normal: break;
     }
     return text;
 }
@@ -73,15 +73,13 @@ std::string Edit::selText() const { return lineEdit()->selectedText().toStdStrin
 bool Edit::modified() const { return lineEdit()->isModified(); }
 
 bool Edit::setTextProperty(const std::string& property, const std::string& value) {
-    if (!db::sameName(property, "Text"))
-        return Control::setTextProperty(property, value);
+    if (!db::sameName(property, "Text")) return Control::setTextProperty(property, value);
     setText(value);
     return true;
 }
 
 bool Edit::textProperty(const std::string& property, std::string& value) const {
-    if (!db::sameName(property, "Text"))
-        return Control::textProperty(property, value);
+    if (!db::sameName(property, "Text")) return Control::textProperty(property, value);
     value = text();
     return true;
 }

@@ -3,7 +3,8 @@
 namespace forms {
 
 FieldLink::FieldLink(std::function<void(db::Field*)> load, std::function<void(db::Field&)> store)
-    : load_(std::move(load)), store_(std::move(store)) {}
+    : load_(std::move(load)),
+      store_(std::move(store)) {}
 
 void FieldLink::setFieldName(const std::string& name) {
     fieldName_ = name;

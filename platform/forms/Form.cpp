@@ -126,17 +126,18 @@ void Form::close() {
     }
     if (!closeQuery()) return;
     switch (closeAction()) {
-        case CloseAction::none: break;
-        case CloseAction::hide: hide(); break;
-        case CloseAction::minimize: widget()->showMinimized(); break;
-        case CloseAction::free: release(); break;
+    case CloseAction::none: break;
+    case CloseAction::hide: hide(); break;
+    case CloseAction::minimize: widget()->showMinimized(); break;
+    case CloseAction::free: release(); break;
     }
 }
 
 void Form::release() {
     hide();
     // Queued on the form's own widget: dropped if the form goes first.
-    QMetaObject::invokeMethod(widget(), [this] { Component::destroy(this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        widget(), [this] { Component::destroy(this); }, Qt::QueuedConnection);
 }
 
 bool Form::closeModal() {

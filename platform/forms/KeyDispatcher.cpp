@@ -55,8 +55,7 @@ bool KeyDispatcher::handleKey(Form& form, Control& control, QKeyEvent& event, QW
     const char16_t original = text[0].unicode();
     char16_t ch = original;
     if (keyPress(form, control, ch)) return true;
-    if (ch == u'\r' && form.enterKeyMode() != EnterKeyMode::passOn &&
-        !control.keepsEnterKey(form.enterKeyMode())) {
+    if (ch == u'\r' && form.enterKeyMode() != EnterKeyMode::passOn && !control.keepsEnterKey(form.enterKeyMode())) {
         form.selectNext(form.activeControl() ? form.activeControl() : &control);
         return true;
     }

@@ -13,7 +13,9 @@ namespace forms {
 
 MenuItem::MenuItem(Component* owner, PopupMenu* menu, std::string name, const std::string& caption,
                    const std::string& shortCut)
-    : Component(owner, std::move(name)), menu_(menu), action_(new QAction(menu->menu())) {
+    : Component(owner, std::move(name)),
+      menu_(menu),
+      action_(new QAction(menu->menu())) {
     menu_->items_.push_back(this);
     menu_->menu()->addAction(action_);
     // Shortcuts are routed by the key dispatcher, never by Qt itself.
@@ -75,7 +77,8 @@ void MenuItem::click() {
 }
 
 PopupMenu::PopupMenu(Component* owner, std::string name)
-    : Component(owner, std::move(name)), menu_(std::make_unique<QMenu>()) {}
+    : Component(owner, std::move(name)),
+      menu_(std::make_unique<QMenu>()) {}
 
 PopupMenu::~PopupMenu() {
     for (MenuItem* item : items_) item->menu_ = nullptr;

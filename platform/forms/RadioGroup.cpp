@@ -8,7 +8,8 @@
 namespace forms {
 
 RadioGroup::RadioGroup(Component* owner, Control* parent, std::string name, const std::string& caption)
-    : Control(owner, parent, new QGroupBox(), std::move(name)), group_(new QButtonGroup(widget())) {
+    : Control(owner, parent, new QGroupBox(), std::move(name)),
+      group_(new QButtonGroup(widget())) {
     new QGridLayout(box());
     box()->resize(185, 105);
     setCaption(caption);

@@ -37,9 +37,7 @@ void RichEdit::addLine(const std::string& text, unsigned rgb, bool bold) {
 
 void RichEdit::clear() { editor()->clear(); }
 
-int RichEdit::lineCount() const {
-    return editor()->document()->isEmpty() ? 0 : editor()->document()->blockCount();
-}
+int RichEdit::lineCount() const { return editor()->document()->isEmpty() ? 0 : editor()->document()->blockCount(); }
 
 std::string RichEdit::line(int index) const {
     if (index < 0 || index >= lineCount()) throw std::out_of_range("Line index out of bounds");

@@ -9,7 +9,8 @@ namespace grid {
 
 BandedTableView::BandedTableView(forms::Component* owner, forms::Control* parent, std::string name)
     : TableView(owner, parent, std::move(name)) {
-    bandStrip_ = new ColumnStrip(*table_, [this] { return bandCells(); }, widget());
+    bandStrip_ = new ColumnStrip(
+        *table_, [this] { return bandCells(); }, widget());
     addTopWidget(bandStrip_);
 }
 
@@ -69,7 +70,8 @@ std::vector<StripCell> BandedTableView::bandCells() const {
         std::size_t last = first;
         while (last + 1 < shown.size() && shown[last + 1]->band() == shown[first]->band()) ++last;
         const GridBand* band = shown[first]->band();
-        cells.push_back({static_cast<int>(first), static_cast<int>(last), band ? band->caption() : std::string(), Qt::AlignHCenter});
+        cells.push_back({static_cast<int>(first), static_cast<int>(last), band ? band->caption() : std::string(),
+                         Qt::AlignHCenter});
         first = last + 1;
     }
     return cells;

@@ -10,7 +10,9 @@
 namespace grid {
 
 ColumnStrip::ColumnStrip(GridTable& table, CellSource cells, QWidget* parent)
-    : QWidget(parent), table_(table), cells_(std::move(cells)) {
+    : QWidget(parent),
+      table_(table),
+      cells_(std::move(cells)) {
     setFixedHeight(fontMetrics().height() + 8);
     QHeaderView* header = table.horizontalHeader();
     connect(header, &QHeaderView::sectionResized, this, [this] { update(); });
@@ -24,7 +26,8 @@ void ColumnStrip::paintEvent(QPaintEvent*) {
     const int left = table_.geometry().left() - geometry().left() + table_.cellsLeft();
     for (const StripCell& cell : cells_()) {
         const int x = left + header->sectionViewportPosition(cell.firstSection);
-        const int right = left + header->sectionViewportPosition(cell.lastSection) + header->sectionSize(cell.lastSection);
+        const int right =
+            left + header->sectionViewportPosition(cell.lastSection) + header->sectionSize(cell.lastSection);
         QStyleOptionHeader option;
         option.initFrom(this);
         option.rect = QRect(x, 0, right - x, height());

@@ -78,7 +78,10 @@ NumberPattern parsePattern(const std::string& section) {
 struct Digits {
     std::string integer;
     std::string fraction;
-    bool zero() const { return integer.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos; }
+    bool zero() const {
+        return integer.find_first_not_of('0') == std::string::npos &&
+               fraction.find_first_not_of('0') == std::string::npos;
+    }
 };
 
 Digits roundedDigits(double value, int decimals) {
@@ -114,7 +117,9 @@ Digits roundedDigits(double value, int decimals) {
             point = 1;
         }
     }
-    digits.append(static_cast<std::size_t>(point + decimals) - std::min(digits.size(), static_cast<std::size_t>(point + decimals)), '0');
+    digits.append(static_cast<std::size_t>(point + decimals) -
+                      std::min(digits.size(), static_cast<std::size_t>(point + decimals)),
+                  '0');
     return {digits.substr(0, static_cast<std::size_t>(point)), digits.substr(static_cast<std::size_t>(point))};
 }
 
@@ -227,7 +232,8 @@ bool isNumericType(db::DataType type) {
     return type == db::DataType::Integer || type == db::DataType::Float || type == db::DataType::Currency;
 }
 
-std::string formatValue(const db::Value& value, db::DataType type, const std::string& format, NumberSeparators separators) {
+std::string formatValue(const db::Value& value, db::DataType type, const std::string& format,
+                        NumberSeparators separators) {
     using db::DataType;
     if (db::isNull(value)) return {};
     if (const auto* date = std::get_if<db::DateTime>(&value)) return formatDateTime(*date, format);

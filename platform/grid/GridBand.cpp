@@ -8,7 +8,9 @@
 namespace grid {
 
 GridBand::GridBand(BandedTableView& view, std::string name, std::string caption)
-    : forms::Component(&view, std::move(name)), view_(view), caption_(std::move(caption)) {}
+    : forms::Component(&view, std::move(name)),
+      view_(view),
+      caption_(std::move(caption)) {}
 
 GridBand::~GridBand() { view_.removeBand(this); }
 

@@ -11,7 +11,9 @@
 namespace grid {
 
 GridColumn::GridColumn(TableView& view, std::string name, std::string fieldName)
-    : forms::Component(&view, std::move(name)), view_(view), fieldName_(std::move(fieldName)) {}
+    : forms::Component(&view, std::move(name)),
+      view_(view),
+      fieldName_(std::move(fieldName)) {}
 
 GridColumn::~GridColumn() { view_.removeColumn(this); }
 

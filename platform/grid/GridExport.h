@@ -15,7 +15,7 @@ struct ExportColumn {
     std::string fieldName;
     std::string caption;
     std::string bandCaption;  // empty outside banded views
-    int width = 0;            // in pixels
+    int width = 0;  // in pixels
     ColumnAlignment alignment = ColumnAlignment::left;
     db::DataType dataType = db::DataType::Unknown;
     std::string footerText;  // empty where the column has no footer item

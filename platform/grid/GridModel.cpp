@@ -22,10 +22,13 @@ Qt::Alignment alignmentOf(const GridColumn& column) {
 GridModel::GridModel(TableView& view, QObject* parent) : QAbstractTableModel(parent), view_(view) {}
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(columns_.size()); }
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
 
 GridColumn* GridModel::columnAt(int section) const {
-    return section >= 0 && section < static_cast<int>(columns_.size()) ? columns_[static_cast<std::size_t>(section)] : nullptr;
+    return section >= 0 && section < static_cast<int>(columns_.size()) ? columns_[static_cast<std::size_t>(section)]
+                                                                       : nullptr;
 }
 
 int GridModel::sectionOf(const GridColumn* column) const {

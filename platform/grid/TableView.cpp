@@ -17,7 +17,8 @@
 namespace grid {
 
 TableView::TableView(forms::Component* owner, forms::Control* parent, std::string name)
-    : forms::Control(owner, parent, new QWidget(), std::move(name)), link_(std::make_unique<Link>(*this)) {
+    : forms::Control(owner, parent, new QWidget(), std::move(name)),
+      link_(std::make_unique<Link>(*this)) {
     QWidget* box = widget();
     box->resize(320, 200);
     layout_ = new QVBoxLayout(box);
@@ -28,7 +29,8 @@ TableView::TableView(forms::Component* owner, forms::Control* parent, std::strin
     table_->setModel(model_);
     layout_->addWidget(table_, 1);
     box->setFocusProxy(table_);
-    footer_ = new ColumnStrip(*table_, [this] { return footerCells(); }, box);
+    footer_ = new ColumnStrip(
+        *table_, [this] { return footerCells(); }, box);
     footer_->hide();
     layout_->addWidget(footer_);
 
@@ -84,7 +86,8 @@ GridColumn* TableView::columnByFieldName(const std::string& fieldName) const {
 
 std::vector<GridColumn*> TableView::visibleColumns() const {
     std::vector<GridColumn*> shown;
-    std::copy_if(columns_.begin(), columns_.end(), std::back_inserter(shown), [](GridColumn* c) { return c->visible(); });
+    std::copy_if(columns_.begin(), columns_.end(), std::back_inserter(shown),
+                 [](GridColumn* c) { return c->visible(); });
     return shown;
 }
 
@@ -148,7 +151,8 @@ void TableView::titleClicked(int section) {
         // The handler sorted the data by the column: the indicator follows
         // unless the handler set the orders itself.
         if (done && !handlerSorted && std::find(columns_.begin(), columns_.end(), column) != columns_.end())
-            column->setSortOrder(column->sortOrder() == SortOrder::ascending ? SortOrder::descending : SortOrder::ascending);
+            column->setSortOrder(column->sortOrder() == SortOrder::ascending ? SortOrder::descending
+                                                                             : SortOrder::ascending);
     }
     applySortIndicator();
 }

@@ -33,7 +33,7 @@ struct CellContext {
     int row;
     const GridColumn& column;
     bool selected;  // the row is selected (in a single-select view: focused)
-    bool focused;   // the row is the dataset's current record
+    bool focused;  // the row is the dataset's current record
     // The value of any field of the row's record, shown or not.
     db::Value value(const std::string& fieldName) const;
     // The text a column shows in this row.

@@ -122,8 +122,9 @@ void TableView::followDataset() {
     QItemSelectionModel* selection = table_->selectionModel();
     following_ = true;
     if (row >= 0 && row < model_->rows() && model_->columnCount() > 0) {
-        const int section = std::clamp(table_->currentIndex().isValid() ? table_->currentIndex().column() : currentSection_,
-                                       0, model_->columnCount() - 1);
+        const int section =
+            std::clamp(table_->currentIndex().isValid() ? table_->currentIndex().column() : currentSection_, 0,
+                       model_->columnCount() - 1);
         const QModelIndex index = model_->index(row, section);
         const auto command = multiSelect_ ? QItemSelectionModel::NoUpdate
                                           : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
@@ -213,7 +214,8 @@ bool TableView::rowSelected(int row) const { return table_->selectionModel()->is
 void TableView::selectRow(int row, bool selected) {
     if (row < 0 || row >= model_->rows() || model_->columnCount() == 0) return;
     if (selected && !multiSelect_) return setFocusedRow(row);
-    const auto command = (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
+    const auto command =
+        (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows;
     table_->selectionModel()->select(model_->index(row, 0), command);
 }
 
@@ -301,7 +303,8 @@ void TableView::computeFooter() const {
                 continue;
             }
             const db::Value v = valueOf(row, *field);
-            if (!db::isNull(v)) values[static_cast<std::size_t>(row)] = item.kind == SummaryKind::count ? 0.0 : numberOf(v);
+            if (!db::isNull(v))
+                values[static_cast<std::size_t>(row)] = item.kind == SummaryKind::count ? 0.0 : numberOf(v);
         }
         footerValues_.push_back(summarize(item.kind, values));
     }

@@ -72,7 +72,8 @@ bool secretOf(sqlite3* db, const char* table, const std::string& name, std::stri
     bool found = sqlite3_step(st) == SQLITE_ROW;
     if (found) {
         auto bytes = [&](int c) {
-            return std::string(static_cast<const char*>(sqlite3_column_blob(st, c)), size_t(sqlite3_column_bytes(st, c)));
+            return std::string(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                               size_t(sqlite3_column_bytes(st, c)));
         };
         salt = bytes(0);
         hash = bytes(1);
@@ -114,7 +115,8 @@ std::int64_t logOn(sqlite3* db, const std::string& user, const std::string& pass
 void enableRole(EmbeddedSession& session, const std::string& statement) {
     // SET ROLE <name> [IDENTIFIED BY <password>]; the password keeps its case.
     std::string text = statement;
-    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == ';')) text.pop_back();
+    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == ';'))
+        text.pop_back();
     const std::string up = db::upperCase(text);
     size_t rolePos = up.find("ROLE");
     size_t nameBegin = up.find_first_not_of(" \t\r\n", rolePos + 4);

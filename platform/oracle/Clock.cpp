@@ -2,8 +2,8 @@
 
 #include "DateFormat.h"
 
-#include <ctime>
 #include <chrono>
+#include <ctime>
 #include <mutex>
 
 namespace oracle {

@@ -47,7 +47,8 @@ db::Value readColumn(sqlite3_stmt* st, int c, db::DataType type) {
     const int stored = sqlite3_column_type(st, c);
     if (stored == SQLITE_NULL) return std::monostate{};
     auto text = [&] {
-        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), size_t(sqlite3_column_bytes(st, c)));
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                           size_t(sqlite3_column_bytes(st, c)));
     };
     const bool numeric = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT;
     switch (type) {
@@ -94,8 +95,7 @@ db::Value declaredValue(const db::BoundParam& p, double today) {
     if (!text || text->empty()) return p.value;
     switch (p.type) {
     case db::DataType::Date:
-    case db::DataType::DateTime:
-        return db::DateTime{parseDate(*text, kDefaultDateTimeMask, today)};
+    case db::DataType::DateTime: return db::DateTime{parseDate(*text, kDefaultDateTimeMask, today)};
     case db::DataType::Integer:
     case db::DataType::Float: {
         auto n = parseNumber(*text);
@@ -121,17 +121,19 @@ db::Value outputValue(const db::Value& v, db::DataType type) {
 }
 
 void bindValue(sqlite3_stmt* st, int i, const db::Value& v) {
-    std::visit([&](auto&& x) {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) sqlite3_bind_null(st, i);
-        else if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(st, i, x);
-        else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(st, i, x);
-        else if constexpr (std::is_same_v<T, std::string>) {
-            if (x.empty()) sqlite3_bind_null(st, i);
-            else sqlite3_bind_text(st, i, x.data(), int(x.size()), SQLITE_TRANSIENT);
-        } else if constexpr (std::is_same_v<T, db::DateTime>) sqlite3_bind_double(st, i, x.days);
-        else sqlite3_bind_blob(st, i, x.bytes.data(), int(x.bytes.size()), SQLITE_TRANSIENT);
-    }, v);
+    std::visit(
+        [&](auto&& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) sqlite3_bind_null(st, i);
+            else if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(st, i, x);
+            else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(st, i, x);
+            else if constexpr (std::is_same_v<T, std::string>) {
+                if (x.empty()) sqlite3_bind_null(st, i);
+                else sqlite3_bind_text(st, i, x.data(), int(x.size()), SQLITE_TRANSIENT);
+            } else if constexpr (std::is_same_v<T, db::DateTime>) sqlite3_bind_double(st, i, x.days);
+            else sqlite3_bind_blob(st, i, x.bytes.data(), int(x.bytes.size()), SQLITE_TRANSIENT);
+        },
+        v);
 }
 
 }  // namespace oracle

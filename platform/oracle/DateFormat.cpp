@@ -10,15 +10,17 @@
 namespace oracle {
 namespace {
 
-const char* const kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO",
-                               "JULHO", "AGOSTO", "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+const char* const kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+                               "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
 const char* const kMonthsShort[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-const char* const kDays[] = {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA", "SEXTA-FEIRA", "SÁBADO"};
+const char* const kDays[] = {"DOMINGO",      "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
+                             "QUINTA-FEIRA", "SEXTA-FEIRA",   "SÁBADO"};
 const char* const kDaysShort[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
 
 // Mask elements, longest first so that "HH24" wins over "HH" and "YYYY" over "YY".
-const char* const kElements[] = {"MONTH", "YYYY", "RRRR", "HH24", "HH12", "YYY", "MON", "DAY", "A.M.", "P.M.",
-                                 "DDD", "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM", "FM", "Y", "D"};
+const char* const kElements[] = {"MONTH", "YYYY", "RRRR", "HH24", "HH12", "YYY", "MON", "DAY",
+                                 "A.M.",  "P.M.", "DDD",  "YY",   "RR",   "MM",  "DD",  "DY",
+                                 "HH",    "MI",   "SS",   "AM",   "PM",   "FM",  "Y",   "D"};
 
 const char* elementAt(const std::string& upperMask, size_t i) {
     for (auto* e : kElements)
@@ -60,12 +62,12 @@ CivilTime toCivil(double days) {
 }
 
 double fromCivil(const CivilTime& t) {
-    return double(db::dayNumber(t.year, t.month, t.day)) +
-           (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
+    return double(db::dayNumber(t.year, t.month, t.day)) + (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
 }
 
 bool isDateMask(const std::string& mask) {
-    return mask.find_first_of("90") == std::string::npos && db::upperCase(mask).find_first_of("DMYHSR") != std::string::npos;
+    return mask.find_first_of("90") == std::string::npos &&
+           db::upperCase(mask).find_first_of("DMYHSR") != std::string::npos;
 }
 
 std::string formatDate(double days, const std::string& mask) {

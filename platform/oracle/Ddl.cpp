@@ -15,9 +15,9 @@ Nodes columnDefinition(const Nodes& def) {
     size_t d = findWord(def, "DEFAULT");
     if (d == std::string::npos) return def;
     size_t e = d + 1;
-    while (e < def.size() && !(def[e].is("NOT") || def[e].is("NULL") || def[e].is("CONSTRAINT") ||
-                               def[e].is("PRIMARY") || def[e].is("UNIQUE") || def[e].is("CHECK") ||
-                               def[e].is("REFERENCES")))
+    while (e < def.size() &&
+           !(def[e].is("NOT") || def[e].is("NULL") || def[e].is("CONSTRAINT") || def[e].is("PRIMARY") ||
+             def[e].is("UNIQUE") || def[e].is("CHECK") || def[e].is("REFERENCES")))
         ++e;
     Nodes expr(def.begin() + long(d) + 1, def.begin() + long(e));
     if (isLiteral(expr) || (expr.size() == 1 && expr[0].group)) return def;
@@ -53,7 +53,8 @@ std::vector<std::string> conversionTriggers(const Node& table, const std::vector
         if (d.size() < 2 || !d[0].isName() || !d[1].isWord() || isKeyword(d[0].token.text)) continue;
         const std::string& type = d[1].token.text;
         if (type == "DATE") columns.emplace_back(render(d[0].token), "ORA_IMPLICIT_DATE");
-        else if (type == "NUMBER" || type == "INTEGER" || type == "FLOAT") columns.emplace_back(render(d[0].token), "ORA_IMPLICIT_NUMBER");
+        else if (type == "NUMBER" || type == "INTEGER" || type == "FLOAT")
+            columns.emplace_back(render(d[0].token), "ORA_IMPLICIT_NUMBER");
     }
     if (columns.empty()) return {};
     std::string when, set;
@@ -65,8 +66,10 @@ std::vector<std::string> conversionTriggers(const Node& table, const std::vector
     const std::string body = " FOR EACH ROW WHEN " + when + " BEGIN UPDATE " + render(table.token) + " SET " + set +
                              " WHERE ROWID = NEW.ROWID; END";
     const std::string create = temporary ? "CREATE TEMP TRIGGER " : "CREATE TRIGGER ";
-    return {create + render(Token{TokenKind::Quoted, name + "$TEXT_INS"}) + " AFTER INSERT ON " + render(table.token) + body,
-            create + render(Token{TokenKind::Quoted, name + "$TEXT_UPD"}) + " AFTER UPDATE ON " + render(table.token) + body};
+    return {create + render(Token{TokenKind::Quoted, name + "$TEXT_INS"}) + " AFTER INSERT ON " + render(table.token) +
+                body,
+            create + render(Token{TokenKind::Quoted, name + "$TEXT_UPD"}) + " AFTER UPDATE ON " + render(table.token) +
+                body};
 }
 
 std::string sequenceName(const Tokens& t, size_t at) {
@@ -109,7 +112,8 @@ namespace {
 bool alterTableAdd(const Tokens& t, Translation& out) {
     Nodes tree = buildTree(rewriteNames(t));
     size_t add = findWord(tree, "ADD");
-    if (tree.size() < 2 || !tree[1].is("TABLE") || add == std::string::npos || add + 1 >= tree.size() || !tree[add + 1].group)
+    if (tree.size() < 2 || !tree[1].is("TABLE") || add == std::string::npos || add + 1 >= tree.size() ||
+        !tree[add + 1].group)
         return false;
     Nodes head(tree.begin(), tree.begin() + long(add));
     for (const auto& def : splitCommas(tree[add + 1].children))

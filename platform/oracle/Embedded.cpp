@@ -16,9 +16,7 @@ constexpr const char* kOwner = "ORVEX";
 constexpr std::int64_t kOwnerId = 1;
 constexpr int kBusyTimeoutMs = 10000;
 
-bool inMemory(const std::string& path) {
-    return path == ":memory:" || path.find("mode=memory") != std::string::npos;
-}
+bool inMemory(const std::string& path) { return path == ":memory:" || path.find("mode=memory") != std::string::npos; }
 
 struct Handle {
     sqlite3* h = nullptr;
@@ -37,7 +35,8 @@ std::unique_ptr<db::SqlSession> openEmbedded(const EmbeddedOptions& o) {
     if (o.create || inMemory(o.path)) flags |= SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(o.path.c_str(), &handle.h, flags, nullptr) != SQLITE_OK)
         throw db::DatabaseError("ORA-12154: cannot open database " + o.path + ": " +
-                                (handle.h ? sqlite3_errmsg(handle.h) : "out of memory"), -12154);
+                                    (handle.h ? sqlite3_errmsg(handle.h) : "out of memory"),
+                                -12154);
     sqlite3* h = handle.h;
     sqlite3_extended_result_codes(h, 1);
     sqlite3_busy_timeout(h, kBusyTimeoutMs);

@@ -9,10 +9,10 @@
 namespace oracle {
 
 struct EmbeddedOptions {
-    std::string path;      // a file path, or ":memory:" / "file:NAME?mode=memory&cache=shared"
-    std::string user;      // empty: the owner's trusted connection (no password check)
+    std::string path;  // a file path, or ":memory:" / "file:NAME?mode=memory&cache=shared"
+    std::string user;  // empty: the owner's trusted connection (no password check)
     std::string password;  // checked against the stored salted hash when `user` is set
-    bool create = true;    // false: a database file that does not exist is an error
+    bool create = true;  // false: a database file that does not exist is an error
 };
 
 // Opens a session; throws db::DatabaseError when the file cannot be opened or

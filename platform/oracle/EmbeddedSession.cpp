@@ -33,7 +33,10 @@ struct EmbeddedSession::Prepared {
 };
 
 EmbeddedSession::EmbeddedSession(sqlite3* handle, std::string user, std::int64_t userId, bool trusted)
-    : h_(handle), user_(std::move(user)), userId_(userId), trusted_(trusted) {
+    : h_(handle),
+      user_(std::move(user)),
+      userId_(userId),
+      trusted_(trusted) {
     registerFunctions(h_, this);
     createMissingTempTables();
 }
@@ -65,7 +68,8 @@ db::ResultSet EmbeddedSession::execute(const std::string& sql, std::vector<db::B
     return run(translation(sql), sql, params);
 }
 
-db::ResultSet EmbeddedSession::run(const Translation& t, const std::string& original, std::vector<db::BoundParam>& params) {
+db::ResultSet EmbeddedSession::run(const Translation& t, const std::string& original,
+                                   std::vector<db::BoundParam>& params) {
     switch (t.kind) {
     case StatementKind::Sql: {
         db::ResultSet last;
@@ -73,9 +77,7 @@ db::ResultSet EmbeddedSession::run(const Translation& t, const std::string& orig
         return last;
     }
     case StatementKind::CreateSequence: createSequence(t); return {};
-    case StatementKind::DropSequence:
-        runNative("DELETE FROM ORA$SEQUENCES WHERE NAME = ?", {t.objectName});
-        return {};
+    case StatementKind::DropSequence: runNative("DELETE FROM ORA$SEQUENCES WHERE NAME = ?", {t.objectName}); return {};
     case StatementKind::CreateTempTable: createTempTable(t, original); return {};
     case StatementKind::DropTable:
         runStatement(t.sql.at(0), t, original, params);
@@ -98,8 +100,8 @@ db::ResultSet EmbeddedSession::run(const Translation& t, const std::string& orig
     return {};
 }
 
-db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const Translation& t, const std::string& original,
-                                            std::vector<db::BoundParam>& params) {
+db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const Translation& t,
+                                            const std::string& original, std::vector<db::BoundParam>& params) {
     std::unique_ptr<Prepared> own;
     Prepared* p = nullptr;
     auto it = statements_.find(sqliteSql);
@@ -135,11 +137,12 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
     p->busy = true;
     for (size_t i = 0; i < p->paramNames.size(); ++i) {
         db::BoundParam* bp = db::findBound(params, p->paramNames[i]);
-        if (!bp) throw db::DatabaseError("ORA-01008: not all variables bound (" + p->paramNames[i] + ")\n" + original, -1008);
+        if (!bp)
+            throw db::DatabaseError("ORA-01008: not all variables bound (" + p->paramNames[i] + ")\n" + original,
+                                    -1008);
         if (std::holds_alternative<std::string>(bp->value) && bp->type != db::DataType::Unknown)
             bindValue(p->st, int(i) + 1, declaredValue(*bp, now()));
-        else
-            bindValue(p->st, int(i) + 1, bp->value);
+        else bindValue(p->st, int(i) + 1, bp->value);
     }
     db::ResultSet rs;
     int rc = sqlite3_step(p->st);
@@ -219,9 +222,10 @@ void EmbeddedSession::createSequence(const Translation& t) {
 }
 
 std::int64_t EmbeddedSession::nextValue(const std::string& sequence) {
-    auto rs = runNative("UPDATE ORA$SEQUENCES SET NEXT_VALUE = NEXT_VALUE + INCREMENT WHERE NAME = ? "
-                        "RETURNING NEXT_VALUE - INCREMENT",
-                        {sequence});
+    auto rs = runNative(
+        "UPDATE ORA$SEQUENCES SET NEXT_VALUE = NEXT_VALUE + INCREMENT WHERE NAME = ? "
+        "RETURNING NEXT_VALUE - INCREMENT",
+        {sequence});
     if (rs.rows.empty()) throw db::DatabaseError("ORA-02289: sequence does not exist", -2289);
     std::int64_t v = std::get<std::int64_t>(rs.rows.at(0).at(0));
     currentValues_[sequence] = v;
@@ -231,7 +235,8 @@ std::int64_t EmbeddedSession::nextValue(const std::string& sequence) {
 std::int64_t EmbeddedSession::currentValue(const std::string& sequence) {
     auto it = currentValues_.find(sequence);
     if (it == currentValues_.end())
-        throw db::DatabaseError("ORA-08002: sequence " + sequence + ".CURRVAL is not yet defined in this session", -8002);
+        throw db::DatabaseError("ORA-08002: sequence " + sequence + ".CURRVAL is not yet defined in this session",
+                                -8002);
     return it->second;
 }
 
@@ -264,7 +269,8 @@ void EmbeddedSession::createMissingTempTables() {
     for (auto& [name, ddl] : tables) {
         std::string stored = name;
         std::replace(stored.begin(), stored.end(), '.', '$');
-        if (!runNative("SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = ?", {stored}).rows.empty()) continue;
+        if (!runNative("SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = ?", {stored}).rows.empty())
+            continue;
         sqlite3_exec(h_, ddl.c_str(), nullptr, nullptr, nullptr);
     }
 }

@@ -31,7 +31,8 @@ bool translateMerge(const Nodes& tree, Translation& out) {
     if (tree.size() < 2 || !tree[0].is("MERGE") || !tree[1].is("INTO")) return false;
     const size_t using_ = findWord(tree, "USING");
     const size_t on = findWord(tree, "ON");
-    if (using_ == std::string::npos || on == std::string::npos || on + 1 >= tree.size() || !tree[on + 1].group) unsupported();
+    if (using_ == std::string::npos || on == std::string::npos || on + 1 >= tree.size() || !tree[on + 1].group)
+        unsupported();
     const Nodes target = slice(tree, 2, using_);
     const Nodes source = slice(tree, using_ + 1, on);
     const Node& condition = tree[on + 1];

@@ -37,8 +37,12 @@ public:
                 ++i_;
             } else if (t.is("DATE") && i_ + 1 < in_.size() && in_[i_ + 1].kind == TokenKind::String) {
                 // DATE '2024-12-25'
-                out_.insert(out_.end(), {{TokenKind::Word, "TO_DATE"}, {TokenKind::Symbol, "("}, in_[i_ + 1],
-                                         {TokenKind::Symbol, ","}, {TokenKind::String, "YYYY-MM-DD"}, {TokenKind::Symbol, ")"}});
+                out_.insert(out_.end(), {{TokenKind::Word, "TO_DATE"},
+                                         {TokenKind::Symbol, "("},
+                                         in_[i_ + 1],
+                                         {TokenKind::Symbol, ","},
+                                         {TokenKind::String, "YYYY-MM-DD"},
+                                         {TokenKind::Symbol, ")"}});
                 i_ += 2;
             } else if (t.isName() && !(i_ > 0 && in_[i_ - 1].is("."))) {
                 chain();
@@ -112,14 +116,13 @@ private:
 
     void table(const std::string& schema, const std::string& name, size_t j) {
         const Token* prev = prevOut();
-        const bool tablePosition = prev && (prev->is("FROM") || prev->is("JOIN") || prev->is(",") ||
-                                            prev->is("UPDATE") || prev->is("USING") ||
-                                            (prev->is("INTO") && out_.size() >= 2 && out_[out_.size() - 2].is("MERGE")));
+        const bool tablePosition =
+            prev && (prev->is("FROM") || prev->is("JOIN") || prev->is(",") || prev->is("UPDATE") || prev->is("USING") ||
+                     (prev->is("INTO") && out_.size() >= 2 && out_[out_.size() - 2].is("MERGE")));
         out_.push_back({TokenKind::Quoted, storedName(schema, name)});
         i_ = j;
         if (!tablePosition) return;
-        const bool hasAlias = i_ < in_.size() && in_[i_].isName() &&
-                              !(in_[i_].isWord() && isKeyword(in_[i_].text));
+        const bool hasAlias = i_ < in_.size() && in_[i_].isName() && !(in_[i_].isWord() && isKeyword(in_[i_].text));
         if (at(i_, "AS")) return;
         out_.push_back({TokenKind::Word, "AS"});
         if (!hasAlias) out_.push_back({TokenKind::Word, name});

@@ -41,8 +41,10 @@ std::string formatNumber(double value, const std::string& mask) {
     std::string body;
     for (size_t i = 0; i < mask.size(); ++i) {
         char c = char(std::toupper(static_cast<unsigned char>(mask[i])));
-        if (c == 'F' && i + 1 < mask.size() && std::toupper(static_cast<unsigned char>(mask[i + 1])) == 'M') fm = true, ++i;
-        else if (c == 'M' && i + 1 < mask.size() && std::toupper(static_cast<unsigned char>(mask[i + 1])) == 'I') trailingMinus = true, ++i;
+        if (c == 'F' && i + 1 < mask.size() && std::toupper(static_cast<unsigned char>(mask[i + 1])) == 'M')
+            fm = true, ++i;
+        else if (c == 'M' && i + 1 < mask.size() && std::toupper(static_cast<unsigned char>(mask[i + 1])) == 'I')
+            trailingMinus = true, ++i;
         else if (c == 'S') sign = true;
         else body += c;
     }

@@ -2,9 +2,9 @@
 
 #include "ColumnTypes.h"
 #include "EmbeddedSession.h"
+#include "PlSqlParts.h"
 #include "Routines.h"
 #include "Token.h"
-#include "PlSqlParts.h"
 
 #include <map>
 #include <optional>
@@ -15,15 +15,17 @@ namespace {
 const std::string kLocalPrefix = "L__";
 
 [[noreturn]] void syntaxError(const Token* at) {
-    throw db::DatabaseError("ORA-06550: PLS-00103: Encountered the symbol \"" + (at ? at->text : std::string("end-of-file")) + "\"",
-                            -6550);
+    throw db::DatabaseError(
+        "ORA-06550: PLS-00103: Encountered the symbol \"" + (at ? at->text : std::string("end-of-file")) + "\"", -6550);
 }
 
 // Runs one block over its tokens; `run` false only walks past a part (a branch not taken).
 class BlockRunner {
 public:
     BlockRunner(EmbeddedSession& s, Tokens t, std::vector<db::BoundParam>& params)
-        : s_(s), t_(std::move(t)), params_(params) {}
+        : s_(s),
+          t_(std::move(t)),
+          params_(params) {}
 
     void runTopLevel() {
         block(true);
@@ -178,7 +180,9 @@ private:
         expect(";");
         if (!run) return;
         for (size_t k = 0; k < stmt.size(); ++k)
-            if (stmt[k].is(":=")) return assign(Tokens(stmt.begin(), stmt.begin() + long(k)), Tokens(stmt.begin() + long(k) + 1, stmt.end()));
+            if (stmt[k].is(":="))
+                return assign(Tokens(stmt.begin(), stmt.begin() + long(k)),
+                              Tokens(stmt.begin() + long(k) + 1, stmt.end()));
         if (!callRoutine(stmt, nullptr)) unknown(stmt);
     }
 
@@ -210,7 +214,9 @@ private:
         expect("LOOP");
         const size_t body = i_;
         db::ResultSet rows;
-        if (run) rows = query_(query.size() > 2 && query.front().is("(") ? Tokens(query.begin() + 1, query.end() - 1) : query);
+        if (run)
+            rows =
+                query_(query.size() > 2 && query.front().is("(") ? Tokens(query.begin() + 1, query.end() - 1) : query);
         for (const auto& row : rows.rows) {
             for (size_t c = 0; c < rows.columns.size(); ++c) locals_[rec + "." + rows.columns[c].name] = row[c];
             i_ = body;
@@ -263,7 +269,8 @@ private:
         rowCount_ = rs.rowsAffected;
         if (into.empty()) return;
         if (rs.rows.empty()) throw db::DatabaseError("ORA-01403: no data found", -1403);
-        if (rs.rows.size() > 1) throw db::DatabaseError("ORA-01422: exact fetch returns more than requested number of rows", -1422);
+        if (rs.rows.size() > 1)
+            throw db::DatabaseError("ORA-01422: exact fetch returns more than requested number of rows", -1422);
         for (size_t k = 0; k < into.size() && k < rs.rows[0].size(); ++k) store(into[k], rs.rows[0][k]);
     }
 
@@ -296,17 +303,21 @@ private:
                                     : attr == "FOUND"  ? (rowCount_ > 0 ? "1" : "0")
                                                        : (rowCount_ > 0 ? "0" : "1");
                 if (attr == "ROWCOUNT") out.push_back({TokenKind::Number, value});
-                else out.insert(out.end(), {{TokenKind::Number, value}, {TokenKind::Symbol, "="}, {TokenKind::Number, "1"}});
+                else
+                    out.insert(out.end(),
+                               {{TokenKind::Number, value}, {TokenKind::Symbol, "="}, {TokenKind::Number, "1"}});
                 k += 2;
                 continue;
             }
             std::string name = tk.text;
             size_t used = 0;
-            if (!qualified && tk.isWord() && k + 2 < in.size() && in[k + 1].is(".") && locals_.count(name + "." + in[k + 2].text)) {
+            if (!qualified && tk.isWord() && k + 2 < in.size() && in[k + 1].is(".") &&
+                locals_.count(name + "." + in[k + 2].text)) {
                 name += "." + in[k + 2].text;
                 used = 2;
             }
-            if (!qualified && tk.isWord() && locals_.count(name) && !(used == 0 && k + 1 < in.size() && in[k + 1].is("."))) {
+            if (!qualified && tk.isWord() && locals_.count(name) &&
+                !(used == 0 && k + 1 < in.size() && in[k + 1].is("."))) {
                 std::string bindName = kLocalPrefix + name;
                 for (auto& c : bindName)
                     if (c == '.') c = '$';
@@ -333,8 +344,11 @@ private:
     bool truth(const Tokens& cond) {
         Tokens e{{TokenKind::Word, "CASE"}, {TokenKind::Word, "WHEN"}};
         e.insert(e.end(), cond.begin(), cond.end());
-        e.insert(e.end(), {{TokenKind::Word, "THEN"}, {TokenKind::Number, "1"}, {TokenKind::Word, "ELSE"},
-                           {TokenKind::Number, "0"}, {TokenKind::Word, "END"}});
+        e.insert(e.end(), {{TokenKind::Word, "THEN"},
+                           {TokenKind::Number, "1"},
+                           {TokenKind::Word, "ELSE"},
+                           {TokenKind::Number, "0"},
+                           {TokenKind::Word, "END"}});
         db::Value v = evaluate(e);
         auto* i = std::get_if<std::int64_t>(&v);
         return i && *i == 1;
@@ -355,12 +369,14 @@ private:
                 if (depth == 0) return false;
             }
         }
-        std::vector<Tokens> argTokens = hasArgs ? splitArgs(Tokens(t.begin() + long(end) + 1, t.end() - 1)) : std::vector<Tokens>{};
+        std::vector<Tokens> argTokens =
+            hasArgs ? splitArgs(Tokens(t.begin() + long(end) + 1, t.end() - 1)) : std::vector<Tokens>{};
         std::vector<db::Value> args;
         for (auto& a : argTokens) args.push_back(argument(a));
         db::Value v = s_.callRoutine(name, args);
         for (size_t k = 0; k < argTokens.size(); ++k)
-            if (argTokens[k].size() == 1 && (argTokens[k][0].kind == TokenKind::Param || locals_.count(argTokens[k][0].text)))
+            if (argTokens[k].size() == 1 &&
+                (argTokens[k][0].kind == TokenKind::Param || locals_.count(argTokens[k][0].text)))
                 store(argTokens[k], args[k]);
         if (result) *result = v;
         return true;
@@ -373,7 +389,8 @@ private:
             return p ? p->value : db::Value{};
         }
         if (a.size() == 1 && a[0].isWord() && locals_.count(a[0].text)) return locals_[a[0].text];
-        if (a.size() == 1 && a[0].kind == TokenKind::String) return a[0].text.empty() ? db::Value{} : db::Value{a[0].text};
+        if (a.size() == 1 && a[0].kind == TokenKind::String)
+            return a[0].text.empty() ? db::Value{} : db::Value{a[0].text};
         return evaluate(a);
     }
 

@@ -12,8 +12,8 @@
 namespace oracle {
 
 struct RoutineCall {
-    db::SqlSession& session;          // the calling session; SQL run here is translated as usual
-    std::vector<db::Value>& args;     // positional; OUT and IN OUT arguments are written back
+    db::SqlSession& session;  // the calling session; SQL run here is translated as usual
+    std::vector<db::Value>& args;  // positional; OUT and IN OUT arguments are written back
     std::map<std::string, db::Value>& state;  // package state of this session (per session)
 };
 

@@ -11,8 +11,8 @@ namespace {
 bool isSetOperator(const Node& n) { return n.is("UNION") || n.is("MINUS") || n.is("INTERSECT"); }
 
 bool endsWhere(const Node& n) {
-    return n.is("GROUP") || n.is("ORDER") || n.is("HAVING") || n.is("CONNECT") || n.is("START") ||
-           n.is("FOR") || n.is("RETURNING") || isSetOperator(n);
+    return n.is("GROUP") || n.is("ORDER") || n.is("HAVING") || n.is("CONNECT") || n.is("START") || n.is("FOR") ||
+           n.is("RETURNING") || isSetOperator(n);
 }
 
 bool isOuterMark(const Node& n) { return n.group && n.children.size() == 1 && n.children[0].is("+"); }
@@ -108,9 +108,8 @@ void rewriteOuterJoins(Nodes& seg, size_t from, size_t where, size_t whereEnd) {
         auto ready = std::find_if(optional.begin(), optional.end(), [&](auto& o) {
             return std::none_of(optional.begin(), optional.end(), [&](auto& other) {
                 if (other.first == o.first) return false;
-                return std::any_of(outer.begin(), outer.end(), [&](auto& c) {
-                    return c.first == o.first && mentions(c.second, other.first);
-                });
+                return std::any_of(outer.begin(), outer.end(),
+                                   [&](auto& c) { return c.first == o.first && mentions(c.second, other.first); });
             });
         });
         if (ready == optional.end()) ready = optional.begin();

@@ -92,10 +92,18 @@ void mod(sqlite3_context* c, const Args& a) {
     double y = a[1].number();
     setNumber(c, y == 0 ? a[0].number() : std::fmod(a[0].number(), y));
 }
-void floorFn(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_null(c) : setNumber(c, std::floor(a[0].number())); }
-void ceilFn(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_null(c) : setNumber(c, std::ceil(a[0].number())); }
-void power(sqlite3_context* c, const Args& a) { anyNull(a) ? sqlite3_result_null(c) : setNumber(c, std::pow(a[0].number(), a[1].number())); }
-void sqrtFn(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_null(c) : sqlite3_result_double(c, std::sqrt(a[0].number())); }
+void floorFn(sqlite3_context* c, const Args& a) {
+    a[0].null() ? sqlite3_result_null(c) : setNumber(c, std::floor(a[0].number()));
+}
+void ceilFn(sqlite3_context* c, const Args& a) {
+    a[0].null() ? sqlite3_result_null(c) : setNumber(c, std::ceil(a[0].number()));
+}
+void power(sqlite3_context* c, const Args& a) {
+    anyNull(a) ? sqlite3_result_null(c) : setNumber(c, std::pow(a[0].number(), a[1].number()));
+}
+void sqrtFn(sqlite3_context* c, const Args& a) {
+    a[0].null() ? sqlite3_result_null(c) : sqlite3_result_double(c, std::sqrt(a[0].number()));
+}
 void toNumber(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_null(c) : setNumber(c, a[0].number()); }
 
 // --- dates and conversions ---
@@ -176,17 +184,33 @@ void registerFunctions(sqlite3* db, FunctionHost* host) {
         bool deterministic;
     };
     const Def defs[] = {
-        {"ORA_SYSDATE", {0}, sysdate, false}, {"ORA_USER", {0}, user, false}, {"ORA_UID", {0}, uid, false},
-        {"ORA_NEXTVAL", {1}, nextval, false}, {"ORA_CURRVAL", {1}, currval, false}, {"ORA_CALL", {-1}, call, false},
-        {"NVL", {2}, nvl, true}, {"NVL2", {3}, nvl2, true}, {"DECODE", {-1}, decode, true},
-        {"GREATEST", {-1}, extreme<1>, true}, {"LEAST", {-1}, extreme<-1>, true},
-        {"TRUNC", {1, 2}, trunc, true}, {"ROUND", {1, 2}, round, true}, {"MOD", {2}, mod, true},
-        {"FLOOR", {1}, floorFn, true}, {"CEIL", {1}, ceilFn, true}, {"POWER", {2}, power, true},
-        {"SQRT", {1}, sqrtFn, true}, {"TO_NUMBER", {1, 2}, toNumber, true},
-        {"TO_DATE", {1, 2}, toDate, false}, {"TO_CHAR", {1, 2}, toChar, true},
-        {"ADD_MONTHS", {2}, addMonths, true}, {"LAST_DAY", {1}, lastDay, true},
-        {"ORA_IMPLICIT_DATE", {1}, implicitDate, false}, {"ORA_IMPLICIT_NUMBER", {1}, implicitNumber, true},
-        {"ORA_DATE_OPERAND", {2}, dateOperand, false}, {"ORA_NUMBER_OPERAND", {2}, numberOperand, true},
+        {"ORA_SYSDATE", {0}, sysdate, false},
+        {"ORA_USER", {0}, user, false},
+        {"ORA_UID", {0}, uid, false},
+        {"ORA_NEXTVAL", {1}, nextval, false},
+        {"ORA_CURRVAL", {1}, currval, false},
+        {"ORA_CALL", {-1}, call, false},
+        {"NVL", {2}, nvl, true},
+        {"NVL2", {3}, nvl2, true},
+        {"DECODE", {-1}, decode, true},
+        {"GREATEST", {-1}, extreme<1>, true},
+        {"LEAST", {-1}, extreme<-1>, true},
+        {"TRUNC", {1, 2}, trunc, true},
+        {"ROUND", {1, 2}, round, true},
+        {"MOD", {2}, mod, true},
+        {"FLOOR", {1}, floorFn, true},
+        {"CEIL", {1}, ceilFn, true},
+        {"POWER", {2}, power, true},
+        {"SQRT", {1}, sqrtFn, true},
+        {"TO_NUMBER", {1, 2}, toNumber, true},
+        {"TO_DATE", {1, 2}, toDate, false},
+        {"TO_CHAR", {1, 2}, toChar, true},
+        {"ADD_MONTHS", {2}, addMonths, true},
+        {"LAST_DAY", {1}, lastDay, true},
+        {"ORA_IMPLICIT_DATE", {1}, implicitDate, false},
+        {"ORA_IMPLICIT_NUMBER", {1}, implicitNumber, true},
+        {"ORA_DATE_OPERAND", {2}, dateOperand, false},
+        {"ORA_NUMBER_OPERAND", {2}, numberOperand, true},
     };
     for (const auto& d : defs)
         for (int n : d.argcs) addFunction(db, host, d.name, n, d.body, d.deterministic);

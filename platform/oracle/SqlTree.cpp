@@ -44,14 +44,17 @@ Tokens flatten(const Nodes& nodes) {
 
 bool isKeyword(const std::string& w) {
     static const std::unordered_set<std::string> words = {
-        "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "NULL", "IS", "IN", "EXISTS", "BETWEEN", "LIKE",
-        "ESCAPE", "AS", "ON", "JOIN", "LEFT", "RIGHT", "FULL", "INNER", "OUTER", "CROSS", "NATURAL",
-        "GROUP", "BY", "ORDER", "HAVING", "UNION", "ALL", "MINUS", "INTERSECT", "DISTINCT", "CASE",
-        "WHEN", "THEN", "ELSE", "END", "INSERT", "INTO", "VALUES", "UPDATE", "SET", "DELETE", "CREATE",
-        "TABLE", "INDEX", "VIEW", "ASC", "DESC", "NULLS", "OVER", "PARTITION", "PRIMARY", "KEY",
-        "UNIQUE", "CONSTRAINT", "REFERENCES", "FOREIGN", "DEFAULT", "CHECK", "DROP", "ALTER", "WITH",
-        "RETURNING", "USING", "MERGE", "MATCHED", "FOR", "CONNECT", "START", "PRIOR", "LIMIT", "ANY",
-        "SOME", "WINDOW", "ROWS", "RANGE", "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT"};
+        "SELECT",     "FROM",    "WHERE",   "AND",       "OR",      "NOT",       "NULL",      "IS",
+        "IN",         "EXISTS",  "BETWEEN", "LIKE",      "ESCAPE",  "AS",        "ON",        "JOIN",
+        "LEFT",       "RIGHT",   "FULL",    "INNER",     "OUTER",   "CROSS",     "NATURAL",   "GROUP",
+        "BY",         "ORDER",   "HAVING",  "UNION",     "ALL",     "MINUS",     "INTERSECT", "DISTINCT",
+        "CASE",       "WHEN",    "THEN",    "ELSE",      "END",     "INSERT",    "INTO",      "VALUES",
+        "UPDATE",     "SET",     "DELETE",  "CREATE",    "TABLE",   "INDEX",     "VIEW",      "ASC",
+        "DESC",       "NULLS",   "OVER",    "PARTITION", "PRIMARY", "KEY",       "UNIQUE",    "CONSTRAINT",
+        "REFERENCES", "FOREIGN", "DEFAULT", "CHECK",     "DROP",    "ALTER",     "WITH",      "RETURNING",
+        "USING",      "MERGE",   "MATCHED", "FOR",       "CONNECT", "START",     "PRIOR",     "LIMIT",
+        "ANY",        "SOME",    "WINDOW",  "ROWS",      "RANGE",   "UNBOUNDED", "PRECEDING", "FOLLOWING",
+        "CURRENT"};
     return words.count(w) > 0;
 }
 

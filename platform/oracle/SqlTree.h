@@ -9,7 +9,7 @@
 namespace oracle {
 
 struct Node {
-    Token token;                 // for a group: the "(" symbol
+    Token token;  // for a group: the "(" symbol
     std::vector<Node> children;  // set for a group
     bool group = false;
 
@@ -20,7 +20,9 @@ struct Node {
     static Node symbol(const std::string& s) { return Node{{TokenKind::Symbol, s}, {}, false}; }
     static Node string(const std::string& s) { return Node{{TokenKind::String, s}, {}, false}; }
     static Node quoted(const std::string& s) { return Node{{TokenKind::Quoted, s}, {}, false}; }
-    static Node groupOf(std::vector<Node> children) { return Node{{TokenKind::Symbol, "("}, std::move(children), true}; }
+    static Node groupOf(std::vector<Node> children) {
+        return Node{{TokenKind::Symbol, "("}, std::move(children), true};
+    }
 };
 
 using Nodes = std::vector<Node>;

@@ -15,8 +15,7 @@ std::string Arg::text() const {
     case SQLITE_INTEGER: return std::to_string(sqlite3_value_int64(v));
     case SQLITE_FLOAT: return numberText(sqlite3_value_double(v));
     case SQLITE_NULL: return {};
-    default:
-        return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)));
+    default: return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), size_t(sqlite3_value_bytes(v)));
     }
 }
 
@@ -46,20 +45,23 @@ void setText(sqlite3_context* ctx, const std::string& text) {
 }
 
 void setNumber(sqlite3_context* ctx, double value) {
-    if (value == std::floor(value) && std::fabs(value) < 9e15) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
+    if (value == std::floor(value) && std::fabs(value) < 9e15)
+        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
     else sqlite3_result_double(ctx, value);
 }
 
 void setResult(sqlite3_context* ctx, const db::Value& value) {
-    std::visit([&](auto&& x) {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) sqlite3_result_null(ctx);
-        else if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_result_int64(ctx, x);
-        else if constexpr (std::is_same_v<T, double>) sqlite3_result_double(ctx, x);
-        else if constexpr (std::is_same_v<T, std::string>) setText(ctx, x);
-        else if constexpr (std::is_same_v<T, db::DateTime>) sqlite3_result_double(ctx, x.days);
-        else sqlite3_result_blob(ctx, x.bytes.data(), int(x.bytes.size()), SQLITE_TRANSIENT);
-    }, value);
+    std::visit(
+        [&](auto&& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::monostate>) sqlite3_result_null(ctx);
+            else if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_result_int64(ctx, x);
+            else if constexpr (std::is_same_v<T, double>) sqlite3_result_double(ctx, x);
+            else if constexpr (std::is_same_v<T, std::string>) setText(ctx, x);
+            else if constexpr (std::is_same_v<T, db::DateTime>) sqlite3_result_double(ctx, x.days);
+            else sqlite3_result_blob(ctx, x.bytes.data(), int(x.bytes.size()), SQLITE_TRANSIENT);
+        },
+        value);
 }
 
 int compareArgs(const Arg& a, const Arg& b) {

@@ -15,15 +15,15 @@ struct Arg {
     int type() const { return sqlite3_value_type(v); }
     bool null() const { return type() == SQLITE_NULL; }
     bool numeric() const { return type() == SQLITE_INTEGER || type() == SQLITE_FLOAT; }
-    std::string text() const;       // numbers as Oracle writes them
-    double number() const;          // text converted as TO_NUMBER does; throws ORA-01722
+    std::string text() const;  // numbers as Oracle writes them
+    double number() const;  // text converted as TO_NUMBER does; throws ORA-01722
     long long integer() const { return static_cast<long long>(number()); }
 };
 
 db::Value toValue(sqlite3_value* v);
 void setResult(sqlite3_context* ctx, const db::Value& value);
 void setText(sqlite3_context* ctx, const std::string& text);  // empty -> null
-void setNumber(sqlite3_context* ctx, double value);          // whole numbers as integers
+void setNumber(sqlite3_context* ctx, double value);  // whole numbers as integers
 
 // -1 / 0 / 1 with Oracle's implicit conversion between text and numbers.
 int compareArgs(const Arg& a, const Arg& b);

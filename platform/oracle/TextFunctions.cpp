@@ -40,11 +40,13 @@ void instr(sqlite3_context* c, const Args& a) {
     long long found = 0, seen = 0;
     if (pos > 0) {
         for (size_t k = 0; k < starts.size() && !found; ++k)
-            if (static_cast<long long>(starts[k]) >= pos && ++seen == occurrence) found = static_cast<long long>(starts[k]);
+            if (static_cast<long long>(starts[k]) >= pos && ++seen == occurrence)
+                found = static_cast<long long>(starts[k]);
     } else {
         long long limit = n + pos + 1;  // search backwards from here
         for (size_t k = starts.size(); k-- > 0 && !found;)
-            if (static_cast<long long>(starts[k]) <= limit && ++seen == occurrence) found = static_cast<long long>(starts[k]);
+            if (static_cast<long long>(starts[k]) <= limit && ++seen == occurrence)
+                found = static_cast<long long>(starts[k]);
     }
     sqlite3_result_int64(c, found);
 }
@@ -84,12 +86,17 @@ void replace(sqlite3_context* c, const Args& a) {
     const std::string from = a[1].null() ? "" : a[1].text();
     const std::string to = a.size() > 2 && !a[2].null() ? a[2].text() : "";
     if (from.empty()) return setText(c, s);
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+        s.replace(p, from.size(), to);
     setText(c, s);
 }
 
-void upper(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_null(c) : setText(c, upperText(a[0].text())); }
-void lower(sqlite3_context* c, const Args& a) { a[0].null() ? sqlite3_result_null(c) : setText(c, lowerText(a[0].text())); }
+void upper(sqlite3_context* c, const Args& a) {
+    a[0].null() ? sqlite3_result_null(c) : setText(c, upperText(a[0].text()));
+}
+void lower(sqlite3_context* c, const Args& a) {
+    a[0].null() ? sqlite3_result_null(c) : setText(c, lowerText(a[0].text()));
+}
 
 // a || b: null counts as empty text; an empty result is null.
 void concat(sqlite3_context* c, const Args& a) {
@@ -160,10 +167,11 @@ void registerTextFunctions(sqlite3* db, FunctionHost* host) {
         FunctionBody body;
     };
     const Def defs[] = {
-        {"SUBSTR", {2, 3}, substr}, {"INSTR", {2, 3, 4}, instr}, {"LPAD", {2, 3}, lpad}, {"RPAD", {2, 3}, rpad},
-        {"TRIM", {1}, trim}, {"LTRIM", {1, 2}, ltrim}, {"RTRIM", {1, 2}, rtrim}, {"REPLACE", {2, 3}, replace},
-        {"UPPER", {1}, upper}, {"LOWER", {1}, lower}, {"ORA_CONCAT", {-1}, concat}, {"CONCAT", {2}, concat},
-        {"CHR", {1}, chr}, {"LIKE", {2, 3}, like},
+        {"SUBSTR", {2, 3}, substr}, {"INSTR", {2, 3, 4}, instr},  {"LPAD", {2, 3}, lpad},
+        {"RPAD", {2, 3}, rpad},     {"TRIM", {1}, trim},          {"LTRIM", {1, 2}, ltrim},
+        {"RTRIM", {1, 2}, rtrim},   {"REPLACE", {2, 3}, replace}, {"UPPER", {1}, upper},
+        {"LOWER", {1}, lower},      {"ORA_CONCAT", {-1}, concat}, {"CONCAT", {2}, concat},
+        {"CHR", {1}, chr},          {"LIKE", {2, 3}, like},
     };
     for (const auto& d : defs)
         for (int n : d.argcs) addFunction(db, host, d.name, n, d.body);

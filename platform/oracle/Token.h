@@ -9,7 +9,8 @@ enum class TokenKind { Word, Quoted, String, Number, Param, Symbol };
 
 struct Token {
     TokenKind kind = TokenKind::Symbol;
-    std::string text;  // Word: upper case; Quoted: as written, without quotes; String: contents; Param: name in upper case
+    std::string
+        text;  // Word: upper case; Quoted: as written, without quotes; String: contents; Param: name in upper case
     bool is(const char* s) const { return (kind == TokenKind::Word || kind == TokenKind::Symbol) && text == s; }
     bool isWord() const { return kind == TokenKind::Word; }
     bool isName() const { return kind == TokenKind::Word || kind == TokenKind::Quoted; }

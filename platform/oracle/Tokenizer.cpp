@@ -46,7 +46,8 @@ private:
         std::string s;
         ++i_;
         for (;;) {
-            if (i_ >= t_.size()) fail(quote == '\'' ? "quoted string not properly terminated" : "quoted name not properly terminated");
+            if (i_ >= t_.size())
+                fail(quote == '\'' ? "quoted string not properly terminated" : "quoted name not properly terminated");
             char c = t_[i_++];
             if (c == quote) {
                 if (at(i_) != quote) return s;

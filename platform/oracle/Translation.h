@@ -9,23 +9,23 @@
 namespace oracle {
 
 enum class StatementKind {
-    Sql,             // runs as `sql` (query, DML or DDL)
+    Sql,  // runs as `sql` (query, DML or DDL)
     CreateSequence,  // objectName, start, increment
-    DropSequence,    // objectName
-    CreateTempTable, // objectName, sql = CREATE TEMP TABLE ...
-    DropTable,       // objectName; a work table leaves the catalog too
-    CreateIndex,     // objectName = the indexed table (a work table's index goes with the table)
+    DropSequence,  // objectName
+    CreateTempTable,  // objectName, sql = CREATE TEMP TABLE ...
+    DropTable,  // objectName; a work table leaves the catalog too
+    CreateIndex,  // objectName = the indexed table (a work table's index goes with the table)
     Commit,
     Rollback,
-    SetRole,         // handled by the session, never cached
-    Block,           // PL/SQL, handled by the block runner
+    SetRole,  // handled by the session, never cached
+    Block,  // PL/SQL, handled by the block runner
 };
 
 struct Translation {
     StatementKind kind = StatementKind::Sql;
-    std::vector<std::string> sql;          // SQLite statements, run in order
+    std::vector<std::string> sql;  // SQLite statements, run in order
     std::vector<std::string> returningInto;  // parameters that receive RETURNING values
-    std::vector<db::DataType> columnHints;   // type of select-list items known from the text
+    std::vector<db::DataType> columnHints;  // type of select-list items known from the text
     std::string objectName;
     std::int64_t start = 1;
     std::int64_t increment = 1;

@@ -35,7 +35,8 @@ bool endsValue(const Node& n) {
 bool hasAlias(const Nodes& item) {
     if (item.size() < 2) return false;
     const Node& last = item.back();
-    if (last.group || !(last.token.kind == TokenKind::Quoted || (last.isWord() && !isKeyword(last.token.text)))) return false;
+    if (last.group || !(last.token.kind == TokenKind::Quoted || (last.isWord() && !isKeyword(last.token.text))))
+        return false;
     const Node& before = item[item.size() - 2];
     return before.is("AS") || endsValue(before);
 }
@@ -127,7 +128,7 @@ void takeReturningInto(Nodes& tree, Translation& out) {
 }  // namespace
 
 bool isSchemaName(const std::string& w) {
-    static const std::array<const char*, 10> schemas = {"ORVEX", "ORVEX_VEN", "ORVEX_FIN", "ORVEX_MAT", "ORVEX_FIS",
+    static const std::array<const char*, 10> schemas = {"ORVEX",    "ORVEX_VEN", "ORVEX_FIN", "ORVEX_MAT", "ORVEX_FIS",
                                                         "ORVEX_RH", "ORVEX_PEC", "ORVEX_PCP", "ORVEX_FRO", "ORVEX_NFE"};
     for (auto* s : schemas)
         if (w == s) return true;

@@ -49,8 +49,8 @@ void final(sqlite3_context* ctx) {
 }  // namespace
 
 void registerWindowFunctions(sqlite3* db) {
-    sqlite3_create_window_function(db, "ORA_COUNT_DISTINCT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, step, final,
-                                   value, inverse, nullptr);
+    sqlite3_create_window_function(db, "ORA_COUNT_DISTINCT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, step,
+                                   final, value, inverse, nullptr);
 }
 
 }  // namespace oracle

@@ -70,8 +70,8 @@ TEST(CodigoBarra, GeneralCheckDigitIsNeverZero) {
 TEST(CodigoBarra, AmountIsRoundedToTheCent) {
     TqzTitulo t;
     PreencherItau(t);
-    const std::pair<double, const char*> casos[] = {{0.29, "0000000029"}, {1234.56, "0000123456"},
-                                                    {1.005, "0000000101"}, {99999999.99, "9999999999"}};
+    const std::pair<double, const char*> casos[] = {
+        {0.29, "0000000029"}, {1234.56, "0000123456"}, {1.005, "0000000101"}, {99999999.99, "9999999999"}};
     for (const auto& [valor, campo] : casos) {
         t.ValorDocumento = Currency::FromDouble(valor);
         EXPECT_EQ(t.CodigoBarra().Codigo.mid(9, 10), QString::fromLatin1(campo)) << valor;
@@ -80,8 +80,8 @@ TEST(CodigoBarra, AmountIsRoundedToTheCent) {
 
 TEST(FatorVencimento, AroundBothBoundaries) {
     const std::tuple<int, unsigned, unsigned, const char*> casos[] = {
-        {1997, 10, 8, "0001"},  {2000, 7, 2, "0999"},   {2000, 7, 3, "1000"},  {2025, 2, 21, "9999"},
-        {2025, 2, 22, "1000"},  {2025, 2, 23, "1001"},  {2049, 10, 13, "9999"}, {2049, 10, 14, "1000"},
+        {1997, 10, 8, "0001"}, {2000, 7, 2, "0999"},  {2000, 7, 3, "1000"},   {2025, 2, 21, "9999"},
+        {2025, 2, 22, "1000"}, {2025, 2, 23, "1001"}, {2049, 10, 13, "9999"}, {2049, 10, 14, "1000"},
     };
     for (const auto& [ano, mes, dia, fator] : casos)
         EXPECT_EQ(FatorVencimento(TDateTime::FromDate(ano, mes, dia)), QString::fromLatin1(fator)) << ano << mes << dia;
@@ -111,7 +111,8 @@ TEST(CodigoBarra, RefusesBadSlipsNamingThem) {
 
     t.DataVencimento = TDateTime::FromDate(2000, 7, 3);
     t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("12A45");
-    EXPECT_EQ(MensagemDe(t), QStringLiteral("Título (%1): o campo NumeroConta deve conter somente dígitos (\"12A45\")").arg(titulo));
+    EXPECT_EQ(MensagemDe(t),
+              QStringLiteral("Título (%1): o campo NumeroConta deve conter somente dígitos (\"12A45\")").arg(titulo));
     EXPECT_THROW(t.DigitoNossoNumero(), EConvertError);
 }
 
@@ -140,7 +141,8 @@ TEST(LinhaDigitavel, ShapeOfAFullCode) {
 
 TEST(CodificarBarras, InterleavesPairsBetweenStartAndStop) {
     // "12": 1 = 10001 (bars), 2 = 01001 (spaces) -> 1 0 0 1 0 0 0 0 1 1.
-    EXPECT_EQ(CodificarBarras(QStringLiteral("12")), QStringLiteral("0000") + QStringLiteral("1001000011") + QStringLiteral("100"));
+    EXPECT_EQ(CodificarBarras(QStringLiteral("12")),
+              QStringLiteral("0000") + QStringLiteral("1001000011") + QStringLiteral("100"));
     EXPECT_EQ(CodificarBarras(QStringLiteral("123")), CodificarBarras(QStringLiteral("0123")));
     EXPECT_EQ(CodificarBarras(QStringLiteral("12a4")), QStringLiteral("Erro"));
     EXPECT_EQ(CodificarBarras(QStringLiteral("34197100000000001001091234567800057123457000")).size(), 227);

@@ -147,7 +147,8 @@ TEST(ArquivosBanco, BanksWithoutFilesRefuseWithTheirCodeAndName) {
     for (const char* codigo : recusam) {
         SCOPED_TRACE(codigo);
         const auto banco = CriarClasseBanco(S("TqzBanco") + S(codigo));
-        const QString sufixo = QStringLiteral(" não está disponível para o banco %1 - %2").arg(S(codigo), banco->GetNomeBanco());
+        const QString sufixo =
+            QStringLiteral(" não está disponível para o banco %1 - %2").arg(S(codigo), banco->GetNomeBanco());
         TqzCobranca cobranca;
         QStringList linhas;
         try {
@@ -177,7 +178,8 @@ TEST(ArquivosBanco, SomeBanksDeclineQuietly) {
 }
 
 TEST(ArquivosBanco, FileBanksUseTheInstalledLayoutsOrAreUnavailable) {
-    const QString classeAusente = QStringLiteral("Processamento de arquivos remessa / retorno para o banco %1 não está disponível");
+    const QString classeAusente =
+        QStringLiteral("Processamento de arquivos remessa / retorno para o banco %1 não está disponível");
     const QString operacaoAusente = QStringLiteral("A geração de arquivo remessa para o banco %1 não está disponível");
     TqzCobranca cobranca;
     QStringList linhas;
@@ -192,15 +194,15 @@ TEST(ArquivosBanco, FileBanksUseTheInstalledLayoutsOrAreUnavailable) {
         ChamarBanco(QStringLiteral("999"), classeAusente, operacaoAusente, gerar);
         ADD_FAILURE();
     } catch (const EqzCobranca& e) {
-        EXPECT_EQ(e.Mensagem(), QStringLiteral("Processamento de arquivos remessa / retorno para o banco 999 não está disponível"));
+        EXPECT_EQ(e.Mensagem(),
+                  QStringLiteral("Processamento de arquivos remessa / retorno para o banco 999 não está disponível"));
     }
 
-    RegistrarArquivosBanco(QStringLiteral("653"),
-                           {[](const TqzBancoBase& banco, TqzCobranca&, QStringList& remessa) {
-                                remessa << banco.Codigo();
-                                return true;
-                            },
-                            {}});
+    RegistrarArquivosBanco(QStringLiteral("653"), {[](const TqzBancoBase& banco, TqzCobranca&, QStringList& remessa) {
+                                                       remessa << banco.Codigo();
+                                                       return true;
+                                                   },
+                                                   {}});
     EXPECT_TRUE(ChamarBanco(QStringLiteral("653"), classeAusente, operacaoAusente, gerar));
     EXPECT_EQ(linhas, QStringList{QStringLiteral("653")});
     RegistrarArquivosBanco(QStringLiteral("653"), {});

@@ -30,7 +30,8 @@ TEST(FormatarMascara, TaxNumbersAndPostalCode) {
               QStringLiteral("123.456.789-01"));
     EXPECT_EQ(FormatarMascara(QStringLiteral("12345678000195"), QStringLiteral("!00\\.000\\.000\\/0000\\-00;0; ")),
               QStringLiteral("12.345.678/0001-95"));
-    EXPECT_EQ(FormatarMascara(QStringLiteral("12345678"), QStringLiteral("00000-000;0; ")), QStringLiteral("12345-678"));
+    EXPECT_EQ(FormatarMascara(QStringLiteral("12345678"), QStringLiteral("00000-000;0; ")),
+              QStringLiteral("12345-678"));
     // Placed from the right with "!": missing leading positions stay blank.
     EXPECT_EQ(FormatarMascara(QStringLiteral("1234501"), QStringLiteral("!###\\.###\\.###\\.###\\-##;0; ")),
               QStringLiteral("   .   . 12.345-01"));

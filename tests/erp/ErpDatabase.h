@@ -36,8 +36,7 @@ protected:
     }
     static db::Value value(db::SqlSession& s, const std::string& sql, std::vector<db::BoundParam> params = {}) {
         auto rs = run(s, sql, std::move(params));
-        if (rs.rows.size() != 1 || rs.rows[0].size() != 1)
-            throw std::logic_error("expected one value from: " + sql);
+        if (rs.rows.size() != 1 || rs.rows[0].size() != 1) throw std::logic_error("expected one value from: " + sql);
         return rs.rows[0][0];
     }
 

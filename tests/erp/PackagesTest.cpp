@@ -35,8 +35,9 @@ protected:
             {{"U", user}, {"P", num(programa)}, {"I", num(inserir)}, {"A", num(alterar)}, {"E", num(excluir)}});
     }
     std::vector<db::Value> rights() {
-        auto rs = run("SELECT NVL(orvex.pkg_orvex.get_NO_INSERT,0) NO_INSERT, NVL(orvex.pkg_orvex.get_NO_UPDATE,0) "
-                      "NO_UPDATE, NVL(orvex.pkg_orvex.get_NO_DELETE,0) NO_DELETE from DUAL");
+        auto rs =
+            run("SELECT NVL(orvex.pkg_orvex.get_NO_INSERT,0) NO_INSERT, NVL(orvex.pkg_orvex.get_NO_UPDATE,0) "
+                "NO_UPDATE, NVL(orvex.pkg_orvex.get_NO_DELETE,0) NO_DELETE from DUAL");
         return rs.rows.at(0);
     }
     std::string user() { return std::get<std::string>(value("SELECT USER FROM DUAL")); }
@@ -47,7 +48,10 @@ TEST_F(ErpRights, FollowTheUsersRowForTheSessionsProgram) {
     grant(user(), 270, 0, 1, 0);
     grant("OUTRO_USUARIO", 271, 1, 1, 1);
 
-    struct Case { std::int64_t programa; std::vector<db::Value> expected; };
+    struct Case {
+        std::int64_t programa;
+        std::vector<db::Value> expected;
+    };
     const Case cases[] = {
         {4232, {num(0), num(1), num(0)}},
         {270, {num(1), num(0), num(1)}},
@@ -79,7 +83,10 @@ TEST_F(ErpRights, NoneBeforeAProgramIsSelected) {
 }
 
 TEST_F(ErpPackages, ErrorWordingForTheErrorWindow) {
-    struct Case { std::string raw; std::string wording; };
+    struct Case {
+        std::string raw;
+        std::string wording;
+    };
     const Case cases[] = {
         {"ORA-20001: Pedido sem itens!\nORA-06512: at line 1", "Pedido sem itens!"},
         {"ORA-00001: unique constraint (ORVEX_VEN.PK_ROMANEIO) violated",
@@ -88,7 +95,8 @@ TEST_F(ErpPackages, ErrorWordingForTheErrorWindow) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(value("select orvex.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", c.raw}}),
-                  db::Value(c.wording)) << c.raw;
+                  db::Value(c.wording))
+            << c.raw;
 }
 
 TEST_F(ErpPackages, ApplicationErrorOfTheDatabaseReachesTheCallerAsOracleWouldRaiseIt) {
@@ -110,9 +118,7 @@ TEST_F(ErpPackages, ReplicationModeAroundReplicatedWrites) {
     EXPECT_EQ(mode(), num(0));
 }
 
-TEST_F(ErpPackages, NlsParametersAreAccepted) {
-    EXPECT_NO_THROW(run("BEGIN ORVEX.SET_NLS_PARAMETERS; END;"));
-}
+TEST_F(ErpPackages, NlsParametersAreAccepted) { EXPECT_NO_THROW(run("BEGIN ORVEX.SET_NLS_PARAMETERS; END;")); }
 
 // The accounting posting keeps its inconsistencies while its transaction is
 // rolled back; the error window then records, lists and resets them.
@@ -121,14 +127,20 @@ TEST_F(ErpPackages, AccountingInconsistenciesSurviveTheFailedPostingAndAreWritte
         "BEGIN ORVEX_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(:E, :D, :C, :S, :N, :T); END;";
     session->startTransaction();
     for (const char* chave : {"NF 10", "NF 11"})
-        run(registra, {{"E", num(1)}, {"D", db::DateTime{46000}}, {"C", std::string(chave)},
-                       {"S", std::string("NFS")}, {"N", std::string("10")}, {"T", std::string("Conta inexistente")}});
+        run(registra, {{"E", num(1)},
+                       {"D", db::DateTime{46000}},
+                       {"C", std::string(chave)},
+                       {"S", std::string("NFS")},
+                       {"N", std::string("10")},
+                       {"T", std::string("Conta inexistente")}});
     session->rollback();
 
-    const std::string grava = std::string("BEGIN") + "  ORVEX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;";
+    const std::string grava =
+        std::string("BEGIN") + "  ORVEX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;" + "END;";
     run(grava);
-    auto rs = run("select i.*, substr(i.descricao_erro, 1, 250) descricao "
-                  "from orvex_fis.inconsistencia_contabilizacao i order by i.data, i.especie");
+    auto rs =
+        run("select i.*, substr(i.descricao_erro, 1, 250) descricao "
+            "from orvex_fis.inconsistencia_contabilizacao i order by i.data, i.especie");
     ASSERT_EQ(rs.rows.size(), 2u);
 
     run(grava);

@@ -20,7 +20,8 @@ TEST(ErpSchemaScripts, EveryScriptBelongsToASchemaOfTheRunOrder) {
 // Each statement creates an object of the script's own schema, so that a
 // table put in the wrong file, or stray text, shows up here.
 TEST(ErpSchemaScripts, EveryStatementCreatesAnObjectOfItsOwnSchema) {
-    const std::regex create(R"(^CREATE (GLOBAL TEMPORARY TABLE|TABLE|UNIQUE INDEX|INDEX|SEQUENCE|VIEW) ([A-Z_]+)\.[A-Z_0-9]+\b)");
+    const std::regex create(
+        R"(^CREATE (GLOBAL TEMPORARY TABLE|TABLE|UNIQUE INDEX|INDEX|SEQUENCE|VIEW) ([A-Z_]+)\.[A-Z_0-9]+\b)");
     const std::regex onTable(R"(\bON ([A-Z_]+)\.[A-Z_0-9]+ \()");
     for (const auto& script : erp::detail::embeddedSchemaScripts()) {
         for (const std::string& statement : erp::splitSqlScript(script.text)) {

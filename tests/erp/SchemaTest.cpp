@@ -41,7 +41,8 @@ TEST_F(ErpSchema, KeysRefuseDuplicates) {
               "no error");
     run("INSERT INTO ORVEX.PREFERENCIA_USUARIO (ID_PREFERENCIA_USUARIO, USERNAME, FORM) VALUES (1, 'ANA', 'F')");
     EXPECT_NE(errorOf("INSERT INTO ORVEX.PREFERENCIA_USUARIO (ID_PREFERENCIA_USUARIO, USERNAME, FORM) "
-                      "VALUES (2, 'ANA', 'F')"), "no error");
+                      "VALUES (2, 'ANA', 'F')"),
+              "no error");
 }
 
 // Work tables and the host's session rows belong to one connection and

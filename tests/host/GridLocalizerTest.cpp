@@ -22,8 +22,9 @@ std::string write(const QTemporaryDir& dir, const char* name, const std::string&
 TEST(GridLocalizerTest, TranslatesFromTheSelectedLanguageOnlyWhileActive) {
     QTemporaryDir dir;
     TcxLocalizer localizer(nullptr);
-    localizer.LoadFromFile(write(dir, "t.ini", "; grid texts\n[English]\nNoData=<No data>\n\n[Portuguese]\n"
-                                               "NoData = <Sem dados>\nSum=Soma=Total\n"));
+    localizer.LoadFromFile(write(dir, "t.ini",
+                                 "; grid texts\n[English]\nNoData=<No data>\n\n[Portuguese]\n"
+                                 "NoData = <Sem dados>\nSum=Soma=Total\n"));
     EXPECT_EQ(localizer.languages(), (std::vector<std::string>{"English", "Portuguese"}));
     localizer.setLanguageIndex(1);
     EXPECT_EQ(localizer.text("NoData", "<built-in>"), "<built-in>");
@@ -73,7 +74,8 @@ TEST(InstallationSettingsTest, RolePasswordFromTheEnvironmentBeforeTheFile) {
     settings::writeSettingsFile({{"database/role_password", "from-file"}, {"host/user", "ANA"}});
     const auto permissions = QFile::permissions(QString::fromStdString(settings::settingsFilePath()));
     EXPECT_TRUE(permissions.testFlag(QFileDevice::ReadOwner));
-    for (auto other : {QFileDevice::ReadGroup, QFileDevice::WriteGroup, QFileDevice::ReadOther, QFileDevice::WriteOther})
+    for (auto other :
+         {QFileDevice::ReadGroup, QFileDevice::WriteGroup, QFileDevice::ReadOther, QFileDevice::WriteOther})
         EXPECT_FALSE(permissions.testFlag(other));
     EXPECT_EQ(settings::rolePassword(), "from-file");
     EXPECT_EQ(settings::setting("host/user"), "ANA");

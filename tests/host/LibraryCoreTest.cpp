@@ -55,8 +55,8 @@ protected:
     // Connects Database1 by itself with the demo user and reads the session's company.
     db::Value companyAfterConnect(const std::string& defaultCompany) {
         database().setHandle(nullptr);
-        database().setParams({"SERVER NAME=" + file, "USER NAME=ANA", "PASSWORD=user-secret",
-                              "DEFAULT COMPANY=" + defaultCompany});
+        database().setParams(
+            {"SERVER NAME=" + file, "USER NAME=ANA", "PASSWORD=user-secret", "DEFAULT COMPANY=" + defaultCompany});
         database().open();
         std::vector<db::BoundParam> none;
         return database().session().execute("SELECT ORVEX.PKG_ORVEX.GET_EMPRESA FROM DUAL", none).rows.at(0).at(0);
@@ -70,11 +70,13 @@ protected:
 
 TEST_F(LibraryCoreTest, SessionRowsBecomeTheParameterListInRowOrder) {
     std::vector<db::BoundParam> none;
-    for (const char* row : {"('*BDE*PASSWORD', 5, 'p')", "('*BDE*LANGUAGE', 1, '3')", "('*BDE*USER*BDE* NAME', 4, 'ANA')",
-                            "('*BDE*LANGUAGE', 2, '2')", "('HOST ROW', 3, 'kept')"})
+    for (const char* row :
+         {"('*BDE*PASSWORD', 5, 'p')", "('*BDE*LANGUAGE', 1, '3')", "('*BDE*USER*BDE* NAME', 4, 'ANA')",
+          "('*BDE*LANGUAGE', 2, '2')", "('HOST ROW', 3, 'kept')"})
         session->execute(std::string("INSERT INTO ORVEX.ORVEX_SESSION (NAME, N_VALUE, C_VALUE) VALUES ") + row, none);
     biblioteca::DBSync(session.get());
-    EXPECT_EQ(database().params(), (std::vector<std::string>{"LANGUAGE=3", "LANGUAGE=2", "USER NAME=ANA", "PASSWORD=p"}));
+    EXPECT_EQ(database().params(),
+              (std::vector<std::string>{"LANGUAGE=3", "LANGUAGE=2", "USER NAME=ANA", "PASSWORD=p"}));
     EXPECT_EQ(database().handle(), session.get());
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 3);
     EXPECT_EQ(LeParametrosSessaoBDE(), "");  // consumed once

@@ -1,7 +1,7 @@
 // libromaneio.so loaded with dlopen, as the host loads it, on a database
 // session of the test's own (the host's handle).
-#include "erp/demo/DemoData.h"
 #include "erp/Packages.h"
+#include "erp/demo/DemoData.h"
 #include "hostapp/RomaneioLibrary.h"
 #include "hostapp/SessionRows.h"
 #include "platform/oracle/Clock.h"
@@ -122,9 +122,10 @@ TEST_F(LibraryTest, ModalWorkbenchOpensOnlyWhenTheClocksAgree) {
     syncWith({});
     EXPECT_EQ(runModal(), std::vector<std::string>{"TF_Romaneio"});
     const double local = std::get<db::DateTime>([&] {
-        std::vector<db::BoundParam> none;
-        return session->execute("SELECT SYSDATE FROM DUAL", none).rows.at(0).at(0);
-    }()).days;
+                             std::vector<db::BoundParam> none;
+                             return session->execute("SELECT SYSDATE FROM DUAL", none).rows.at(0).at(0);
+                         }())
+                             .days;
     for (double offset : {0.2, -0.2}) {
         oracle::setClockForTests([=] { return db::DateTime{local + offset}; });
         EXPECT_EQ(runModal(), std::vector<std::string>{"Data/hora do servidor é muito diferente do computador local."})
@@ -141,9 +142,8 @@ TEST_F(LibraryTest, LibExitFreesTheSharedWindowsInCreationOrder) {
                                           "TF_PesquisaGlobal5Report", "TF_Erro"};
     for (QWidget* w : QApplication::topLevelWidgets())
         if (std::find(shared.begin(), shared.end(), w->objectName().toStdString()) != shared.end())
-            QObject::connect(w, &QObject::destroyed, [&freed, name = w->objectName().toStdString()] {
-                freed.push_back(name);
-            });
+            QObject::connect(w, &QObject::destroyed,
+                             [&freed, name = w->objectName().toStdString()] { freed.push_back(name); });
     library->LibExit();
     EXPECT_EQ(freed, shared);
 }

@@ -20,7 +20,8 @@ std::optional<hostapp::HostOptions> parse(std::vector<std::string> args, std::st
 
 TEST(HostOptionsTest, ReadsEveryOptionAndRefusesBadValues) {
     std::string message;
-    auto options = parse({"--db", "/tmp/x.db", "--language", "3", "--company", "2", "--png-dir", "out", "--modal"}, message);
+    auto options =
+        parse({"--db", "/tmp/x.db", "--language", "3", "--company", "2", "--png-dir", "out", "--modal"}, message);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->databasePath, "/tmp/x.db");
     EXPECT_EQ(options->language, 3);

@@ -46,11 +46,11 @@ ModalResult ScriptedUi::show(const Message& message) {
     if (answers_.empty()) fail("No scripted answer for the message \"" + message.text + "\"");
     const ModalResult result = answers_.front();
     answers_.pop_front();
-    const bool offered = std::any_of(message.buttons.begin(), message.buttons.end(),
-                                     [&](MsgButton b) { return resultOf(b) == result; });
+    const bool offered =
+        std::any_of(message.buttons.begin(), message.buttons.end(), [&](MsgButton b) { return resultOf(b) == result; });
     if (!offered)
-        fail("The scripted answer " + std::to_string(result) + " is not a button of the message \"" +
-             message.text + "\"");
+        fail("The scripted answer " + std::to_string(result) + " is not a button of the message \"" + message.text +
+             "\"");
     return result;
 }
 

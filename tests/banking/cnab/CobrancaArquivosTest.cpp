@@ -18,21 +18,18 @@ protected:
 
     QString Caminho(const QString& ANome) const { return pasta.filePath(ANome); }
 
-    void Gravar(const QString& ANome, const QByteArray& ABytes) const
-    {
+    void Gravar(const QString& ANome, const QByteArray& ABytes) const {
         QFile f(Caminho(ANome));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(ABytes);
     }
 
-    QByteArray Ler(const QString& ANome) const
-    {
+    QByteArray Ler(const QString& ANome) const {
         QFile f(Caminho(ANome));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QString Erro(const std::function<void()>& AAcao) const
-    {
+    QString Erro(const std::function<void()>& AAcao) const {
         try {
             AAcao();
         } catch (const EqzCobranca& e) {
@@ -42,14 +39,12 @@ protected:
     }
 
     // A return file of the given lines, each ended with CR LF, in Latin-1.
-    void GravarRetorno(const QString& ANome, const QStringList& ALinhas) const
-    {
+    void GravarRetorno(const QString& ANome, const QStringList& ALinhas) const {
         Gravar(ANome, (ALinhas.join("\r\n") + "\r\n").toLatin1());
     }
 };
 
-TEST_F(CobrancaArquivos, RemittanceIsWrittenWithCrLfInASingleByteCodePage)
-{
+TEST_F(CobrancaArquivos, RemittanceIsWrittenWithCrLfInASingleByteCodePage) {
     cobranca.NomeArquivo = Caminho("remessa.rem");
     cobranca.TipoMovimento = tmRetorno;
     cobranca.Titulos().Add(*Titulo("341"));
@@ -61,14 +56,12 @@ TEST_F(CobrancaArquivos, RemittanceIsWrittenWithCrLfInASingleByteCodePage)
         EXPECT_EQ(bytes.mid(linha * 402 + 400, 2), "\r\n") << linha;
         EXPECT_EQ(bytes.mid(linha * 402, 400).count('\r') + bytes.mid(linha * 402, 400).count('\n'), 0);
     }
-    for (char c : bytes)
-        EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+    for (char c : bytes) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
     EXPECT_EQ(bytes.mid(402 + 234, 17), "JOSE DA CONCEICAO");
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{"remessa.rem"});
 }
 
-TEST_F(CobrancaArquivos, TestRemittanceKeepsItsMovement)
-{
+TEST_F(CobrancaArquivos, TestRemittanceKeepsItsMovement) {
     cobranca.NomeArquivo = Caminho("teste.rem");
     cobranca.TipoMovimento = tmRemessaTeste;
     cobranca.LayoutArquivo = laCNAB240;
@@ -78,8 +71,7 @@ TEST_F(CobrancaArquivos, TestRemittanceKeepsItsMovement)
     EXPECT_EQ(Ler("teste.rem").size(), 6 * 242);
 }
 
-TEST_F(CobrancaArquivos, FailedRemittanceLeavesThePreviousFileUntouched)
-{
+TEST_F(CobrancaArquivos, FailedRemittanceLeavesThePreviousFileUntouched) {
     Gravar("remessa.rem", "anterior");
     cobranca.NomeArquivo = Caminho("remessa.rem");
     cobranca.Titulos().Add(*Titulo("341"));
@@ -92,11 +84,11 @@ TEST_F(CobrancaArquivos, FailedRemittanceLeavesThePreviousFileUntouched)
     cobranca.Titulos().Clear();
     cobranca.Titulos().Add(*Titulo("341"));
     cobranca.NomeArquivo = Caminho("nao-existe/remessa.rem");
-    EXPECT_TRUE(Erro([&] { cobranca.GerarRemessa(); }).startsWith("Não foi possível gravar o arquivo " + cobranca.NomeArquivo));
+    EXPECT_TRUE(
+        Erro([&] { cobranca.GerarRemessa(); }).startsWith("Não foi possível gravar o arquivo " + cobranca.NomeArquivo));
 }
 
-TEST_F(CobrancaArquivos, RemittanceRefusalsOfTheCollectionAndTheBanks)
-{
+TEST_F(CobrancaArquivos, RemittanceRefusalsOfTheCollectionAndTheBanks) {
     cobranca.NomeArquivo = Caminho("r.rem");
     EXPECT_EQ(Erro([&] { cobranca.GerarRemessa(); }),
               "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia");
@@ -113,15 +105,15 @@ TEST_F(CobrancaArquivos, RemittanceRefusalsOfTheCollectionAndTheBanks)
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
 }
 
-QString Cabecalho400(const QString& ABanco)
-{
-    return Registro(400, {{1, "02RETORNO01COBRANCA"}, {47, "FRIGORIFICO"}, {77, ABanco}, {95, "150524"}, {109, "00042"}});
+QString Cabecalho400(const QString& ABanco) {
+    return Registro(400,
+                    {{1, "02RETORNO01COBRANCA"}, {47, "FRIGORIFICO"}, {77, ABanco}, {95, "150524"}, {109, "00042"}});
 }
 
-TEST_F(CobrancaArquivos, ReturnFileIsRecognisedAndReadThroughItsBank)
-{
+TEST_F(CobrancaArquivos, ReturnFileIsRecognisedAndReadThroughItsBank) {
     // UTF-8 with a byte-order mark and LF line ends; a Windows-1252 file without one.
-    const QString detalhe = Registro(400, {{1, "1"}, {109, "06"}, {153, "0000000012345"}, {296, "200424"}, {325, "JOSÉ"}});
+    const QString detalhe =
+        Registro(400, {{1, "1"}, {109, "06"}, {153, "0000000012345"}, {296, "200424"}, {325, "JOSÉ"}});
     const QString trailer = Registro(400, {{1, "9"}});
     Gravar("utf8.ret", "\xEF\xBB\xBF" + (QStringList{Cabecalho400("341"), detalhe, trailer}.join('\n')).toUtf8());
     Gravar("cp1252.ret", (QStringList{Cabecalho400("341"), detalhe, trailer}.join("\r\n") + "\r\n").toLatin1());
@@ -140,8 +132,7 @@ TEST_F(CobrancaArquivos, ReturnFileIsRecognisedAndReadThroughItsBank)
     }
 }
 
-TEST_F(CobrancaArquivos, ReturnFileRefusals)
-{
+TEST_F(CobrancaArquivos, ReturnFileRefusals) {
     const QString h240 = Registro(240, {{1, "104"}, {143, "1"}});
     const QString trailer = Registro(400, {{1, "9"}});
     struct Caso {
@@ -152,15 +143,20 @@ TEST_F(CobrancaArquivos, ReturnFileRefusals)
     const Caso casos[] = {
         {{h240, h240, h240}, "%1 não é um arquivo de retorno de cobrança com layout CNAB240", laCNAB240},
         {{Registro(400, {{1, "01REMESSA01"}}), trailer, trailer},
-         "%1 não é um arquivo de retorno de cobrança com layout CNAB400", laCNAB400},
+         "%1 não é um arquivo de retorno de cobrança com layout CNAB400",
+         laCNAB400},
         {{QString(399, u' '), trailer, trailer},
-         "%1 não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400", laOutro},
+         "%1 não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400",
+         laOutro},
         {{Cabecalho400(" 41"), trailer, trailer},
-         "Processamento de arquivos remessa / retorno para o banco  41 não está disponível", laCNAB400},
+         "Processamento de arquivos remessa / retorno para o banco  41 não está disponível",
+         laCNAB400},
         {{Cabecalho400("999"), trailer, trailer},
-         "Processamento de arquivos remessa / retorno para o banco 999 não está disponível", laCNAB400},
+         "Processamento de arquivos remessa / retorno para o banco 999 não está disponível",
+         laCNAB400},
         {{Cabecalho400("001"), trailer, trailer},
-         "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA", laCNAB400},
+         "Processamento de arquivo retorno não está disponível para o banco 001 - Banco do Brasil SA",
+         laCNAB400},
     };
     for (const Caso& caso : casos) {
         GravarRetorno("r.ret", caso.linhas);
@@ -173,8 +169,7 @@ TEST_F(CobrancaArquivos, ReturnFileRefusals)
     }
 }
 
-TEST_F(CobrancaArquivos, ReturnFileAnswersFalseWhenTooShortOrDeclined)
-{
+TEST_F(CobrancaArquivos, ReturnFileAnswersFalseWhenTooShortOrDeclined) {
     cobranca.NomeArquivo = Caminho("falta.ret");
     EXPECT_EQ(Erro([&] { cobranca.LerRetorno(); }), "O arquivo " + cobranca.NomeArquivo + " não foi localizado");
 

@@ -15,14 +15,10 @@ inline void PrintTo(const QString& ATexto, std::ostream* ASaida) { *ASaida << '"
 namespace cnabteste {
 
 // The characters at 1-based positions AInicio to AFim.
-inline QString Pos(const QString& ALinha, int AInicio, int AFim)
-{
-    return ALinha.mid(AInicio - 1, AFim - AInicio + 1);
-}
+inline QString Pos(const QString& ALinha, int AInicio, int AFim) { return ALinha.mid(AInicio - 1, AFim - AInicio + 1); }
 
 // A slip of the given bank with every field the layouts write filled.
-inline std::unique_ptr<banking::TqzTitulo> Titulo(const QString& ABanco)
-{
+inline std::unique_ptr<banking::TqzTitulo> Titulo(const QString& ABanco) {
     using namespace banking;
     auto titulo = std::make_unique<TqzTitulo>();
     TqzTitulo& t = *titulo;
@@ -65,11 +61,9 @@ struct Campo {
     int inicio;
     QString valor;
 };
-inline QString Registro(int ATamanho, std::initializer_list<Campo> ACampos)
-{
+inline QString Registro(int ATamanho, std::initializer_list<Campo> ACampos) {
     QString linha(ATamanho, u' ');
-    for (const Campo& c : ACampos)
-        linha.replace(c.inicio - 1, c.valor.size(), c.valor);
+    for (const Campo& c : ACampos) linha.replace(c.inicio - 1, c.valor.size(), c.valor);
     return linha;
 }
 
@@ -80,18 +74,15 @@ inline QString Registro(int ATamanho, std::initializer_list<Campo> ACampos)
 namespace cnabteste {
 
 // The lines the bank's own writer produces for the collection.
-inline QStringList Remessa(banking::TqzCobranca& ACobranca, const QString& ABanco, bool* AGerou = nullptr)
-{
+inline QStringList Remessa(banking::TqzCobranca& ACobranca, const QString& ABanco, bool* AGerou = nullptr) {
     QStringList linhas;
     const bool gerou = banking::CriarClasseBanco("TqzBanco" + ABanco)->GerarRemessa(ACobranca, linhas);
-    if (AGerou)
-        *AGerou = gerou;
+    if (AGerou) *AGerou = gerou;
     return linhas;
 }
 
 // Reads the lines with the bank's own reader.
-inline bool Retorno(banking::TqzCobranca& ACobranca, const QString& ABanco, QStringList ALinhas)
-{
+inline bool Retorno(banking::TqzCobranca& ACobranca, const QString& ABanco, QStringList ALinhas) {
     return banking::CriarClasseBanco("TqzBanco" + ABanco)->LerRetorno(ACobranca, ALinhas);
 }
 
@@ -102,8 +93,7 @@ struct Esperado {
 };
 
 // Checks every field of a record and that the fields cover it whole.
-inline void ConferirCampos(const QString& ALinha, int ATamanho, std::initializer_list<Esperado> ACampos)
-{
+inline void ConferirCampos(const QString& ALinha, int ATamanho, std::initializer_list<Esperado> ACampos) {
     ASSERT_EQ(ALinha.size(), ATamanho);
     int proxima = 1;
     for (const Esperado& e : ACampos) {

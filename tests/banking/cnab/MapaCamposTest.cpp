@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(MapaCampos, BuiltAtLoadWithTheirSizes)
-{
+TEST(MapaCampos, BuiltAtLoadWithTheirSizes) {
     ASSERT_NE(MapaCamposTitulo, nullptr);
     ASSERT_NE(MapaCamposImpressao, nullptr);
     ASSERT_NE(MapaCamposCedente, nullptr);
@@ -21,8 +20,7 @@ TEST(MapaCampos, BuiltAtLoadWithTheirSizes)
     EXPECT_EQ(MapaCamposConvenio->Count(), 15);
 }
 
-TEST(MapaCampos, TituloMapKeyedByColumnWithOnlyTheAmountAsMoney)
-{
+TEST(MapaCampos, TituloMapKeyedByColumnWithOnlyTheAmountAsMoney) {
     const TDeDadosParaJSON* valor = MapaCamposTitulo->Find("VALOR");
     ASSERT_NE(valor, nullptr);
     EXPECT_EQ(valor->NomeColunaAPI(), "TituloValor");
@@ -49,16 +47,14 @@ TEST(MapaCampos, TituloMapKeyedByColumnWithOnlyTheAmountAsMoney)
             << linha;
 }
 
-TEST(MapaCampos, PrintMapHasItsSingleEntry)
-{
+TEST(MapaCampos, PrintMapHasItsSingleEntry) {
     EXPECT_EQ(MapaCamposImpressao->Chave(0), "TIPO_IMPRESSAO_PLUGBOLETO");
     EXPECT_EQ(MapaCamposImpressao->Item(0).NomeColunaDataSet(), "TIPO_IMPRESSAO_PLUGBOLETO");
     EXPECT_EQ(MapaCamposImpressao->Item(0).NomeColunaAPI(), "TipoImpressao");
     EXPECT_EQ(MapaCamposImpressao->Item(0).TipoDoCampoJSON(), TJSONTipoCampo::tpInteger);
 }
 
-TEST(MapaCampos, FieldKeyedMapsCarryOnlyTheType)
-{
+TEST(MapaCampos, FieldKeyedMapsCarryOnlyTheType) {
     struct Caso {
         const TMapaCampos* mapa;
         const char* primeira;
@@ -79,18 +75,15 @@ TEST(MapaCampos, FieldKeyedMapsCarryOnlyTheType)
             EXPECT_TRUE(par.NomeColunaDataSet().isEmpty());
             EXPECT_TRUE(par.NomeColunaAPI().isEmpty());
             auto esperado = TJSONTipoCampo::tpString;
-            if (std::ranges::count(caso.booleanos, i + 1))
-                esperado = TJSONTipoCampo::tpBoolean;
-            if (std::ranges::count(caso.inteiros, i + 1))
-                esperado = TJSONTipoCampo::tpInteger;
+            if (std::ranges::count(caso.booleanos, i + 1)) esperado = TJSONTipoCampo::tpBoolean;
+            if (std::ranges::count(caso.inteiros, i + 1)) esperado = TJSONTipoCampo::tpInteger;
             EXPECT_EQ(par.TipoDoCampoJSON(), esperado) << caso.primeira << " row " << i + 1;
         }
     }
     EXPECT_EQ(MapaCamposConvenio->IndexOf("Conta"), 8);
 }
 
-TEST(MapaCampos, FreeingTwiceFreesOnce)
-{
+TEST(MapaCampos, FreeingTwiceFreesOnce) {
     auto* mapa = new TMapaCampos;
     mapa->Add("A", std::make_unique<TDeDadosParaJSON>("A", "B", TJSONTipoCampo::tpDate));
     LiberarMapaCampos(mapa);

@@ -11,8 +11,7 @@ class Relatorio : public ::testing::Test {
 protected:
     TqzCobranca cobranca;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         cobranca.NomeArquivo = "retorno.ret";
         cobranca.NumeroArquivo = 42;
@@ -21,8 +20,7 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
     // The slip of the report's worked example: amount 100, expense 2.50, interest 1, IOF 3.
-    std::unique_ptr<TqzTitulo> TituloLiquidado()
-    {
+    std::unique_ptr<TqzTitulo> TituloLiquidado() {
         auto t = std::make_unique<TqzTitulo>();
         t->TipoOcorrencia = toRetornoLiquidado;
         t->SeuNumero = "PED-991";
@@ -56,8 +54,7 @@ protected:
     }
 };
 
-TEST_F(Relatorio, ListsTheFileAndEachSlip)
-{
+TEST_F(Relatorio, ListsTheFileAndEachSlip) {
     cobranca.Titulos().Add(*TituloLiquidado());
     const QStringList esperado = {
         QString(80, u'='),
@@ -97,8 +94,7 @@ TEST_F(Relatorio, ListsTheFileAndEachSlip)
     EXPECT_EQ(cobranca.Relatorio(), esperado);
 }
 
-TEST_F(Relatorio, DiscountAndInterestLinesDependOnTheirDates)
-{
+TEST_F(Relatorio, DiscountAndInterestLinesDependOnTheirDates) {
     auto t = TituloLiquidado();
     t->ValorDesconto = Currency::FromDouble(1234.5);
     t->DataMoraJuros = TDateTime::FromDate(2024, 4, 16);

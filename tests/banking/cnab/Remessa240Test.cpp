@@ -13,8 +13,7 @@ class Remessa240 : public ::testing::Test {
 protected:
     TqzCobranca cobranca;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         cobranca.LayoutArquivo = laCNAB240;
         cobranca.TipoMovimento = tmRemessa;
         cobranca.NumeroArquivo = 17;
@@ -22,8 +21,7 @@ protected:
     }
 
     // Segment P of one slip changed by AAlterar.
-    QString SegmentoP(const std::function<void(TqzTitulo&)>& AAlterar)
-    {
+    QString SegmentoP(const std::function<void(TqzTitulo&)>& AAlterar) {
         auto t = Titulo("104");
         AAlterar(*t);
         cobranca.Titulos().Add(*t);
@@ -33,52 +31,145 @@ protected:
 
 // Agency 01234 and account 000000005678: the weighted sum 156 leaves 2 modulo 11, so the
 // agency/account digit is 9.
-TEST_F(Remessa240, OneSlipGivesSixRecordsAtTheirPositions)
-{
+TEST_F(Remessa240, OneSlipGivesSixRecordsAtTheirPositions) {
     cobranca.Titulos().Add(*Titulo("104"));
     const QStringList linhas = Remessa(cobranca, "104");
     ASSERT_EQ(linhas.size(), 6);
     const QString nome = E("FRIGORIFICO SAO JOAO LTDA", 30);
     ConferirCampos(linhas[0], 240,
-                   {{1, 3, "104"}, {4, 7, "0000"}, {8, 8, "0"}, {9, 17, B(9)}, {18, 18, "2"},
-                    {19, 32, "12345678000199"}, {33, 48, "0000000000445566"}, {49, 52, B(4)}, {53, 57, "01234"},
-                    {58, 58, "7"}, {59, 70, "000000005678"}, {71, 71, "3"}, {72, 72, "9"}, {73, 102, nome},
-                    {103, 132, E("CAIXA ECONOMICA FEDERAL", 30)}, {133, 142, B(10)}, {143, 143, "1"},
-                    {144, 151, "01062024"}, {152, 157, "143005"}, {158, 163, "000017"}, {164, 166, "030"},
-                    {167, 171, Z(5)}, {172, 191, B(20)}, {192, 211, B(20)}, {212, 240, B(29)}});
+                   {{1, 3, "104"},
+                    {4, 7, "0000"},
+                    {8, 8, "0"},
+                    {9, 17, B(9)},
+                    {18, 18, "2"},
+                    {19, 32, "12345678000199"},
+                    {33, 48, "0000000000445566"},
+                    {49, 52, B(4)},
+                    {53, 57, "01234"},
+                    {58, 58, "7"},
+                    {59, 70, "000000005678"},
+                    {71, 71, "3"},
+                    {72, 72, "9"},
+                    {73, 102, nome},
+                    {103, 132, E("CAIXA ECONOMICA FEDERAL", 30)},
+                    {133, 142, B(10)},
+                    {143, 143, "1"},
+                    {144, 151, "01062024"},
+                    {152, 157, "143005"},
+                    {158, 163, "000017"},
+                    {164, 166, "030"},
+                    {167, 171, Z(5)},
+                    {172, 191, B(20)},
+                    {192, 211, B(20)},
+                    {212, 240, B(29)}});
     ConferirCampos(linhas[1], 240,
-                   {{1, 3, "104"}, {4, 7, "0001"}, {8, 8, "1"}, {9, 9, "R"}, {10, 11, "01"}, {12, 13, "00"},
-                    {14, 16, "020"}, {17, 17, " "}, {18, 18, "2"}, {19, 33, "012345678000199"},
-                    {34, 49, "0000000000445566"}, {50, 53, B(4)}, {54, 58, "01234"}, {59, 59, "7"},
-                    {60, 71, "000000005678"}, {72, 72, "3"}, {73, 73, "9"}, {74, 103, nome}, {104, 143, B(40)},
-                    {144, 183, B(40)}, {184, 191, "00000017"}, {192, 199, "01062024"}, {200, 207, B(8)},
+                   {{1, 3, "104"},
+                    {4, 7, "0001"},
+                    {8, 8, "1"},
+                    {9, 9, "R"},
+                    {10, 11, "01"},
+                    {12, 13, "00"},
+                    {14, 16, "020"},
+                    {17, 17, " "},
+                    {18, 18, "2"},
+                    {19, 33, "012345678000199"},
+                    {34, 49, "0000000000445566"},
+                    {50, 53, B(4)},
+                    {54, 58, "01234"},
+                    {59, 59, "7"},
+                    {60, 71, "000000005678"},
+                    {72, 72, "3"},
+                    {73, 73, "9"},
+                    {74, 103, nome},
+                    {104, 143, B(40)},
+                    {144, 183, B(40)},
+                    {184, 191, "00000017"},
+                    {192, 199, "01062024"},
+                    {200, 207, B(8)},
                     {208, 240, B(33)}});
     ConferirCampos(linhas[2], 240,
-                   {{1, 3, "104"}, {4, 7, "0001"}, {8, 8, "3"}, {9, 13, "00001"}, {14, 14, "P"}, {15, 15, " "},
-                    {16, 17, "01"}, {18, 22, "01234"}, {23, 23, "7"}, {24, 35, "000000005678"}, {36, 36, "3"},
-                    {37, 37, "9"}, {38, 46, B(9)}, {47, 57, "00000000123"}, {58, 60, "111"}, {61, 62, "22"},
-                    {63, 73, "0000PED-991"}, {74, 77, B(4)}, {78, 85, "15042024"}, {86, 100, "000000000123456"},
-                    {101, 105, Z(5)}, {106, 106, " "}, {107, 108, "02"}, {109, 109, "A"}, {110, 117, "05032024"},
-                    {118, 118, "1"}, {119, 126, Z(8)}, {127, 141, "000000000000041"}, {142, 142, "1"},
-                    {143, 150, Z(8)}, {151, 165, "000000000001000"}, {166, 180, "000000000000007"},
-                    {181, 195, "000000000000250"}, {196, 220, E("PED-991", 25)}, {221, 221, "3"}, {222, 223, "00"},
-                    {224, 224, "2"}, {225, 227, "000"}, {228, 229, "09"}, {230, 240, B(11)}});
+                   {{1, 3, "104"},
+                    {4, 7, "0001"},
+                    {8, 8, "3"},
+                    {9, 13, "00001"},
+                    {14, 14, "P"},
+                    {15, 15, " "},
+                    {16, 17, "01"},
+                    {18, 22, "01234"},
+                    {23, 23, "7"},
+                    {24, 35, "000000005678"},
+                    {36, 36, "3"},
+                    {37, 37, "9"},
+                    {38, 46, B(9)},
+                    {47, 57, "00000000123"},
+                    {58, 60, "111"},
+                    {61, 62, "22"},
+                    {63, 73, "0000PED-991"},
+                    {74, 77, B(4)},
+                    {78, 85, "15042024"},
+                    {86, 100, "000000000123456"},
+                    {101, 105, Z(5)},
+                    {106, 106, " "},
+                    {107, 108, "02"},
+                    {109, 109, "A"},
+                    {110, 117, "05032024"},
+                    {118, 118, "1"},
+                    {119, 126, Z(8)},
+                    {127, 141, "000000000000041"},
+                    {142, 142, "1"},
+                    {143, 150, Z(8)},
+                    {151, 165, "000000000001000"},
+                    {166, 180, "000000000000007"},
+                    {181, 195, "000000000000250"},
+                    {196, 220, E("PED-991", 25)},
+                    {221, 221, "3"},
+                    {222, 223, "00"},
+                    {224, 224, "2"},
+                    {225, 227, "000"},
+                    {228, 229, "09"},
+                    {230, 240, B(11)}});
     ConferirCampos(linhas[3], 240,
-                   {{1, 3, "104"}, {4, 7, "0001"}, {8, 8, "3"}, {9, 13, "00002"}, {14, 14, "Q"}, {15, 15, " "},
-                    {16, 17, "01"}, {18, 18, "1"}, {19, 33, "000098765432100"}, {34, 73, E("JOSE DA CONCEICAO", 40)},
-                    {74, 113, E("AVENIDA PARANA 12", 40)}, {114, 128, E("CENTRO", 15)}, {129, 136, "80010000"},
-                    {137, 151, E("CURITIBA", 15)}, {152, 153, "PR"}, {154, 154, "0"}, {155, 169, Z(15)},
+                   {{1, 3, "104"},
+                    {4, 7, "0001"},
+                    {8, 8, "3"},
+                    {9, 13, "00002"},
+                    {14, 14, "Q"},
+                    {15, 15, " "},
+                    {16, 17, "01"},
+                    {18, 18, "1"},
+                    {19, 33, "000098765432100"},
+                    {34, 73, E("JOSE DA CONCEICAO", 40)},
+                    {74, 113, E("AVENIDA PARANA 12", 40)},
+                    {114, 128, E("CENTRO", 15)},
+                    {129, 136, "80010000"},
+                    {137, 151, E("CURITIBA", 15)},
+                    {152, 153, "PR"},
+                    {154, 154, "0"},
+                    {155, 169, Z(15)},
                     {170, 240, B(71)}});
     ConferirCampos(linhas[4], 240,
-                   {{1, 3, "104"}, {4, 7, "0001"}, {8, 8, "5"}, {9, 17, B(9)}, {18, 23, "000004"}, {24, 29, Z(6)},
-                    {30, 46, Z(17)}, {47, 69, B(23)}, {70, 75, Z(6)}, {76, 92, Z(17)}, {93, 240, B(148)}});
+                   {{1, 3, "104"},
+                    {4, 7, "0001"},
+                    {8, 8, "5"},
+                    {9, 17, B(9)},
+                    {18, 23, "000004"},
+                    {24, 29, Z(6)},
+                    {30, 46, Z(17)},
+                    {47, 69, B(23)},
+                    {70, 75, Z(6)},
+                    {76, 92, Z(17)},
+                    {93, 240, B(148)}});
     ConferirCampos(linhas[5], 240,
-                   {{1, 3, "104"}, {4, 7, "9999"}, {8, 8, "9"}, {9, 17, B(9)}, {18, 23, "000001"},
-                    {24, 29, "000006"}, {30, 240, B(211)}});
+                   {{1, 3, "104"},
+                    {4, 7, "9999"},
+                    {8, 8, "9"},
+                    {9, 17, B(9)},
+                    {18, 23, "000001"},
+                    {24, 29, "000006"},
+                    {30, 240, B(211)}});
 }
 
-TEST_F(Remessa240, RecordNumbersAndCountsFollowTheSlips)
-{
+TEST_F(Remessa240, RecordNumbersAndCountsFollowTheSlips) {
     cobranca.Titulos().Add(*Titulo("104"));
     cobranca.Titulos().Add(*Titulo("104"));
     const QStringList linhas = Remessa(cobranca, "104");
@@ -89,15 +180,13 @@ TEST_F(Remessa240, RecordNumbersAndCountsFollowTheSlips)
     EXPECT_EQ(Pos(linhas[7], 24, 29), "000008");
 }
 
-TEST_F(Remessa240, TestFileIsMarkedInTheHeader)
-{
+TEST_F(Remessa240, TestFileIsMarkedInTheHeader) {
     cobranca.TipoMovimento = tmRemessaTeste;
     cobranca.Titulos().Add(*Titulo("104"));
     EXPECT_EQ(Pos(Remessa(cobranca, "104")[0], 192, 211), "REMESSA-TESTE       ");
 }
 
-TEST_F(Remessa240, CodedFieldsOfSegmentP)
-{
+TEST_F(Remessa240, CodedFieldsOfSegmentP) {
     const TDateTime vencimento = TDateTime::FromDate(2024, 4, 15);
     const auto dias = [&](int n) { return TDateTime{vencimento.Dias + n}; };
     struct Caso {
@@ -122,8 +211,7 @@ TEST_F(Remessa240, CodedFieldsOfSegmentP)
         {"bank reissues", [](TqzTitulo& t) { t.EmissaoBoleto = ebBancoReemite; }, 61, 62, "41"},
         {"bank does not reissue", [](TqzTitulo& t) { t.EmissaoBoleto = ebBancoNaoReemite; }, 61, 62, "52"},
         {"waive interest", [](TqzTitulo& t) { t.TipoOcorrencia = toRemessaDispensarJuros; }, 16, 17, "31"},
-        {"cancel protest", [](TqzTitulo& t) { t.TipoOcorrencia = toRemessaCancelarInstrucaoProtesto; }, 16, 17,
-         "10"},
+        {"cancel protest", [](TqzTitulo& t) { t.TipoOcorrencia = toRemessaCancelarInstrucaoProtesto; }, 16, 17, "10"},
         {"promissory note", [](TqzTitulo& t) { t.EspecieDocumento = edNotaPromissoria; }, 107, 108, "12"},
         {"warrant", [](TqzTitulo& t) { t.EspecieDocumento = edWarrant; }, 107, 108, "99"},
     };
@@ -133,8 +221,7 @@ TEST_F(Remessa240, CodedFieldsOfSegmentP)
     }
 }
 
-TEST_F(Remessa240, RefusesWhatTheLayoutCannotCarry)
-{
+TEST_F(Remessa240, RefusesWhatTheLayoutCannotCarry) {
     const QString slip = "Nosso número: 123 / Seu número: PED-991";
     const TDateTime vencimento = TDateTime::FromDate(2024, 4, 15);
     struct Caso {
@@ -155,7 +242,8 @@ TEST_F(Remessa240, RefusesWhatTheLayoutCannotCarry)
         {[](TqzTitulo& t) { t.ValorIOF = Currency::FromDouble(-0.01); },
          "Valor inválido em remessa (ValorIOF = -0.01 não cabe em 15 dígitos) - " + slip},
         {[](TqzTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "56A8"; },
-         "Título (nosso número \"123\", documento \"NF 4410\"): o campo NumeroConta deve conter somente dígitos (\"56A8\")"},
+         "Título (nosso número \"123\", documento \"NF 4410\"): o campo NumeroConta deve conter somente dígitos "
+         "(\"56A8\")"},
     };
     for (const Caso& caso : casos) {
         TqzCobranca c;
@@ -173,8 +261,7 @@ TEST_F(Remessa240, RefusesWhatTheLayoutCannotCarry)
     }
 }
 
-TEST_F(Remessa240, RefusesAnEmptyCollectionOrAFirstSlipOfAnotherBank)
-{
+TEST_F(Remessa240, RefusesAnEmptyCollectionOrAFirstSlipOfAnotherBank) {
     EXPECT_THROW(
         {
             try {

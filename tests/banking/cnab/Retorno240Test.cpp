@@ -7,44 +7,66 @@ using namespace cnabteste;
 
 namespace {
 
-QString CabecalhoArquivo(const QString& ABanco = "104", const QString& ATipo = "0", const QString& AArquivo = "2")
-{
-    return Registro(240, {{1, ABanco}, {4, "0000"}, {8, ATipo}, {18, "2"}, {19, "12345678000199"},
-                          {33, "0000000000445566"}, {53, "01234"}, {58, "7"}, {59, "000000005678"}, {71, "3"},
-                          {73, "FRIGORIFICO SAO JOAO"}, {143, AArquivo}});
+QString CabecalhoArquivo(const QString& ABanco = "104", const QString& ATipo = "0", const QString& AArquivo = "2") {
+    return Registro(240, {{1, ABanco},
+                          {4, "0000"},
+                          {8, ATipo},
+                          {18, "2"},
+                          {19, "12345678000199"},
+                          {33, "0000000000445566"},
+                          {53, "01234"},
+                          {58, "7"},
+                          {59, "000000005678"},
+                          {71, "3"},
+                          {73, "FRIGORIFICO SAO JOAO"},
+                          {143, AArquivo}});
 }
 
-QString CabecalhoLote(const QString& AServico = "T01")
-{
+QString CabecalhoLote(const QString& AServico = "T01") {
     return Registro(240, {{1, "104"}, {4, "0001"}, {8, "1"}, {9, AServico}, {184, "00000017"}, {192, "01062024"}});
 }
 
-QString SegmentoT(const QString& ANossoNumero, const QString& AOcorrencia = "06", const QString& AVencimento = "15042024")
-{
-    return Registro(240, {{1, "104"}, {4, "0001"}, {8, "3"}, {14, "T"}, {16, AOcorrencia}, {47, ANossoNumero},
-                          {59, "PED-991"}, {74, AVencimento}, {82, "000000000123456"}, {133, "1"},
-                          {134, "000098765432100"}, {149, "JOSE DA CONCEICAO"}, {199, "000000000000250"},
+QString SegmentoT(const QString& ANossoNumero, const QString& AOcorrencia = "06",
+                  const QString& AVencimento = "15042024") {
+    return Registro(240, {{1, "104"},
+                          {4, "0001"},
+                          {8, "3"},
+                          {14, "T"},
+                          {16, AOcorrencia},
+                          {47, ANossoNumero},
+                          {59, "PED-991"},
+                          {74, AVencimento},
+                          {82, "000000000123456"},
+                          {133, "1"},
+                          {134, "000098765432100"},
+                          {149, "JOSE DA CONCEICAO"},
+                          {199, "000000000000250"},
                           {214, "A1B2"}});
 }
 
-QString SegmentoU(const QString& ACredito = "20042024")
-{
-    return Registro(240, {{1, "104"}, {4, "0001"}, {8, "3"}, {14, "U"}, {18, "000000000000041"},
-                          {33, "000000000001000"}, {48, "000000000000250"}, {63, "000000000000007"},
-                          {108, "000000000000100"}, {123, "         000050"}, {146, ACredito}});
+QString SegmentoU(const QString& ACredito = "20042024") {
+    return Registro(240, {{1, "104"},
+                          {4, "0001"},
+                          {8, "3"},
+                          {14, "U"},
+                          {18, "000000000000041"},
+                          {33, "000000000001000"},
+                          {48, "000000000000250"},
+                          {63, "000000000000007"},
+                          {108, "000000000000100"},
+                          {123, "         000050"},
+                          {146, ACredito}});
 }
 
 QString Segmento(const QString& ALetra) { return Registro(240, {{1, "104"}, {8, "3"}, {14, ALetra}}); }
 QString TrailerLote() { return Registro(240, {{1, "104"}, {4, "0001"}, {8, "5"}}); }
 QString TrailerArquivo() { return Registro(240, {{1, "104"}, {4, "9999"}, {8, "9"}}); }
 
-QStringList Arquivo(const QStringList& ADetalhes)
-{
+QStringList Arquivo(const QStringList& ADetalhes) {
     return QStringList{CabecalhoArquivo(), CabecalhoLote()} + ADetalhes + QStringList{TrailerLote(), TrailerArquivo()};
 }
 
-QString Mensagem(TqzCobranca& ACobranca, const QStringList& ALinhas)
-{
+QString Mensagem(TqzCobranca& ACobranca, const QStringList& ALinhas) {
     try {
         Retorno(ACobranca, "104", ALinhas);
     } catch (const EqzCobranca& e) {
@@ -53,10 +75,10 @@ QString Mensagem(TqzCobranca& ACobranca, const QStringList& ALinhas)
     return "no error";
 }
 
-TEST(Retorno240, ReadsEachSlipFromItsSegmentsTAndU)
-{
+TEST(Retorno240, ReadsEachSlipFromItsSegmentsTAndU) {
     TqzCobranca c;
-    ASSERT_TRUE(Retorno(c, "104", Arquivo({SegmentoT("0000000123"), SegmentoU(), SegmentoT("0000000456", "02"), SegmentoU()})));
+    ASSERT_TRUE(
+        Retorno(c, "104", Arquivo({SegmentoT("0000000123"), SegmentoU(), SegmentoT("0000000456", "02"), SegmentoU()})));
     EXPECT_EQ(c.LayoutArquivo, laCNAB240);
     EXPECT_EQ(c.DataArquivo, TDateTime::FromDate(2024, 6, 1));
     EXPECT_EQ(c.NumeroArquivo, 17);
@@ -92,12 +114,12 @@ TEST(Retorno240, ReadsEachSlipFromItsSegmentsTAndU)
     EXPECT_EQ(c.Titulos()[1].TipoOcorrencia, toRetornoRegistroConfirmado);
 }
 
-TEST(Retorno240, SlipsNeverInheritAnotherSlipsFields)
-{
+TEST(Retorno240, SlipsNeverInheritAnotherSlipsFields) {
     TqzCobranca c;
     // A T without its U, in the middle and at the end; another segment between T and U is passed over.
-    ASSERT_TRUE(Retorno(c, "104", Arquivo({SegmentoT("1"), SegmentoU(), SegmentoT("2"), SegmentoT("3"), Segmento("Y"),
-                                           SegmentoU(), SegmentoT("4")})));
+    ASSERT_TRUE(Retorno(c, "104",
+                        Arquivo({SegmentoT("1"), SegmentoU(), SegmentoT("2"), SegmentoT("3"), Segmento("Y"),
+                                 SegmentoU(), SegmentoT("4")})));
     ASSERT_EQ(c.Titulos().Count(), 4);
     EXPECT_EQ(c.Titulos()[0].ValorMoraJuros, Currency::FromDouble(0.41));
     for (int i : {1, 3}) {
@@ -110,16 +132,14 @@ TEST(Retorno240, SlipsNeverInheritAnotherSlipsFields)
     EXPECT_EQ(c.Titulos()[2].ValorIOF, Currency::FromDouble(0.07));
 }
 
-TEST(Retorno240, ConfirmationWithoutDatesLeavesThemUnset)
-{
+TEST(Retorno240, ConfirmationWithoutDatesLeavesThemUnset) {
     TqzCobranca c;
     ASSERT_TRUE(Retorno(c, "104", Arquivo({SegmentoT("1", "02", "00000000"), SegmentoU("        ")})));
     EXPECT_FALSE(c.Titulos()[0].DataVencimento.Definida());
     EXPECT_FALSE(c.Titulos()[0].DataCredito.Definida());
 }
 
-TEST(Retorno240, BatchWithoutSegmentsGivesNoSlips)
-{
+TEST(Retorno240, BatchWithoutSegmentsGivesNoSlips) {
     TqzCobranca c;
     ASSERT_TRUE(Retorno(c, "104", Arquivo({})));
     EXPECT_EQ(c.Titulos().Count(), 0);
@@ -127,8 +147,7 @@ TEST(Retorno240, BatchWithoutSegmentsGivesNoSlips)
     EXPECT_EQ(c.DataArquivo, TDateTime::FromDate(2024, 6, 1));
 }
 
-TEST(Retorno240, MalformedFilesAreRefusedWhole)
-{
+TEST(Retorno240, MalformedFilesAreRefusedWhole) {
     QString curta = SegmentoU();
     curta.chop(2);
     QStringList semTrailer = Arquivo({SegmentoT("1"), SegmentoU()});
@@ -140,16 +159,22 @@ TEST(Retorno240, MalformedFilesAreRefusedWhole)
         QString mensagem;
     };
     const Caso casos[] = {
-        {semTrailer, "Linha 5 do arquivo retorno: a última linha não é o trailer do arquivo (registro tipo 9); o arquivo está incompleto"},
-        {semTrailerLote, "Linha 4 do arquivo retorno: a penúltima linha não é o trailer do lote (registro tipo 5); o arquivo está incompleto"},
-        {Arquivo({SegmentoT("1"), curta}), "Linha 4 do arquivo retorno: registro de 238 posições; o layout CNAB240 tem 240"},
+        {semTrailer,
+         "Linha 5 do arquivo retorno: a última linha não é o trailer do arquivo (registro tipo 9); o arquivo está "
+         "incompleto"},
+        {semTrailerLote,
+         "Linha 4 do arquivo retorno: a penúltima linha não é o trailer do lote (registro tipo 5); o arquivo está "
+         "incompleto"},
+        {Arquivo({SegmentoT("1"), curta}),
+         "Linha 4 do arquivo retorno: registro de 238 posições; o layout CNAB240 tem 240"},
         {Arquivo({SegmentoT("1"), SegmentoU(), TrailerLote(), CabecalhoLote(), SegmentoT("2")}),
          "Linha 6 do arquivo retorno: o arquivo traz um segundo lote; o retorno deve ter um único lote"},
         {Arquivo({SegmentoT("1"), SegmentoU(), TrailerLote()}),
          "Linha 5 do arquivo retorno: tipo de registro '5' inesperado entre o header e o trailer do lote"},
         {Arquivo({SegmentoT("1"), CabecalhoLote(), SegmentoT("2")}),
          "Linha 4 do arquivo retorno: o arquivo traz um segundo lote; o retorno deve ter um único lote"},
-        {Arquivo({SegmentoT("1"), SegmentoU(), SegmentoU()}), "Linha 5 do arquivo retorno: segmento U sem o segmento T do título"},
+        {Arquivo({SegmentoT("1"), SegmentoU(), SegmentoU()}),
+         "Linha 5 do arquivo retorno: segmento U sem o segmento T do título"},
         {Arquivo({SegmentoT("1"), SegmentoT("2", "0X")}),
          "Linha 4 do arquivo retorno, posições 16 a 17: '0X' não é um número válido"},
         {Arquivo({SegmentoT("1", "06", "31022024")}),
@@ -160,7 +185,8 @@ TEST(Retorno240, MalformedFilesAreRefusedWhole)
          "Este não é um retorno de cobrança do banco 104 - Caixa Econ. Federal"},
         {{CabecalhoArquivo("104", "1"), CabecalhoLote(), TrailerLote(), TrailerArquivo()},
          "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240"},
-        {{CabecalhoArquivo(), CabecalhoLote("R01"), TrailerLote(), TrailerArquivo()}, "Este não é um lote de retorno de cobrança"},
+        {{CabecalhoArquivo(), CabecalhoLote("R01"), TrailerLote(), TrailerArquivo()},
+         "Este não é um lote de retorno de cobrança"},
     };
     for (const Caso& caso : casos) {
         TqzCobranca c;
@@ -171,8 +197,7 @@ TEST(Retorno240, MalformedFilesAreRefusedWhole)
     }
 }
 
-TEST(Retorno240, FirstRecordOfAnotherLengthIsRefusedByTheLayout)
-{
+TEST(Retorno240, FirstRecordOfAnotherLengthIsRefusedByTheLayout) {
     TqzCobranca c;
     QStringList linhas;
     linhas << QString(241, u' ') << TrailerLote() << TrailerArquivo();

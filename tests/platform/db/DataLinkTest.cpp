@@ -39,7 +39,7 @@ TEST_F(DataLinkTest, EditCycleIsToldInOrder) {
     items.next();
     link.pending = "Typed";
     ASSERT_TRUE(link.edit());  // auto edit
-    items.post();              // asks the link for its text first
+    items.post();  // asks the link for its text first
     items.close();
     EXPECT_THAT(link.log, ElementsAre("active", "onStateChange", "record", "state", "onStateChange", "updateData",
                                       "field NAME", "state", "onStateChange", "dataset", "inactive", "onStateChange"));

@@ -12,7 +12,8 @@ class FieldTest : public DbFixture {
 protected:
     FieldTest() {
         typed.setDatabaseName("Data_Base");
-        typed.sql().add("SELECT NULL AS S, NULL AS I, NULL AS F, NULL AS D, NULL AS B, NULL AS M FROM ITEM WHERE ID = 1");
+        typed.sql().add(
+            "SELECT NULL AS S, NULL AS I, NULL AS F, NULL AS D, NULL AS B, NULL AS M FROM ITEM WHERE ID = 1");
         typed.addField("S", DataType::String, 20);
         typed.addField("I", DataType::Integer);
         typed.addField("F", DataType::Float);

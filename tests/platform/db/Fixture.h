@@ -22,6 +22,6 @@ protected:
 
     std::unique_ptr<db::SqlSession> session;
     db::Database database{"Data_Base"};
-    db::Query items{"Q_Item"};   // SELECT of ITEM ordered by ID
-    db::UpdateSql update;        // writes ITEM by ID with :OLD_ID
+    db::Query items{"Q_Item"};  // SELECT of ITEM ordered by ID
+    db::UpdateSql update;  // writes ITEM by ID with :OLD_ID
 };

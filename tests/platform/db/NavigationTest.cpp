@@ -83,7 +83,10 @@ TEST_F(NavigationTest, BookmarksSurviveInsertsAndDetectDeletes) {
     items.gotoBookmark(banana);
     EXPECT_EQ(items.fieldByName("NAME").asString(), "banana");
     items.first();
-    EXPECT_EQ(items.bookmarkAt(items.recordCount() - 1), [&] { items.last(); return items.bookmark(); }());
+    EXPECT_EQ(items.bookmarkAt(items.recordCount() - 1), [&] {
+        items.last();
+        return items.bookmark();
+    }());
     EXPECT_EQ(items.bookmarkAt(2), banana);  // Zero went in before the first record
     items.gotoBookmark(banana);
     items.deleteRecord();

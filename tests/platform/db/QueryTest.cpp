@@ -10,10 +10,12 @@ namespace {
 using QueryTest = DbFixture;
 
 TEST(ParameterNames, SkipsLiteralsCommentsAndAssignments) {
-    EXPECT_THAT(db::parameterNames("SELECT ':NOT' , \"A:B\" FROM T -- :NO\n WHERE A = :A /* :NO */ AND B = :b_1 AND C = :A"),
-                ElementsAre("A", "b_1", "A"));
-    EXPECT_THAT(db::parameterNames("BEGIN :R := F(:X); END; SELECT x::int, 'it''s :no' FROM T WHERE T = TO_DATE('10:30')"),
-                ElementsAre("R", "X"));
+    EXPECT_THAT(
+        db::parameterNames("SELECT ':NOT' , \"A:B\" FROM T -- :NO\n WHERE A = :A /* :NO */ AND B = :b_1 AND C = :A"),
+        ElementsAre("A", "b_1", "A"));
+    EXPECT_THAT(
+        db::parameterNames("BEGIN :R := F(:X); END; SELECT x::int, 'it''s :no' FROM T WHERE T = TO_DATE('10:30')"),
+        ElementsAre("R", "X"));
 }
 
 TEST_F(QueryTest, ParamsByNameAndPositionKeepValuesWhenTheTextChanges) {

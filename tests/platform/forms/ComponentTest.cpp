@@ -11,7 +11,8 @@ namespace {
 class Probe : public forms::Component {
 public:
     Probe(Component* owner, std::string name, std::vector<std::string>& log)
-        : Component(owner, std::move(name)), log_(log) {}
+        : Component(owner, std::move(name)),
+          log_(log) {}
     ~Probe() override { log_.push_back(name()); }
 
 private:

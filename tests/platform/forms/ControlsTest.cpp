@@ -159,8 +159,7 @@ TEST_F(ControlsTest, HourGlassNestsAndIsRestoredOnFailure) {
         }
         EXPECT_TRUE(HourGlass::showing());
         throw std::runtime_error("falha");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_FALSE(HourGlass::showing());
 }
 

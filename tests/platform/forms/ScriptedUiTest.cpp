@@ -123,7 +123,12 @@ TEST(ScriptedUi, ModalRunOrMessageWithoutScriptFailsNamingIt) {
             EXPECT_THROW(messageDlg("Erro no filtro!", MsgKind::error, {MsgButton::ok}), ScriptError);
         },
         "is not a button");
-    EXPECT_NONFATAL_FAILURE({ forms::testing::ScriptedUi ui; ui.answer(mrOk); }, "never used");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            forms::testing::ScriptedUi ui;
+            ui.answer(mrOk);
+        },
+        "never used");
 }
 
 TEST(ScriptedUi, InputBoxesAndWindowsMessageBoxes) {

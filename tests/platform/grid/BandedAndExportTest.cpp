@@ -61,7 +61,8 @@ TEST_F(BandedAndExportTest, ExportWalksTheVisibleColumnsAndRows) {
 
     std::vector<std::vector<std::string>> rows;
     exported.forEachRow([&](int, const std::vector<std::string>& texts) { rows.push_back(texts); });
-    const std::vector<std::vector<std::string>> expected{{"Apple", "1.234,50"}, {"Banana", "10,25"}, {"Cherry", "0,13"}};
+    const std::vector<std::vector<std::string>> expected{
+        {"Apple", "1.234,50"}, {"Banana", "10,25"}, {"Cherry", "0,13"}};
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(exported.value(2, 1), db::Value{0.125});
 }

@@ -24,7 +24,8 @@ protected:
         translator->addProperty("B_Sair", "Caption", {"&Sair", "&Salir", "E&xit"});
         translator->addProperty("B_Sair", "Hint", {"Fechar a janela", "Cerrar la ventana", "Close the window"});
         translator->addProperty("", "Caption", {"Detalhe", "Detalle", "Detail"});
-        translator->addText("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+        translator->addText("IDS_0",
+                            {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
         translator->addText("IDS_1", {"Dados alterados. Deseja gravar o registro?", "", ""});
     }
     Dispatcher dispatcher;

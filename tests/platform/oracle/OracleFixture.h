@@ -16,9 +16,11 @@ protected:
         uri = "file:oracle_test_" + std::to_string(counter++) + "?mode=memory&cache=shared";
         s = oracle::openEmbedded({uri, "", ""});
         for (const char* ddl : {
-                 "CREATE TABLE ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) PRIMARY KEY, CODIGO_EMPRESA NUMBER(4), "
+                 "CREATE TABLE ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) PRIMARY KEY, CODIGO_EMPRESA "
+                 "NUMBER(4), "
                  "DATA DATE, PESO NUMBER(12,2), OBS VARCHAR2(40), MOTORISTA NUMBER(10), XML CLOB, FOTO BLOB)",
-                 "CREATE TABLE orvex_rh.funcionario (codigo_funcionario NUMBER(10), nome VARCHAR2(60), username VARCHAR2(30))",
+                 "CREATE TABLE orvex_rh.funcionario (codigo_funcionario NUMBER(10), nome VARCHAR2(60), username "
+                 "VARCHAR2(30))",
                  "CREATE SEQUENCE ORVEX_VEN.SQ_ROMANEIO START WITH 10",
                  "CREATE GLOBAL TEMPORARY TABLE ORVEX.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE, "
                  "CARACTER VARCHAR2(100)) ON COMMIT PRESERVE ROWS",

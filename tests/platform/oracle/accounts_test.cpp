@@ -6,7 +6,9 @@
 
 namespace {
 
-bool mentions(const db::DatabaseError& e, const std::string& text) { return std::string(e.what()).find(text) != std::string::npos; }
+bool mentions(const db::DatabaseError& e, const std::string& text) {
+    return std::string(e.what()).find(text) != std::string::npos;
+}
 
 TEST_F(OracleFixture, UsersLogOnOnlyWithTheirPassword) {
     oracle::createUser(*s, "joao", "Segredo#1");
@@ -30,7 +32,8 @@ TEST_F(OracleFixture, UsersLogOnOnlyWithTheirPassword) {
 TEST_F(OracleFixture, SetRoleChecksThePasswordWithoutEchoingIt) {
     oracle::createRole(*s, "ORVEX_USER", "Pa55-role");
     run("SET ROLE ORVEX_USER IDENTIFIED BY Pa55-role");
-    for (const char* wrong : {"SET ROLE ORVEX_USER IDENTIFIED BY errada1", "SET ROLE ORVEX_USER IDENTIFIED BY 'errada1"}) {
+    for (const char* wrong :
+         {"SET ROLE ORVEX_USER IDENTIFIED BY errada1", "SET ROLE ORVEX_USER IDENTIFIED BY 'errada1"}) {
         try {
             run(wrong);
             FAIL();
@@ -68,7 +71,8 @@ TEST_F(OracleFixture, DriverOpensSessionsFromConnectionParameters) {
     oracle::createUser(*s, "ana", "pw");
     auto ana = db::openSession("ORACLE", {{"SERVER NAME", uri}, {"USER NAME", "ana"}, {"PASSWORD", "pw"}});
     EXPECT_EQ(ana->userName(), "ANA");
-    EXPECT_THROW(db::openSession("ORACLE", {{"SERVER NAME", uri}, {"USER NAME", "ana"}, {"PASSWORD", "x"}}), db::DatabaseError);
+    EXPECT_THROW(db::openSession("ORACLE", {{"SERVER NAME", uri}, {"USER NAME", "ana"}, {"PASSWORD", "x"}}),
+                 db::DatabaseError);
     // No server, or a server that does not exist: an error, never a new empty database.
     const std::string missing = ::testing::TempDir() + "orvex-no-such-server.db";
     for (const std::string& server : {std::string(), missing})

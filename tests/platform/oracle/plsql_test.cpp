@@ -14,8 +14,10 @@ protected:
             c.state["EMPRESA"] = c.args.at(0);
             return V{};
         });
-        oracle::registerRoutine("ORVEX.PKG_ORVEX.GET_EMPRESA", [](oracle::RoutineCall& c) { return c.state["EMPRESA"]; });
-        oracle::registerRoutine("orvex.pkg_orvex.get_NO_INSERT", [](oracle::RoutineCall&) { return V{std::int64_t(1)}; });
+        oracle::registerRoutine("ORVEX.PKG_ORVEX.GET_EMPRESA",
+                                [](oracle::RoutineCall& c) { return c.state["EMPRESA"]; });
+        oracle::registerRoutine("orvex.pkg_orvex.get_NO_INSERT",
+                                [](oracle::RoutineCall&) { return V{std::int64_t(1)}; });
         oracle::registerRoutine("ORVEX.SET_NLS_PARAMETERS", [](oracle::RoutineCall&) { return V{}; });
         oracle::registerRoutine("ORVEX.PERMISSAO_EMPRESA", [](oracle::RoutineCall& c) {
             return V{std::int64_t(std::get<std::int64_t>(c.args.at(0)) == 1 ? 1 : 0)};
@@ -57,21 +59,23 @@ TEST_F(Blocks, PackageFunctionsRunInsideWhereClauses) {
     run("CREATE TABLE ORVEX_FIS.EMPRESA (CODIGO_EMPRESA NUMBER(4), RAZAO_SOCIAL VARCHAR2(60))");
     run("INSERT INTO ORVEX_FIS.EMPRESA VALUES (1, 'Um')");
     run("INSERT INTO ORVEX_FIS.EMPRESA VALUES (2, 'Dois')");
-    auto rs = run("SELECT '(' || to_char(empresa.codigo_empresa, '09') || ') ' || empresa.razao_social razao_social "
-                  "FROM orvex_fis.empresa WHERE ORVEX.PERMISSAO_EMPRESA(empresa.codigo_empresa) = 1");
+    auto rs =
+        run("SELECT '(' || to_char(empresa.codigo_empresa, '09') || ') ' || empresa.razao_social razao_social "
+            "FROM orvex_fis.empresa WHERE ORVEX.PERMISSAO_EMPRESA(empresa.codigo_empresa) = 1");
     ASSERT_EQ(rs.rows.size(), 1u);
     EXPECT_EQ(rs.rows[0][0], V{std::string("( 01) Um")});
 }
 
 TEST_F(Blocks, AssignmentsOutArgumentsAndDmlRunInOrder) {
     std::vector<db::BoundParam> p{{"N", V{}}, {"ID", std::int64_t(1)}};
-    s->execute("BEGIN\n"
-               "  ORVEX.PKG_RPL.ENABLE_REPLICATION_MODE;\n"
-               "  UPDATE ORVEX_VEN.ROMANEIO SET OBS = 'rpl' WHERE SEQUENCIAL_ROMANEIO = :ID;\n"
-               "  ORVEX_VEN.PKG_PEDIDO.CONTA(:N);\n"
-               "  ORVEX.PKG_RPL.DISABLE_REPLICATION_MODE;\n"
-               "END;",
-               p);
+    s->execute(
+        "BEGIN\n"
+        "  ORVEX.PKG_RPL.ENABLE_REPLICATION_MODE;\n"
+        "  UPDATE ORVEX_VEN.ROMANEIO SET OBS = 'rpl' WHERE SEQUENCIAL_ROMANEIO = :ID;\n"
+        "  ORVEX_VEN.PKG_PEDIDO.CONTA(:N);\n"
+        "  ORVEX.PKG_RPL.DISABLE_REPLICATION_MODE;\n"
+        "END;",
+        p);
     EXPECT_EQ(p[0].value, V{std::int64_t(2)});
     EXPECT_EQ(first("SELECT OBS FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1"), V{std::string("rpl")});
     std::vector<db::BoundParam> q{{"X", V{}}};
@@ -134,28 +138,31 @@ TEST_F(Blocks, UpdateElseInsertAndLoops) {
         "    INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBS) VALUES (:ID, :OBS);\n"
         "  END IF;\n"
         "  FOR R IN (SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO) LOOP\n"
-        "    UPDATE ORVEX_VEN.ROMANEIO SET PESO = R.SEQUENCIAL_ROMANEIO * 10 WHERE SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO;\n"
+        "    UPDATE ORVEX_VEN.ROMANEIO SET PESO = R.SEQUENCIAL_ROMANEIO * 10 WHERE SEQUENCIAL_ROMANEIO = "
+        "R.SEQUENCIAL_ROMANEIO;\n"
         "  END LOOP;\n"
         "END;";
     run(block, {{"ID", std::int64_t(5)}, {"OBS", std::string("nova")}});
     run(block, {{"ID", std::int64_t(5)}, {"OBS", std::string("de novo")}});
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO"), V{std::int64_t(3)});
-    EXPECT_EQ(first("SELECT OBS || PESO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 5"), V{std::string("de novo50")});
+    EXPECT_EQ(first("SELECT OBS || PESO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 5"),
+              V{std::string("de novo50")});
 }
 
 TEST_F(Blocks, SelectIntoAndNamedExceptionHandlers) {
     std::vector<db::BoundParam> p{{"N", V{}}, {"O", V{}}};
-    s->execute("DECLARE\n"
-               "  V_TOTAL NUMBER := 0; -- contador\n"
-               "BEGIN /*PRG#270*/\n"
-               "  SELECT COUNT(*) INTO V_TOTAL FROM ORVEX_VEN.ROMANEIO;\n"
-               "  :N := V_TOTAL * 10;\n"
-               "  SELECT OBS INTO :O FROM ORVEX_VEN.ROMANEIO WHERE 1 = 0;\n"
-               "EXCEPTION\n"
-               "  WHEN NO_DATA_FOUND THEN\n"
-               "    :O := 'nenhum';\n"
-               "END;",
-               p);
+    s->execute(
+        "DECLARE\n"
+        "  V_TOTAL NUMBER := 0; -- contador\n"
+        "BEGIN /*PRG#270*/\n"
+        "  SELECT COUNT(*) INTO V_TOTAL FROM ORVEX_VEN.ROMANEIO;\n"
+        "  :N := V_TOTAL * 10;\n"
+        "  SELECT OBS INTO :O FROM ORVEX_VEN.ROMANEIO WHERE 1 = 0;\n"
+        "EXCEPTION\n"
+        "  WHEN NO_DATA_FOUND THEN\n"
+        "    :O := 'nenhum';\n"
+        "END;",
+        p);
     EXPECT_EQ(p[0].value, V{std::int64_t(20)});
     EXPECT_EQ(p[1].value, V{std::string("nenhum")});
     try {

@@ -7,13 +7,18 @@ using V = db::Value;
 using db::DataType;
 
 TEST_F(OracleFixture, ColumnsReportDeclaredTypesAndUpperCaseNames) {
-    auto rs = run("select r.sequencial_romaneio, r.data, r.peso, r.obs, r.xml, r.foto, \"OBS\" \"Obs\", "
-                  "nvl(r.peso, 0) from orvex_ven.romaneio r where r.sequencial_romaneio = 1");
+    auto rs =
+        run("select r.sequencial_romaneio, r.data, r.peso, r.obs, r.xml, r.foto, \"OBS\" \"Obs\", "
+            "nvl(r.peso, 0) from orvex_ven.romaneio r where r.sequencial_romaneio = 1");
     ASSERT_EQ(rs.columns.size(), 8u);
-    const std::pair<const char*, DataType> expected[] = {
-        {"SEQUENCIAL_ROMANEIO", DataType::Integer}, {"DATA", DataType::DateTime}, {"PESO", DataType::Float},
-        {"OBS", DataType::String}, {"XML", DataType::Memo}, {"FOTO", DataType::Blob}, {"Obs", DataType::String},
-        {"NVL(R.PESO,0)", DataType::Unknown}};
+    const std::pair<const char*, DataType> expected[] = {{"SEQUENCIAL_ROMANEIO", DataType::Integer},
+                                                         {"DATA", DataType::DateTime},
+                                                         {"PESO", DataType::Float},
+                                                         {"OBS", DataType::String},
+                                                         {"XML", DataType::Memo},
+                                                         {"FOTO", DataType::Blob},
+                                                         {"Obs", DataType::String},
+                                                         {"NVL(R.PESO,0)", DataType::Unknown}};
     for (size_t i = 0; i < rs.columns.size(); ++i) {
         EXPECT_EQ(rs.columns[i].name, expected[i].first);
         EXPECT_EQ(rs.columns[i].type, expected[i].second) << expected[i].first;
@@ -22,8 +27,9 @@ TEST_F(OracleFixture, ColumnsReportDeclaredTypesAndUpperCaseNames) {
     EXPECT_EQ(rs.rows[0][0], V{std::int64_t(1)});
     EXPECT_EQ(rs.rows[0][1], V{date(2024, 2, 10)});
     EXPECT_EQ(rs.rows[0][2], V{1500.5});
-    rs = run("SELECT * FROM ( SELECT OBS || '!', SYSDATE - 1, PESO - 1, CASE WHEN PESO > 0 THEN 1 END "
-             "FROM ORVEX_VEN.ROMANEIO ) X WHERE 1 = 0");
+    rs =
+        run("SELECT * FROM ( SELECT OBS || '!', SYSDATE - 1, PESO - 1, CASE WHEN PESO > 0 THEN 1 END "
+            "FROM ORVEX_VEN.ROMANEIO ) X WHERE 1 = 0");
     ASSERT_EQ(rs.columns.size(), 4u);
     EXPECT_EQ(rs.columns[0].name, "OBS||'!'");
     EXPECT_EQ(rs.columns[1].name, "SYSDATE-1");
@@ -35,18 +41,21 @@ TEST_F(OracleFixture, ColumnsReportDeclaredTypesAndUpperCaseNames) {
 TEST_F(OracleFixture, SchemaQualifiedNamesWorkWithAndWithoutAliases) {
     EXPECT_EQ(first("SELECT ORVEX_VEN.ROMANEIO.OBS FROM ORVEX_VEN.ROMANEIO WHERE ROMANEIO.SEQUENCIAL_ROMANEIO = 1"),
               V{std::string("Primeira")});
-    EXPECT_EQ(first("SELECT F.NOME FROM orvex_ven.romaneio R JOIN orvex_rh.funcionario F ON F.CODIGO_FUNCIONARIO = R.MOTORISTA"),
+    EXPECT_EQ(first("SELECT F.NOME FROM orvex_ven.romaneio R JOIN orvex_rh.funcionario F ON F.CODIGO_FUNCIONARIO = "
+                    "R.MOTORISTA"),
               V{std::string("João da Silva")});
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO, ORVEX_RH.FUNCIONARIO "
                     "WHERE FUNCIONARIO.CODIGO_FUNCIONARIO = ROMANEIO.MOTORISTA"),
               V{std::int64_t(1)});
-    EXPECT_EQ(first("SELECT COUNT(*) FROM (SELECT * FROM ORVEX_VEN.ROMANEIO) X WHERE X.CODIGO_EMPRESA = 1"), V{std::int64_t(2)});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM (SELECT * FROM ORVEX_VEN.ROMANEIO) X WHERE X.CODIGO_EMPRESA = 1"),
+              V{std::int64_t(2)});
 }
 
 TEST_F(OracleFixture, OldStyleOuterJoinKeepsRowsWithoutMatch) {
-    auto rs = run("SELECT R.SEQUENCIAL_ROMANEIO, F.NOME FROM ORVEX_VEN.ROMANEIO R, ORVEX_RH.FUNCIONARIO F "
-                  "WHERE f.codigo_funcionario(+) = r.motorista AND F.USERNAME(+) = 'JOAO' AND R.CODIGO_EMPRESA = 1 "
-                  "ORDER BY 1");
+    auto rs =
+        run("SELECT R.SEQUENCIAL_ROMANEIO, F.NOME FROM ORVEX_VEN.ROMANEIO R, ORVEX_RH.FUNCIONARIO F "
+            "WHERE f.codigo_funcionario(+) = r.motorista AND F.USERNAME(+) = 'JOAO' AND R.CODIGO_EMPRESA = 1 "
+            "ORDER BY 1");
     ASSERT_EQ(rs.rows.size(), 2u);
     EXPECT_EQ(rs.rows[0][1], V{std::string("João da Silva")});
     EXPECT_EQ(rs.rows[1][1], V{});
@@ -54,7 +63,9 @@ TEST_F(OracleFixture, OldStyleOuterJoinKeepsRowsWithoutMatch) {
 
 TEST_F(OracleFixture, RownumLimitsAndNumbersRows) {
     EXPECT_EQ(run("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE ROWNUM = 1").rows.size(), 1u);
-    EXPECT_EQ(run("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE CODIGO_EMPRESA = 1 AND ROWNUM <= 5").rows.size(), 2u);
+    EXPECT_EQ(
+        run("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE CODIGO_EMPRESA = 1 AND ROWNUM <= 5").rows.size(),
+        2u);
     EXPECT_EQ(first("SELECT MAX(N) FROM (SELECT ROWNUM N FROM ORVEX_VEN.ROMANEIO)"), V{std::int64_t(2)});
     EXPECT_EQ(run("SELECT OBS FROM ORVEX_VEN.ROMANEIO WHERE ROWNUM < :N", {{"N", std::int64_t(2)}}).rows.size(), 1u);
 }
@@ -77,10 +88,12 @@ TEST_F(OracleFixture, SequencesGiveNextAndCurrentValues) {
 }
 
 TEST_F(OracleFixture, DmlInOracleForm) {
-    run("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBS, DATA) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, :OBS, :DATA)",
+    run("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBS, DATA) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, :OBS, "
+        ":DATA)",
         {{"obs", std::string("")}, {"data", date(2024, 5, 1, 8)}});
-    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE OBS IS NULL AND DATA = :D", {{"D", date(2024, 5, 1, 8)}}),
-              V{std::int64_t(1)});
+    EXPECT_EQ(
+        first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE OBS IS NULL AND DATA = :D", {{"D", date(2024, 5, 1, 8)}}),
+        V{std::int64_t(1)});
     auto upd = run("UPDATE ORVEX_VEN.ROMANEIO R SET R.OBS = 'x' || R.SEQUENCIAL_ROMANEIO WHERE R.CODIGO_EMPRESA = :E",
                    {{"E", std::int64_t(1)}});
     EXPECT_EQ(upd.rowsAffected, 2);
@@ -90,7 +103,8 @@ TEST_F(OracleFixture, DmlInOracleForm) {
 }
 
 TEST_F(OracleFixture, TextParametersAreReadAsTheirDeclaredType) {
-    std::vector<db::BoundParam> p{{"D", std::string("10/02/2024"), DataType::DateTime}, {"P", std::string("1500,5"), DataType::Float}};
+    std::vector<db::BoundParam> p{{"D", std::string("10/02/2024"), DataType::DateTime},
+                                  {"P", std::string("1500,5"), DataType::Float}};
     EXPECT_EQ(s->execute("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE DATA = :D AND PESO = :P", p).rows[0][0],
               V{std::int64_t(1)});
     auto rs = run("SELECT NVL(DATA, SYSDATE) QUANDO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1");
@@ -101,21 +115,26 @@ TEST_F(OracleFixture, TextParametersAreReadAsTheirDeclaredType) {
 TEST_F(OracleFixture, DatesAndNumbersWrittenAsTextCompareAsTheOtherSide) {
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE TRUNC(DATA) BETWEEN '01/02/2024' AND '10/02/2024'"),
               V{std::int64_t(1)});
-    EXPECT_EQ(first("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE '11/02/2024' <= DATA"), V{std::int64_t(2)});
-    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE DATA + 1 = '11/02/2024 00:00:00'"), V{std::int64_t(1)});
+    EXPECT_EQ(first("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE '11/02/2024' <= DATA"),
+              V{std::int64_t(2)});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE DATA + 1 = '11/02/2024 00:00:00'"),
+              V{std::int64_t(1)});
     run("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, CARACTER) VALUES (1, '10/02/2024')");
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX.CLAUSULA_IN WHERE CARACTER = '10/02/2024'"), V{std::int64_t(1)});
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX.CLAUSULA_IN WHERE CARACTER = '1' || '0/02/2024'"), V{std::int64_t(1)});
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE NVL(PESO, 0) = '1.500,5'"), V{std::int64_t(1)});
-    EXPECT_EQ(first("SELECT COUNT(*) FROM (SELECT NVL(PESO, 0) P FROM ORVEX_VEN.ROMANEIO) X WHERE P > '900'"), V{std::int64_t(1)});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM (SELECT NVL(PESO, 0) P FROM ORVEX_VEN.ROMANEIO) X WHERE P > '900'"),
+              V{std::int64_t(1)});
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE OBS = '800' OR PESO = '8x'"), V{std::int64_t(0)});
 }
 
 TEST_F(OracleFixture, ReturningIntoWritesOutputParameters) {
-    std::vector<db::BoundParam> p{{"OBS", std::string("nova")}, {"ID", V{}, DataType::Integer, db::ParamDirection::Output}};
-    s->execute("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBS) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, :OBS) "
-               "RETURNING SEQUENCIAL_ROMANEIO INTO :ID",
-               p);
+    std::vector<db::BoundParam> p{{"OBS", std::string("nova")},
+                                  {"ID", V{}, DataType::Integer, db::ParamDirection::Output}};
+    s->execute(
+        "INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBS) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, :OBS) "
+        "RETURNING SEQUENCIAL_ROMANEIO INTO :ID",
+        p);
     EXPECT_EQ(p[1].value, V{std::int64_t(10)});
     std::vector<db::BoundParam> q{{"D", V{}, DataType::DateTime, db::ParamDirection::Output}};
     s->execute("UPDATE ORVEX_VEN.ROMANEIO SET PESO = PESO WHERE SEQUENCIAL_ROMANEIO = 1 RETURNING DATA INTO :D", q);
@@ -142,7 +161,8 @@ TEST_F(OracleFixture, WorkTablesAreSeparatePerSession) {
     run("DELETE ORVEX.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", std::int64_t(2)}});
     EXPECT_EQ(other->execute("SELECT NUMERO FROM ORVEX.CLAUSULA_IN", none).rows[0][0], V{20.0});
     run("DROP TABLE ORVEX.CLAUSULA_IN");
-    EXPECT_THROW(oracle::openEmbedded({uri, "", ""})->execute("SELECT * FROM ORVEX.CLAUSULA_IN", none), db::DatabaseError);
+    EXPECT_THROW(oracle::openEmbedded({uri, "", ""})->execute("SELECT * FROM ORVEX.CLAUSULA_IN", none),
+                 db::DatabaseError);
 }
 
 TEST_F(OracleFixture, TransactionsAndCommitStatements) {
@@ -170,13 +190,15 @@ TEST_F(OracleFixture, ViewsAndIndexesInOracleForm) {
 
 TEST_F(OracleFixture, MergeUpdatesMatchedRowsAndInsertsTheOthers) {
     run("CREATE TABLE ORVEX_VEN.DISTRIBUICAO (ID NUMBER(10) DEFAULT 0 NOT NULL, ROMANEIO NUMBER(10) "
-        "REFERENCES ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO) ON DELETE CASCADE, QTDE NUMBER, CRIADO DATE DEFAULT SYSDATE)");
+        "REFERENCES ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO) ON DELETE CASCADE, QTDE NUMBER, CRIADO DATE DEFAULT "
+        "SYSDATE)");
     run("INSERT INTO ORVEX_VEN.DISTRIBUICAO (ID, ROMANEIO, QTDE) VALUES (100, 1, 3)");
     const char* merge =
         "MERGE INTO ORVEX_VEN.DISTRIBUICAO D USING (SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO "
         "WHERE CODIGO_EMPRESA = :E) R ON (D.ROMANEIO = R.SEQUENCIAL_ROMANEIO) "
         "WHEN MATCHED THEN UPDATE SET D.QTDE = D.QTDE + 1 "
-        "WHEN NOT MATCHED THEN INSERT (ID, ROMANEIO, QTDE) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, R.SEQUENCIAL_ROMANEIO, 0)";
+        "WHEN NOT MATCHED THEN INSERT (ID, ROMANEIO, QTDE) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, "
+        "R.SEQUENCIAL_ROMANEIO, 0)";
     run(merge, {{"E", std::int64_t(1)}});
     auto rs = run("SELECT ID, ROMANEIO, QTDE FROM ORVEX_VEN.DISTRIBUICAO ORDER BY ROMANEIO");
     ASSERT_EQ(rs.rows.size(), 2u);
@@ -187,8 +209,9 @@ TEST_F(OracleFixture, MergeUpdatesMatchedRowsAndInsertsTheOthers) {
 }
 
 TEST_F(OracleFixture, AnalyticCountDistinctAndLockingClauses) {
-    auto rs = run("SELECT COUNT(DISTINCT(R.CODIGO_EMPRESA)) OVER() EMPRESAS, COUNT(*) over(PARTITION BY R.CODIGO_EMPRESA) N "
-                  "FROM ORVEX_VEN.ROMANEIO R FOR UPDATE NOWAIT");
+    auto rs =
+        run("SELECT COUNT(DISTINCT(R.CODIGO_EMPRESA)) OVER() EMPRESAS, COUNT(*) over(PARTITION BY R.CODIGO_EMPRESA) N "
+            "FROM ORVEX_VEN.ROMANEIO R FOR UPDATE NOWAIT");
     ASSERT_EQ(rs.rows.size(), 2u);
     EXPECT_EQ(rs.rows[0][0], V{std::int64_t(1)});
     EXPECT_EQ(rs.rows[0][1], V{std::int64_t(2)});
@@ -229,8 +252,9 @@ TEST_F(OracleFixture, CachedStatementsFollowSchemaChanges) {
 
 TEST_F(OracleFixture, RepeatedStatementsReuseTheirTranslation) {
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(first("SELECT OBS FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :ID", {{"ID", std::int64_t(2)}}),
-                  V{std::string("segunda")});
+        EXPECT_EQ(
+            first("SELECT OBS FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :ID", {{"ID", std::int64_t(2)}}),
+            V{std::string("segunda")});
 }
 
 }  // namespace
