@@ -1,6 +1,6 @@
 // Slips per second: barcode plus typing line across all 27 banks, and the nosso-número
 // check digit alone.
-#include "TituloExemplo.h"
+#include "tests/banking/TituloExemplo.h"
 
 #include "banking/qzCobCodBar.h"
 #include "banking/qzRegistroBancos.h"

@@ -1,6 +1,6 @@
-#include "Convert.h"
+#include "platform/db/Convert.h"
 
-#include "Dataset.h"
+#include "platform/db/Dataset.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // `owner` names the holder in error messages ("field 'X'", "parameter 'X'");
 // a failed conversion raises DatasetError "'abc' is not a valid integer
 // value for field 'X'".
-#include "Value.h"
+#include "platform/db/Value.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Connects data-aware controls and grids to a dataset. Controls register a
 // DataLink and hear of the dataset's changes through it.
-#include "Dataset.h"
+#include "platform/db/Dataset.h"
 
 #include <functional>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "Database.h"
+#include "platform/db/Database.h"
 
-#include "Convert.h"
-#include "Dataset.h"
-#include "TextLines.h"
+#include "platform/db/Convert.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/TextLines.h"
 
 #include <algorithm>
 #include <map>

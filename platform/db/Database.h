@@ -2,8 +2,8 @@
 // A named database connection that queries find by name ("Data_Base" for
 // the shared one). It connects through the driver registry or works on a
 // session that someone else opened (the host's handle).
-#include "DatasetError.h"
-#include "SqlSession.h"
+#include "platform/db/DatasetError.h"
+#include "platform/db/SqlSession.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "Dataset.h"
+#include "platform/db/Dataset.h"
 
-#include "Convert.h"
-#include "DataSource.h"
-#include "FilterExpression.h"
-#include "UpdateSql.h"
+#include "platform/db/Convert.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/db/internal/FilterExpression.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // A set of rows held in memory with a current record, the edit states and
 // the events that windows hook into. Query is the dataset that reads them
 // from the database.
-#include "DatasetError.h"
-#include "Field.h"
-#include "SqlSession.h"
-#include "Value.h"
+#include "platform/db/DatasetError.h"
+#include "platform/db/Field.h"
+#include "platform/db/SqlSession.h"
+#include "platform/db/Value.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // Writing changes: at once through the update object, or kept in the
 // update cache until applyUpdates.
-#include "Database.h"
-#include "Dataset.h"
-#include "UpdateSql.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Editing the current record: the edit states, posting and deleting.
-#include "Convert.h"
-#include "DataSource.h"
-#include "Dataset.h"
-#include "UpdateSql.h"
+#include "platform/db/Convert.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
 
 #include <algorithm>
 

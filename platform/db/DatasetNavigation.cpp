@@ -1,7 +1,7 @@
 // Moving over the records: navigation, locate, bookmarks and filters.
-#include "Convert.h"
-#include "Dataset.h"
-#include "FilterExpression.h"
+#include "platform/db/Convert.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/internal/FilterExpression.h"
 
 #include <algorithm>
 

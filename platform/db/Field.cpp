@@ -1,7 +1,7 @@
-#include "Field.h"
+#include "platform/db/Field.h"
 
-#include "Convert.h"
-#include "Dataset.h"
+#include "platform/db/Convert.h"
+#include "platform/db/Dataset.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 // One column of a dataset's current record.
-#include "Value.h"
+#include "platform/db/Value.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "FilterExpression.h"
+#include "platform/db/internal/FilterExpression.h"
 
-#include "Convert.h"
-#include "Dataset.h"
+#include "platform/db/Convert.h"
+#include "platform/db/Dataset.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
-#include "Params.h"
+#include "platform/db/Params.h"
 
-#include "Convert.h"
-#include "Dataset.h"
+#include "platform/db/Convert.h"
+#include "platform/db/Dataset.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
 #pragma once
 // Named statement parameters (":NAME" in the SQL text) with value and type.
-#include "DatasetError.h"
-#include "SqlSession.h"
-#include "Value.h"
+#include "platform/db/DatasetError.h"
+#include "platform/db/SqlSession.h"
+#include "platform/db/Value.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Query.h"
+#include "platform/db/Query.h"
 
-#include "Database.h"
+#include "platform/db/Database.h"
 
 namespace db {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A dataset over an SQL statement with ":NAME" parameters, run on the
 // database found by name.
-#include "Dataset.h"
-#include "Params.h"
-#include "TextLines.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Params.h"
+#include "platform/db/TextLines.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "SqlSession.h"
+#include "platform/db/SqlSession.h"
 
-#include "Convert.h"
+#include "platform/db/Convert.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // The seam between the data-access layer and a database backend: one open
 // session that runs statements text-in, rows-out. The embedded backend in
 // platform/oracle implements it; a real server driver would too.
-#include "Value.h"
+#include "platform/db/Value.h"
 
 #include <functional>
 #include <map>

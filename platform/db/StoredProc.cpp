@@ -1,7 +1,7 @@
-#include "StoredProc.h"
+#include "platform/db/StoredProc.h"
 
-#include "Database.h"
-#include "Dataset.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dataset.h"
 
 namespace db {
 

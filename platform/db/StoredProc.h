@@ -1,7 +1,7 @@
 #pragma once
 // A database procedure or function called by name with typed parameters.
-#include "DatasetError.h"
-#include "Params.h"
+#include "platform/db/DatasetError.h"
+#include "platform/db/Params.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "TextLines.h"
+#include "platform/db/TextLines.h"
 
 namespace db {
 

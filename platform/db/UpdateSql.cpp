@@ -1,7 +1,7 @@
-#include "UpdateSql.h"
+#include "platform/db/UpdateSql.h"
 
-#include "Convert.h"
-#include "Database.h"
+#include "platform/db/Convert.h"
+#include "platform/db/Database.h"
 
 #include <cctype>
 

@@ -2,9 +2,9 @@
 // The update object of a dataset: the statements that write a changed,
 // inserted or deleted record. In them ":FIELD" takes the record's new value
 // and ":OLD_FIELD" the value the record had when read.
-#include "Dataset.h"
-#include "Query.h"
-#include "TextLines.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/db/TextLines.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "platform/forms/DialogService.h"
 
 #include "platform/forms/Application.h"
-#include "platform/forms/QtDialogService.h"
+#include "platform/forms/internal/QtDialogService.h"
 
 namespace forms {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/forms/ModalRunner.h"
 
 #include "platform/forms/Form.h"
-#include "platform/forms/QtDialogService.h"
+#include "platform/forms/internal/QtDialogService.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "platform/forms/QtDialogService.h"
+#include "platform/forms/internal/QtDialogService.h"
 
 #include "platform/forms/Application.h"
 

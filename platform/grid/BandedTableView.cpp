@@ -1,7 +1,7 @@
 #include "platform/grid/BandedTableView.h"
 
-#include "platform/grid/GridModel.h"
-#include "platform/grid/GridTable.h"
+#include "platform/grid/internal/GridModel.h"
+#include "platform/grid/internal/GridTable.h"
 
 #include <algorithm>
 

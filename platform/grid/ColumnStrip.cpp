@@ -1,6 +1,6 @@
 #include "platform/grid/ColumnStrip.h"
 
-#include "platform/grid/GridTable.h"
+#include "platform/grid/internal/GridTable.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/grid/GridModel.h"
+#include "platform/grid/internal/GridModel.h"
 
 #include "platform/db/Field.h"
 #include "platform/grid/TableView.h"

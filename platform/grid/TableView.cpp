@@ -5,9 +5,9 @@
 #include "platform/db/Field.h"
 #include "platform/forms/Application.h"
 #include "platform/grid/ColumnStrip.h"
-#include "platform/grid/GridModel.h"
-#include "platform/grid/GridTable.h"
-#include "platform/grid/TableViewLink.h"
+#include "platform/grid/internal/GridModel.h"
+#include "platform/grid/internal/GridTable.h"
+#include "platform/grid/internal/TableViewLink.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>

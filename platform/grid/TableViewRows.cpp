@@ -3,10 +3,10 @@
 #include "platform/db/Field.h"
 #include "platform/forms/Application.h"
 #include "platform/grid/DisplayFormat.h"
-#include "platform/grid/GridModel.h"
-#include "platform/grid/GridTable.h"
 #include "platform/grid/TableView.h"
-#include "platform/grid/TableViewLink.h"
+#include "platform/grid/internal/GridModel.h"
+#include "platform/grid/internal/GridTable.h"
+#include "platform/grid/internal/TableViewLink.h"
 
 #include <QItemSelectionModel>
 

@@ -1,7 +1,7 @@
-#include "Roles.h"
+#include "platform/oracle/internal/Roles.h"
 
-#include "Embedded.h"
-#include "EmbeddedSession.h"
+#include "platform/oracle/Embedded.h"
+#include "platform/oracle/internal/EmbeddedSession.h"
 
 #include "platform/db/Convert.h"
 

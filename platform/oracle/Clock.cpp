@@ -1,6 +1,6 @@
-#include "Clock.h"
+#include "platform/oracle/Clock.h"
 
-#include "DateFormat.h"
+#include "platform/oracle/DateFormat.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,7 +1,7 @@
-#include "ColumnTypes.h"
+#include "platform/oracle/internal/ColumnTypes.h"
 
-#include "DateFormat.h"
-#include "NumberFormat.h"
+#include "platform/oracle/DateFormat.h"
+#include "platform/oracle/NumberFormat.h"
 
 #include "platform/db/Convert.h"
 

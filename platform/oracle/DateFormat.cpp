@@ -1,4 +1,4 @@
-#include "DateFormat.h"
+#include "platform/oracle/DateFormat.h"
 
 #include "platform/db/Convert.h"
 #include "platform/db/SqlSession.h"

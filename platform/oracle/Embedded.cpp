@@ -1,7 +1,7 @@
-#include "Embedded.h"
+#include "platform/oracle/Embedded.h"
 
-#include "EmbeddedSession.h"
-#include "Roles.h"
+#include "platform/oracle/internal/EmbeddedSession.h"
+#include "platform/oracle/internal/Roles.h"
 
 #include "platform/db/Convert.h"
 

@@ -1,10 +1,10 @@
-#include "EmbeddedSession.h"
+#include "platform/oracle/internal/EmbeddedSession.h"
 
-#include "Clock.h"
-#include "ColumnTypes.h"
-#include "PlSql.h"
-#include "Roles.h"
-#include "Routines.h"
+#include "platform/oracle/Clock.h"
+#include "platform/oracle/Routines.h"
+#include "platform/oracle/internal/ColumnTypes.h"
+#include "platform/oracle/internal/PlSql.h"
+#include "platform/oracle/internal/Roles.h"
 
 #include "platform/db/Convert.h"
 

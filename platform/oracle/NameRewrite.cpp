@@ -1,5 +1,5 @@
-#include "Rewrites.h"
-#include "Routines.h"
+#include "platform/oracle/Routines.h"
+#include "platform/oracle/internal/Rewrites.h"
 
 #include "platform/db/SqlSession.h"
 

@@ -1,4 +1,4 @@
-#include "NumberFormat.h"
+#include "platform/oracle/NumberFormat.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "PlSql.h"
+#include "platform/oracle/internal/PlSql.h"
 
-#include "ColumnTypes.h"
-#include "EmbeddedSession.h"
-#include "PlSqlParts.h"
-#include "Routines.h"
-#include "Token.h"
+#include "platform/oracle/Routines.h"
+#include "platform/oracle/internal/ColumnTypes.h"
+#include "platform/oracle/internal/EmbeddedSession.h"
+#include "platform/oracle/internal/PlSqlParts.h"
+#include "platform/oracle/internal/Token.h"
 
 #include <map>
 #include <optional>

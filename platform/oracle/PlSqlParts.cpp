@@ -1,7 +1,7 @@
-#include "PlSqlParts.h"
+#include "platform/oracle/internal/PlSqlParts.h"
 
-#include "Routines.h"
-#include "Translation.h"
+#include "platform/oracle/Routines.h"
+#include "platform/oracle/internal/Translation.h"
 
 namespace oracle {
 

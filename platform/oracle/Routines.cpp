@@ -1,4 +1,4 @@
-#include "Routines.h"
+#include "platform/oracle/Routines.h"
 
 #include "platform/db/Convert.h"
 

@@ -1,7 +1,7 @@
-#include "FunctionKit.h"
+#include "platform/oracle/internal/FunctionKit.h"
 
-#include "DateFormat.h"
-#include "NumberFormat.h"
+#include "platform/oracle/DateFormat.h"
+#include "platform/oracle/NumberFormat.h"
 
 #include "platform/db/SqlSession.h"
 

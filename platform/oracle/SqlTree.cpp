@@ -1,4 +1,4 @@
-#include "SqlTree.h"
+#include "platform/oracle/internal/SqlTree.h"
 
 #include "platform/db/SqlSession.h"
 

@@ -1,6 +1,6 @@
-#include "SqlValue.h"
+#include "platform/oracle/internal/SqlValue.h"
 
-#include "NumberFormat.h"
+#include "platform/oracle/NumberFormat.h"
 
 #include "platform/db/SqlSession.h"
 

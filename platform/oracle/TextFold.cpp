@@ -1,4 +1,4 @@
-#include "TextFold.h"
+#include "platform/oracle/internal/TextFold.h"
 
 namespace oracle {
 namespace {

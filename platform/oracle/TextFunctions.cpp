@@ -1,6 +1,6 @@
-#include "FunctionKit.h"
+#include "platform/oracle/internal/FunctionKit.h"
 
-#include "TextFold.h"
+#include "platform/oracle/internal/TextFold.h"
 
 #include <cstring>
 

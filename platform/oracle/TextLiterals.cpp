@@ -1,4 +1,4 @@
-#include "Rewrites.h"
+#include "platform/oracle/internal/Rewrites.h"
 
 #include <regex>
 

@@ -1,4 +1,4 @@
-#include "Token.h"
+#include "platform/oracle/internal/Token.h"
 
 #include "platform/db/Convert.h"
 #include "platform/db/SqlSession.h"

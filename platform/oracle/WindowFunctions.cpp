@@ -1,4 +1,4 @@
-#include "FunctionKit.h"
+#include "platform/oracle/internal/FunctionKit.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 // Every bank through name, nosso-número check digit, free field, barcode and typing line,
 // and the variants that switch a bank's rules.
-#include "TituloExemplo.h"
+#include "tests/banking/TituloExemplo.h"
 
 #include "banking/qzBanco.h"
 #include "banking/qzCobCodBar.h"

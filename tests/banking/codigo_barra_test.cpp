@@ -1,6 +1,6 @@
 // The barcode road: due factor, amount, general check digit, typing line, bars and picture,
 // and the refusals of bad slips.
-#include "TituloExemplo.h"
+#include "tests/banking/TituloExemplo.h"
 
 #include "banking/qzCobCodBar.h"
 #include "banking/qzErros.h"

@@ -1,6 +1,6 @@
 // Each bank's presentation of the five slip boxes, and the banks' remittance and return
 // refusals.
-#include "TituloExemplo.h"
+#include "tests/banking/TituloExemplo.h"
 
 #include "banking/qzArquivosBanco.h"
 #include "banking/qzCobranca.h"

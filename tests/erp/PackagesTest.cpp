@@ -1,5 +1,5 @@
 // Package calls through the session, as the library writes them.
-#include "ErpDatabase.h"
+#include "tests/erp/ErpDatabase.h"
 
 namespace erp::test {
 namespace {

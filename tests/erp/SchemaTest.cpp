@@ -1,5 +1,5 @@
 // The schemas built on the embedded backend.
-#include "ErpDatabase.h"
+#include "tests/erp/ErpDatabase.h"
 
 namespace erp::test {
 namespace {

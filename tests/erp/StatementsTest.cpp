@@ -1,6 +1,6 @@
 // The system's own statements, as its windows and routines write them, run on
 // the ERP schema through the embedded backend.
-#include "ErpDatabase.h"
+#include "tests/erp/ErpDatabase.h"
 
 namespace erp::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "ExemplosCnab.h"
+#include "tests/banking/cnab/ExemplosCnab.h"
 
 #include "banking/qzErros.h"
 

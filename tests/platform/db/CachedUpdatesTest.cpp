@@ -1,5 +1,5 @@
 // Cached updates and the update object.
-#include "Fixture.h"
+#include "tests/platform/db/Fixture.h"
 
 #include <gmock/gmock.h>
 

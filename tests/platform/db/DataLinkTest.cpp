@@ -1,6 +1,6 @@
 // Data sources tell their links what happened, in order.
-#include "Fixture.h"
 #include "platform/db/DataSource.h"
+#include "tests/platform/db/Fixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // The database object: parameters, connecting, the host's handle, registry.
-#include "FakeSession.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "tests/platform/db/FakeSession.h"
 
 #include <gmock/gmock.h>
 

@@ -1,5 +1,5 @@
 // The dataset state machine and the order of its events.
-#include "Fixture.h"
+#include "tests/platform/db/Fixture.h"
 
 #include <gmock/gmock.h>
 

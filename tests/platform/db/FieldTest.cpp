@@ -1,5 +1,5 @@
 // Field conversions, validation and text events.
-#include "Fixture.h"
+#include "tests/platform/db/Fixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "tests/platform/db/Fixture.h"
 
 #include "platform/oracle/Embedded.h"
 

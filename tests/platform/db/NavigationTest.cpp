@@ -1,5 +1,5 @@
 // Moving over records: navigation, locate, bookmarks and filters.
-#include "Fixture.h"
+#include "tests/platform/db/Fixture.h"
 
 #include <gmock/gmock.h>
 

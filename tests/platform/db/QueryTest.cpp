@@ -1,5 +1,5 @@
 // Query text, parameters and execution.
-#include "Fixture.h"
+#include "tests/platform/db/Fixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // Stored procedure calls and their output parameters.
-#include "FakeSession.h"
 #include "platform/db/Database.h"
 #include "platform/db/StoredProc.h"
+#include "tests/platform/db/FakeSession.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "GridFixture.h"
+#include "tests/platform/grid/GridFixture.h"
 
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/GridExport.h"

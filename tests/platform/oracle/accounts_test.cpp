@@ -1,5 +1,5 @@
 // Users, role passwords and the driver registration.
-#include "OracleFixture.h"
+#include "tests/platform/oracle/OracleFixture.h"
 
 #include <cstdio>
 #include <fstream>

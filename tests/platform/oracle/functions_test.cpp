@@ -1,5 +1,5 @@
 // Oracle expressions and functions evaluated by the embedded backend.
-#include "OracleFixture.h"
+#include "tests/platform/oracle/OracleFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // PL/SQL blocks and package routines dispatched to the routine registry.
-#include "OracleFixture.h"
+#include "tests/platform/oracle/OracleFixture.h"
 
 #include "platform/oracle/Routines.h"
 

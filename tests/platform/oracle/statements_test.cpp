@@ -1,5 +1,5 @@
 // Statements in Oracle form: schemas, joins, sequences, DML, DDL, work tables.
-#include "OracleFixture.h"
+#include "tests/platform/oracle/OracleFixture.h"
 
 namespace {
 

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // Lexical tokens of Oracle SQL and PL/SQL text.
 #include <string>
 #include <vector>

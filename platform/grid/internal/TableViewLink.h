@@ -1,7 +1,10 @@
 #pragma once
+#ifndef ORVEX_GRID_INTERNAL
+#error "Internal to the grid layer: link orvex_grid_private to use it"
+#endif
 // How a table view hears of its dataset's changes.
-#include "platform/grid/GridTable.h"
 #include "platform/grid/TableView.h"
+#include "platform/grid/internal/GridTable.h"
 
 namespace grid {
 

@@ -1,7 +1,10 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // The rewrites that turn Oracle SQL into SQLite SQL, one concern each.
-#include "SqlTree.h"
-#include "Translation.h"
+#include "platform/oracle/internal/SqlTree.h"
+#include "platform/oracle/internal/Translation.h"
 
 namespace oracle {
 

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_GRID_INTERNAL
+#error "Internal to the grid layer: link orvex_grid_private to use it"
+#endif
 // The Qt model of a table view: rows and cells are read from the view (and
 // so from the dataset) each time Qt asks, never stored.
 #include <QAbstractTableModel>

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // Reading SQLite function arguments and writing results the Oracle way
 // (an empty text is null).
 #include "platform/db/Value.h"

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // The Oracle functions that SQLite lacks or has with another meaning,
 // registered on each connection.
 #include "platform/db/Value.h"

@@ -1,7 +1,10 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // Plumbing shared by the files that register SQL functions.
-#include "SqlFunctions.h"
-#include "SqlValue.h"
+#include "platform/oracle/internal/SqlFunctions.h"
+#include "platform/oracle/internal/SqlValue.h"
 
 #include <sqlite3.h>
 

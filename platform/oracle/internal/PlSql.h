@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // Anonymous PL/SQL blocks: calls of registered routines, assignments, DML,
 // IF, FOR loops over queries, RAISE_APPLICATION_ERROR, exception handlers.
 #include "platform/db/SqlSession.h"

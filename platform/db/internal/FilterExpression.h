@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_DB_INTERNAL
+#error "Internal to the data layer: link orvex_db_private to use it"
+#endif
 // The dataset filter expression. Supported form:
 //   comparison  := FIELD op literal | FIELD IS [NOT] NULL | FIELD op NULL
 //   op          := = | <> | < | <= | > | >=
@@ -8,7 +11,7 @@
 // in '*' compared with = matches as a prefix. Text comparison is
 // case-sensitive. Comparing with null is false except through IS NULL /
 // "= NULL" and "<> NULL".
-#include "Value.h"
+#include "platform/db/Value.h"
 
 #include <functional>
 #include <memory>

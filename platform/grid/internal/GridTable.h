@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_GRID_INTERNAL
+#error "Internal to the grid layer: link orvex_grid_private to use it"
+#endif
 // The Qt widgets of a table view: the table itself, which paints each cell
 // in the style the view's rule gives and moves on Enter when asked to.
 #include <QStyledItemDelegate>

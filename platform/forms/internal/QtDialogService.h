@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_FORMS_INTERNAL
+#error "Internal to the window layer: link orvex_forms_private to use it"
+#endif
 // The dialog service that shows real Qt message and input boxes.
 #include "platform/forms/DialogService.h"
 

@@ -1,6 +1,9 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // Pieces of PL/SQL text the block runner takes apart.
-#include "Token.h"
+#include "platform/oracle/internal/Token.h"
 
 #include <string>
 #include <vector>

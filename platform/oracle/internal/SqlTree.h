@@ -1,7 +1,10 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // Oracle SQL as a tree of tokens in which each parenthesised part is one node,
 // so that rewrites can work one nesting level at a time.
-#include "Token.h"
+#include "platform/oracle/internal/Token.h"
 
 #include <string>
 #include <vector>

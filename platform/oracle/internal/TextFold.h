@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // Upper and lower case of UTF-8 text, accented Latin letters included
 // ('ção' -> 'ÇÃO'), as Oracle's UPPER and LOWER give them.
 #include <string>

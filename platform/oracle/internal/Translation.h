@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // Oracle SQL text translated once into what the embedded SQLite backend runs.
 #include "platform/db/Value.h"
 

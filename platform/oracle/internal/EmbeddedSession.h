@@ -1,8 +1,11 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // One connection of the embedded backend: translates Oracle SQL once per
 // distinct text, keeps prepared statements, and runs blocks and routines.
-#include "SqlFunctions.h"
-#include "Translation.h"
+#include "platform/oracle/internal/SqlFunctions.h"
+#include "platform/oracle/internal/Translation.h"
 
 #include "platform/db/SqlSession.h"
 

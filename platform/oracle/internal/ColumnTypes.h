@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // Column descriptions from declared Oracle types, and values read as those types.
 #include "platform/db/SqlSession.h"
 

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef ORVEX_ORACLE_INTERNAL
+#error "Internal to the embedded backend: link orvex_oracle_private to use it"
+#endif
 // Users and password-protected roles stored in the database file.
 #include <cstdint>
 #include <string>
