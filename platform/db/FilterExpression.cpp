@@ -4,12 +4,16 @@
 #include "platform/db/Dataset.h"
 
 #include <cctype>
+#include <vector>
 
 namespace db {
 
+// An OR or AND node holds its whole flat chain of operands (a filter built
+// from a large selection is one node of many terms, not a deep tree); NOT
+// holds one.
 struct FilterExpression::Node {
     enum class Kind { Or, And, Not, Compare } kind = Kind::Compare;
-    std::unique_ptr<Node> left, right;
+    std::vector<std::unique_ptr<Node>> operands;
     std::string field;
     std::string op;  // = <> < <= > >=
     Value literal;  // null for the NULL tests
@@ -51,35 +55,56 @@ private:
         return true;
     }
 
-    static std::unique_ptr<Node> join(Node::Kind kind, std::unique_ptr<Node> left, std::unique_ptr<Node> right) {
+    // A chain of one operand is that operand itself.
+    static std::unique_ptr<Node> chain(Node::Kind kind, std::vector<std::unique_ptr<Node>> operands) {
+        if (operands.size() == 1) return std::move(operands.front());
         auto n = std::make_unique<Node>();
         n->kind = kind;
-        n->left = std::move(left);
-        n->right = std::move(right);
+        n->operands = std::move(operands);
         return n;
     }
 
     std::unique_ptr<Node> orExpr() {
-        auto left = andExpr();
-        while (keyword("OR")) left = join(Node::Kind::Or, std::move(left), andExpr());
-        return left;
+        std::vector<std::unique_ptr<Node>> terms;
+        terms.push_back(andExpr());
+        while (keyword("OR")) terms.push_back(andExpr());
+        return chain(Node::Kind::Or, std::move(terms));
     }
 
     std::unique_ptr<Node> andExpr() {
-        auto left = unary();
-        while (keyword("AND")) left = join(Node::Kind::And, std::move(left), unary());
-        return left;
+        std::vector<std::unique_ptr<Node>> terms;
+        terms.push_back(unary());
+        while (keyword("AND")) terms.push_back(unary());
+        return chain(Node::Kind::And, std::move(terms));
+    }
+
+    // Each NOT and each parenthesis goes one level deeper, up to kMaxNesting;
+    // the error names the position of the one too many.
+    void enter(std::size_t at) {
+        if (++depth_ <= kMaxNesting) return;
+        i_ = at;
+        error("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
     }
 
     std::unique_ptr<Node> unary() {
-        if (keyword("NOT")) return join(Node::Kind::Not, unary(), nullptr);
         skipSpace();
+        const std::size_t at = i_;
+        if (keyword("NOT")) {
+            enter(at);
+            auto n = std::make_unique<Node>();
+            n->kind = Node::Kind::Not;
+            n->operands.push_back(unary());
+            --depth_;
+            return n;
+        }
         if (i_ < s_.size() && s_[i_] == '(') {
+            enter(at);
             ++i_;
             auto inner = orExpr();
             skipSpace();
             if (i_ >= s_.size() || s_[i_] != ')') error("')' expected");
             ++i_;
+            --depth_;
             return inner;
         }
         return comparison();
@@ -139,10 +164,16 @@ private:
             ++i_;
         if (start == i_) error("value expected");
         std::string number = s_.substr(start, i_ - start);
+        // A whole number too large for an integer is compared as a float.
+        if (number.find('.') == std::string::npos) {
+            try {
+                return toInteger(number, "filter");
+            } catch (const DatasetError&) {}
+        }
         try {
-            return number.find('.') == std::string::npos ? Value{toInteger(number, "filter")}
-                                                         : Value{toFloat(number, "filter")};
+            return toFloat(number, "filter");
         } catch (const DatasetError&) {
+            i_ = start;
             error("invalid number");
         }
     }
@@ -160,8 +191,11 @@ private:
         return n;
     }
 
+    static constexpr int kMaxNesting = 200;
+
     const std::string& s_;
     std::size_t i_ = 0;
+    int depth_ = 0;
 };
 
 int compareValues(const Value& have, const Value& want) {
@@ -185,11 +219,19 @@ int compareValues(const Value& have, const Value& want) {
     return h < w ? -1 : h > w ? 1 : 0;
 }
 
+// Recursion goes as deep as the parser's nesting limit allows, never one
+// frame per term of a chain; a chain stops at its first deciding term.
 bool evaluate(const Node& n, const FilterExpression::FieldReader& read) {
     switch (n.kind) {
-    case Node::Kind::Or: return evaluate(*n.left, read) || evaluate(*n.right, read);
-    case Node::Kind::And: return evaluate(*n.left, read) && evaluate(*n.right, read);
-    case Node::Kind::Not: return !evaluate(*n.left, read);
+    case Node::Kind::Or:
+        for (const auto& term : n.operands)
+            if (evaluate(*term, read)) return true;
+        return false;
+    case Node::Kind::And:
+        for (const auto& term : n.operands)
+            if (!evaluate(*term, read)) return false;
+        return true;
+    case Node::Kind::Not: return !evaluate(*n.operands.front(), read);
     case Node::Kind::Compare: break;
     }
     Value have = read(n.field);

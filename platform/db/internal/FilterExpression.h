@@ -10,7 +10,8 @@
 // Field names may be written "IN QUOTES" or [IN BRACKETS]. A text ending
 // in '*' compared with = matches as a prefix. Text comparison is
 // case-sensitive. Comparing with null is false except through IS NULL /
-// "= NULL" and "<> NULL".
+// "= NULL" and "<> NULL". NOT and parentheses nest at most 200 deep; AND
+// and OR chains may be of any length.
 #include "platform/db/Value.h"
 
 #include <functional>
