@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test under CTest (offscreen
 # windows); then runs them again in a build with the address and
-# undefined-behaviour sanitizers, where any finding fails the test.
+# undefined-behaviour sanitizers, where any finding fails the test; then
+# replays the fuzz targets' seeds and regression inputs in the clang fuzz
+# build (no open-ended fuzzing: that is scripts/fuzz.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
@@ -18,4 +20,15 @@ if [ "${SKIP_SANITIZERS:-}" != "1" ]; then
   cmake --build "$san" -j "$(nproc)"
   # Leak reports are off: the Qt platform plugins keep a few allocations to the end.
   (cd "$san" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$(nproc)" --timeout 900)
+fi
+
+if [ "${SKIP_SANITIZERS:-}" = "1" ] || [ "${SKIP_FUZZ:-}" = "1" ]; then
+  echo "Fuzz replay skipped (SKIP_SANITIZERS or SKIP_FUZZ is set)."
+elif ! command -v clang++ >/dev/null 2>&1; then
+  echo "Fuzz replay skipped: clang++ is not installed (scripts/setup.sh installs it)."
+else
+  fuzz="${FUZZ_BUILD_DIR:-${build}-fuzz}"
+  CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEX_FUZZ=ON >/dev/null
+  cmake --build "$fuzz" -j "$(nproc)" --target fuzz_targets
+  (cd "$fuzz" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 fi
