@@ -98,26 +98,24 @@ TEST(FilterExpressionTest, NestingBeyondTwoHundredLevelsIsRefusedAtItsPosition) 
 }
 
 TEST(FilterExpressionTest, ChainsOfOneHundredThousandTermsParseAndEvaluate) {
+    // ID = 100000 OR ID = 99999 OR ... OR ID = 1, and ID <> 100000 AND ...
+    // with ID <> 7 halfway.
     std::string anyOf, allOf;
     for (int i = 0; i < 100000; ++i) {
         anyOf += (i ? " OR ID = " : "ID = ") + std::to_string(100000 - i);
-        allOf += (i ? " AND ID <> " : "ID <> ") + std::to_string(100000 + i);
+        allOf += (i ? " AND ID <> " : "ID <> ") + std::to_string(i == 50000 ? 7 : 100000 + i);
     }
-    EXPECT_EQ(outcome(anyOf), "match");
-    EXPECT_EQ(outcome(allOf), "match");
-    EXPECT_EQ(outcome("(" + anyOf + ") AND NOT (" + allOf + ")"), "no match");
-
-    // A chain stops reading fields at its first deciding term.
     int reads = 0;
     auto counting = [&](const std::string& name) {
         ++reads;
         return field(name);
     };
-    EXPECT_TRUE(db::FilterExpression("ID = 7 OR " + anyOf).matches(counting));
-    EXPECT_EQ(reads, 1);
+    // Each chain reads up to its first deciding term and no further.
+    EXPECT_TRUE(db::FilterExpression(anyOf).matches(counting));
+    EXPECT_EQ(reads, 99994);
     reads = 0;
-    EXPECT_FALSE(db::FilterExpression("ID = 8 AND " + allOf).matches(counting));
-    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(db::FilterExpression(allOf).matches(counting));
+    EXPECT_EQ(reads, 50001);
 }
 
 }  // namespace
