@@ -11,6 +11,7 @@
 #include "host/LocalClock.h"
 #include "host/U_DataModule_Library.h"
 #include "loads/U_Romaneio.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/DialogService.h"
 #include "platform/forms/KeyDispatcher.h"
@@ -58,14 +59,17 @@ void ensureStarted() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::runtime_error("The host must create its QApplication before calling the library");
     registerConnectionDriver();
-    try {
-        InicializaBiblioteca();
-    } catch (...) {
-        // Nothing half made stays behind: the next call starts afresh.
-        LibExit();
+    // Nothing half made stays behind: the next call starts afresh.
+    auto undo = core::onScopeExit([] {
+        try {
+            LibExit();
+        } catch (...) {
+            // the start-up's own failure is the one to report
+        }
         stage = Stage::unloaded;
-        throw;
-    }
+    });
+    InicializaBiblioteca();
+    undo.dismiss();
     stage = Stage::started;
 }
 
@@ -105,13 +109,10 @@ void ExibeRomaneio(TF_Romaneio* form, bool modal) {
         form->show();
         return;
     }
-    struct FreeAfterwards {
-        TF_Romaneio* form;
-        ~FreeAfterwards() {
-            if (F_Romaneio == form) F_Romaneio = nullptr;
-            forms::Component::destroy(form);
-        }
-    } freeAfterwards{form};
+    auto freeAfterwards = core::onScopeExit([form] {
+        if (F_Romaneio == form) F_Romaneio = nullptr;
+        forms::Component::destroy(form);
+    });
     if (server - kMaxClockDifference > local || server + kMaxClockDifference < local)
         forms::messageDlg("Data/hora do servidor é muito diferente do computador local.", forms::MsgKind::warning,
                           {forms::MsgButton::ok});

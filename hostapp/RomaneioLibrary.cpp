@@ -1,5 +1,7 @@
 #include "hostapp/RomaneioLibrary.h"
 
+#include "platform/core/ScopeGuard.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -13,16 +15,13 @@ RomaneioLibrary::RomaneioLibrary(const std::string& path)
     : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)),
       path_(path) {
     if (!handle_) throw std::runtime_error("Cannot load the library " + path + ": " + dlerror());
-    try {
-        DBSync = lookUp<DBSyncProc>("DBSync");
-        executa_romaneio = lookUp<ExecutaRomaneioProc>("executa_romaneio");
-        ex_impressao_frete_ctrc_colvane = lookUp<ImpressaoFreteProc>("ex_impressao_frete_ctrc_colvane");
-        ex_Impressao_Frete_CTRC_Tessoral = lookUp<ImpressaoFreteProc>("ex_Impressao_Frete_CTRC_Tessoral");
-        LibExit = lookUp<LibExitProc>("LibExit");
-    } catch (...) {
-        dlclose(handle_);
-        throw;
-    }
+    auto unload = core::onScopeExit([this] { dlclose(handle_); });
+    DBSync = lookUp<DBSyncProc>("DBSync");
+    executa_romaneio = lookUp<ExecutaRomaneioProc>("executa_romaneio");
+    ex_impressao_frete_ctrc_colvane = lookUp<ImpressaoFreteProc>("ex_impressao_frete_ctrc_colvane");
+    ex_Impressao_Frete_CTRC_Tessoral = lookUp<ImpressaoFreteProc>("ex_Impressao_Frete_CTRC_Tessoral");
+    LibExit = lookUp<LibExitProc>("LibExit");
+    unload.dismiss();
 }
 
 RomaneioLibrary::~RomaneioLibrary() { dlclose(handle_); }

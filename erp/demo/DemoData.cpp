@@ -2,6 +2,7 @@
 
 #include "erp/Schema.h"
 #include "erp/SqlScript.h"
+#include "platform/db/Transaction.h"
 #include "platform/oracle/Embedded.h"
 
 #include <string_view>
@@ -16,18 +17,13 @@ const std::vector<std::string>& demoUsers() {
 }
 
 void createDemoDatabase(db::SqlSession& owner, const std::string& rolePassword, const std::string& userPassword) {
-    owner.startTransaction();
-    try {
+    db::Transaction::run(owner, [&] {
         createSchema(owner);
         oracle::createRole(owner, "ORVEX_USER", rolePassword);
         for (const std::string& user : demoUsers()) oracle::createUser(owner, user, userPassword);
         std::vector<db::BoundParam> none;
         for (const std::string& statement : splitSqlScript(kDemoRows)) owner.execute(statement, none);
-        owner.commit();
-    } catch (...) {
-        owner.rollback();
-        throw;
-    }
+    });
 }
 
 }  // namespace erp::demo

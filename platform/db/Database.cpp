@@ -1,5 +1,7 @@
 #include "platform/db/Database.h"
 
+#include "platform/core/ScopeGuard.h"
+
 #include "platform/db/Convert.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/TextLines.h"
@@ -76,12 +78,17 @@ void Database::open() {
     owned_ = openSession(driverName_, values);
     session_ = owned_.get();
     if (!afterConnect) return;
-    try {
-        afterConnect(*this);
-    } catch (...) {
-        close();  // a session whose set-up failed is not left open half set up
-        throw;
-    }
+    // A session whose set-up failed is not left open half set up; the set-up's
+    // error is the one reported, even when a dataset then fails to close.
+    auto undo = core::onScopeExit([this] {
+        try {
+            closeDatasets();
+        } catch (...) {}
+        session_ = nullptr;
+        owned_.reset();
+    });
+    afterConnect(*this);
+    undo.dismiss();
 }
 
 void Database::close() {

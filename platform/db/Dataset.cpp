@@ -1,5 +1,7 @@
 #include "platform/db/Dataset.h"
 
+#include "platform/core/ValueRollback.h"
+
 #include "platform/db/Convert.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/UpdateSql.h"
@@ -250,19 +252,9 @@ void Dataset::calculate(std::vector<Value>& values) {
             f->lookupDataset->lookup(f->lookupKeyFields, keys, f->lookupResultField);
     }
     if (!onCalcFields) return;
-    DatasetState saved = state_;
-    std::vector<Value>* savedRow = calcRow_;
-    state_ = DatasetState::CalcFields;
-    calcRow_ = &values;
-    try {
-        onCalcFields(*this);
-    } catch (...) {
-        state_ = saved;
-        calcRow_ = savedRow;
-        throw;
-    }
-    state_ = saved;
-    calcRow_ = savedRow;
+    core::ValueRollback state(state_, DatasetState::CalcFields);
+    core::ValueRollback row(calcRow_, &values);
+    onCalcFields(*this);
 }
 
 }  // namespace db

@@ -2,6 +2,7 @@
 // A set of rows held in memory with a current record, the edit states and
 // the events that windows hook into. Query is the dataset that reads them
 // from the database.
+#include "platform/core/ValueRollback.h"
 #include "platform/db/DatasetError.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlSession.h"
@@ -183,6 +184,9 @@ private:
     Value oldValueOf(const Field& field) const;
     Record* currentRecord();
     const Record* currentRecord() const;
+    // Field access reads and writes `record` (not the current one) until the
+    // returned rollback goes; the one way the focus is moved and put back.
+    [[nodiscard]] core::ValueRollback<Record*> focusOn(Record& record);
     void writeField(Field& field, const Value& value);
 
     // states and events

@@ -2,6 +2,7 @@
 // update cache until applyUpdates.
 #include "platform/db/Database.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/UpdateSql.h"
 
 #include <algorithm>
@@ -22,15 +23,8 @@ void Dataset::writeChange(UpdateKind kind) {
 }
 
 void Dataset::applyChange(UpdateKind kind, Record& record) {
-    Record* saved = focus_;
-    focus_ = &record;
-    try {
-        writeChange(kind);
-    } catch (...) {
-        focus_ = saved;
-        throw;
-    }
-    focus_ = saved;
+    auto focus = focusOn(record);
+    writeChange(kind);
 }
 
 void Dataset::setCachedUpdates(bool on) {
@@ -56,10 +50,7 @@ void Dataset::applyUpdates() {
     checkBrowseMode();
     if (!cachedUpdates_) fail("Cached updates are not enabled");
     if (!updatesPending()) return;
-    Database* db = database();
-    bool ownTransaction = db && !db->inTransaction();
-    if (ownTransaction) db->startTransaction();
-    try {
+    auto writeAll = [this] {
         // Deletions first, so that a key given up can be taken again.
         for (auto& r : records_)
             if (r.status == UpdateStatus::Deleted) applyChange(UpdateKind::Delete, r);
@@ -67,11 +58,10 @@ void Dataset::applyUpdates() {
             if (r.status == UpdateStatus::Modified) applyChange(UpdateKind::Modify, r);
             else if (r.status == UpdateStatus::Inserted) applyChange(UpdateKind::Insert, r);
         }
-    } catch (...) {
-        if (ownTransaction) db->rollback();
-        throw;
-    }
-    if (ownTransaction) db->commit();
+    };
+    Database* db = database();
+    if (db && !db->inTransaction()) Transaction::run(*db, writeAll);
+    else writeAll();
 }
 
 void Dataset::commitUpdates() {

@@ -17,6 +17,10 @@ Dataset::Record* Dataset::currentRecord() {
 
 const Dataset::Record* Dataset::currentRecord() const { return const_cast<Dataset*>(this)->currentRecord(); }
 
+core::ValueRollback<Dataset::Record*> Dataset::focusOn(Record& record) {
+    return core::ValueRollback<Record*>(focus_, &record);
+}
+
 const std::vector<Value>* Dataset::currentValues() const {
     if (calcRow_) return calcRow_;
     if (focus_) return &focus_->values;
@@ -42,17 +46,14 @@ void Dataset::writeField(Field& field, const Value& value) {
     }
     auto& values = calcRow_ ? *calcRow_ : buffer_;
     Value& slot = values[static_cast<std::size_t>(field.slot_)];
-    Value previous = slot;
-    slot = coerce(value, field.dataType(), field.owner());
-    if (state_ == DatasetState::CalcFields) return;
-    if (field.onValidate) {
-        try {
-            field.onValidate(field);
-        } catch (...) {
-            slot = std::move(previous);
-            throw;
-        }
+    // A value the validation refuses does not stay in the buffer.
+    core::ValueRollback written(slot, coerce(value, field.dataType(), field.owner()));
+    if (state_ == DatasetState::CalcFields) {
+        written.commit();
+        return;
     }
+    if (field.onValidate) field.onValidate(field);
+    written.commit();
     modified_ = true;
     if (field.isBlob()) field.modified_ = true;
     calculate(buffer_);
@@ -84,6 +85,7 @@ void Dataset::startInsert(bool atEnd) {
         calculate(buffer_);
         fire(onNewRecord);
     } catch (...) {
+        // Not a plain restore: leaving the insert tells the data links.
         buffer_.clear();
         setState(DatasetState::Browse);
         notify(DataEvent::DataSet);

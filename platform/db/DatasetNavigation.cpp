@@ -161,13 +161,7 @@ void Dataset::gotoBookmark(const Bookmark& bookmark) {
 bool Dataset::accepts(Record& record) {
     if (record.status == UpdateStatus::Deleted) return false;
     if (!filtered_ || (!filterExpr_ && !onFilterRecord)) return true;
-    Record* saved = focus_;
-    focus_ = &record;
-    struct Restore {
-        Record*& slot;
-        Record* value;
-        ~Restore() { slot = value; }
-    } restore{focus_, saved};
+    auto focus = focusOn(record);
     if (filterExpr_ && !filterExpr_->matches([&](const std::string& name) { return fieldByName(name).value(); }))
         return false;
     return !onFilterRecord || onFilterRecord(*this);

@@ -1,5 +1,7 @@
 #include "platform/forms/FieldLink.h"
 
+#include "platform/core/ValueRollback.h"
+
 namespace forms {
 
 FieldLink::FieldLink(std::function<void(db::Field*)> load, std::function<void(db::Field&)> store)
@@ -32,14 +34,10 @@ void FieldLink::modified() {
 void FieldLink::updateRecord() {
     db::Field* f = field();
     if (!modified_ || !f) return;
-    storing_ = true;
-    try {
+    {
+        core::ValueRollback storing(storing_, true);
         store_(*f);
-    } catch (...) {
-        storing_ = false;
-        throw;
     }
-    storing_ = false;
     modified_ = false;
 }
 

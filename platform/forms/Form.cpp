@@ -1,5 +1,7 @@
 #include "platform/forms/Form.h"
 
+#include "platform/core/ScopeGuard.h"
+#include "platform/core/ValueRollback.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/KeyDispatcher.h"
 #include "platform/forms/ModalRunner.h"
@@ -57,7 +59,12 @@ Form::Form(Component* owner, std::string name) : Control(owner, nullptr, newForm
     application().addForm(this);
 }
 
+FormPointer::FormPointer(Form* form) : form_(form) {
+    if (form) alive_ = form->alive_;
+}
+
 Form::~Form() {
+    alive_.reset();  // whoever watches the form stops touching it from here on
     quiet();  // no control of a form being freed runs an event any more
     destroyComponents();
     if (auto* w = static_cast<FormWidget*>(widget())) w->form = nullptr;
@@ -141,11 +148,16 @@ void Form::release() {
 }
 
 bool Form::closeModal() {
-    if (!closeQuery()) {
+    // The close query and close handlers may free the form.
+    const FormPointer self(this);
+    const bool canClose = closeQuery();
+    if (!self) return true;
+    if (!canClose) {
         modalResult_ = mrNone;
         return false;
     }
     const CloseAction action = closeAction();
+    if (!self) return true;
     if (action == CloseAction::none) {
         modalResult_ = mrNone;
         return false;
@@ -155,30 +167,28 @@ bool Form::closeModal() {
 }
 
 ModalResult Form::showModal() {
-    if (visible() || modal_) throw std::logic_error("Cannot make a visible window modal: " + name());
+    if (modal_ || inModalRun_) throw std::logic_error("The window '" + name() + "' is already running modally");
+    if (visible()) throw std::logic_error("Cannot make a visible window modal: " + name());
     modalResult_ = mrNone;
     modal_ = true;
     widget()->setWindowModality(Qt::ApplicationModal);
-    struct EndRun {
-        Form* form;
-        ~EndRun() {
-            form->modal_ = false;
-            form->hide();
-            form->widget()->setWindowModality(Qt::NonModal);
-        }
-    } endRun{this};
+    // A handler of the run may free the form: from then on it is not touched.
+    const FormPointer self(this);
+    auto endRun = core::onScopeExit([self] {
+        Form* form = self.get();
+        if (!form) return;
+        form->modal_ = false;
+        form->hide();
+        form->widget()->setWindowModality(Qt::NonModal);
+    });
     show();
-    modalRunner().run(*this);
-    return modalResult_;
+    if (self) modalRunner().run(*this);
+    return self ? modalResult_ : mrCancel;
 }
 
 bool Form::setActiveControl(Control* control) {
     if (control == active_ || changingFocus_) return control == active_;
-    changingFocus_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{changingFocus_};
+    core::ValueRollback changing(changingFocus_, true);
     if (Control* old = active_) {
         if (!old->doExit()) {
             if (old->widget()) old->widget()->setFocus();

@@ -4,9 +4,11 @@
 // result, an active control and, with key preview, see every key before the
 // focused control does.
 #include "platform/forms/Control.h"
+#include "platform/forms/FormPointer.h"
 #include "platform/forms/ModalResult.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace forms {
@@ -42,6 +44,9 @@ public:
     // Frees the form once the current event has been handled.
     void release();
     // Runs the form modally through the modal runner; returns the modal result.
+    // std::logic_error naming the window when it is visible already or in a
+    // modal run of its own. A handler may free the form during its run: the
+    // run then ends and mrCancel is returned, without touching the form.
     ModalResult showModal();
     bool isModal() const { return modal_; }
     ModalResult modalResult() const { return modalResult_; }
@@ -66,7 +71,8 @@ public:
     std::vector<Control*> tabOrder() const;
 
     // The modal runner's side of a run: true when the run may end now
-    // (the close query agreed and the close action is not none).
+    // (the close query agreed and the close action is not none, or a handler
+    // freed the form meanwhile: check a FormPointer before touching it again).
     bool closeModal();
 
     // Runs the creation event; Form::create calls it.
@@ -87,7 +93,9 @@ protected:
 
 private:
     friend class Control;
+    friend class FormPointer;
     friend class FormWidget;
+    friend class ModalRun;
     friend class KeyDispatcher;
     bool closeQuery();
     CloseAction closeAction();
@@ -104,6 +112,8 @@ private:
     bool active_window_ = false;
     bool destroyFired_ = false;
     bool changingFocus_ = false;
+    bool inModalRun_ = false;  // a modal runner is running the form
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);  // expires when the form is freed
 };
 
 }  // namespace forms

@@ -6,6 +6,8 @@
 #include "platform/oracle/internal/PlSql.h"
 #include "platform/oracle/internal/Roles.h"
 
+#include "platform/core/ScopeGuard.h"
+#include "platform/core/ValueRollback.h"
 #include "platform/db/Convert.h"
 
 #include <algorithm>
@@ -61,10 +63,7 @@ const Translation& EmbeddedSession::translation(const std::string& sql) {
 }
 
 db::ResultSet EmbeddedSession::execute(const std::string& sql, std::vector<db::BoundParam>& params) {
-    struct Depth {
-        int& d;
-        ~Depth() { --d; }
-    } depth{++depth_};
+    core::ValueRollback depth(depth_, depth_ + 1);
     return run(translation(sql), sql, params);
 }
 
@@ -126,14 +125,11 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
             p = statements_.emplace(sqliteSql, std::move(own)).first->second.get();
         }
     }
-    struct Use {
-        Prepared* p;
-        ~Use() {
-            sqlite3_reset(p->st);
-            sqlite3_clear_bindings(p->st);
-            p->busy = false;
-        }
-    } use{p};
+    auto release = core::onScopeExit([p] {
+        sqlite3_reset(p->st);
+        sqlite3_clear_bindings(p->st);
+        p->busy = false;
+    });
     p->busy = true;
     for (size_t i = 0; i < p->paramNames.size(); ++i) {
         db::BoundParam* bp = db::findBound(params, p->paramNames[i]);

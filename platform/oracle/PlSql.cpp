@@ -1,5 +1,6 @@
 #include "platform/oracle/internal/PlSql.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/oracle/Routines.h"
 #include "platform/oracle/internal/ColumnTypes.h"
 #include "platform/oracle/internal/EmbeddedSession.h"
@@ -422,15 +423,17 @@ void runBlock(EmbeddedSession& session, const std::string& text, std::vector<db:
     while (!tokens.empty() && tokens.back().is("/")) tokens.pop_back();
     BlockRunner runner(session, std::move(tokens), params);
     session.runNative("SAVEPOINT ORA$BLOCK");
-    try {
-        runner.runTopLevel();
-    } catch (...) {
-        if (!runner.committed) {
+    // A failed block undoes its own work; the block's error is the one
+    // reported, even when undoing it fails as well.
+    auto undo = core::onScopeExit([&] {
+        if (runner.committed) return;
+        try {
             session.runNative("ROLLBACK TO ORA$BLOCK");
             session.runNative("RELEASE ORA$BLOCK");
-        }
-        throw;
-    }
+        } catch (...) {}
+    });
+    runner.runTopLevel();
+    undo.dismiss();
     if (!runner.committed) session.runNative("RELEASE ORA$BLOCK");
 }
 

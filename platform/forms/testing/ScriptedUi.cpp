@@ -65,6 +65,7 @@ bool ScriptedUi::inputQuery(const std::string& caption, const std::string& promp
 }
 
 void ScriptedUi::run(Form& form) {
+    ModalRun run(form);
     modalRuns_.push_back(form.name());
     for (;;) {
         if (steps_.empty())
@@ -74,7 +75,9 @@ void ScriptedUi::run(Form& form) {
         if (!next.formName.empty() && next.formName != form.name())
             fail("The scripted step for '" + next.formName + "' met the modal window '" + form.name() + "'");
         next.step(form);
-        if (form.modalResult() != mrNone && form.closeModal()) return;
+        // A step may free the form: the run ends there, as the real loop's does.
+        Form* f = run.form();
+        if (!f || (f->modalResult() != mrNone && f->closeModal())) return;
     }
 }
 
