@@ -9,7 +9,11 @@ namespace {
     throw db::DatabaseError("ORA-00905: missing keyword (MERGE form not supported)", -905);
 }
 
-Nodes slice(const Nodes& n, size_t b, size_t e) { return Nodes(n.begin() + long(b), n.begin() + long(e)); }
+// The nodes from b up to e; clauses out of order (ON before USING) are refused.
+Nodes slice(const Nodes& n, size_t b, size_t e) {
+    if (b > e || e > n.size()) unsupported();
+    return Nodes(n.begin() + long(b), n.begin() + long(e));
+}
 
 void append(Nodes& to, const Nodes& from) { to.insert(to.end(), from.begin(), from.end()); }
 
