@@ -56,6 +56,7 @@ bool parseDateTime(const std::string& s, DateTime& out) {
 }
 
 std::string formatDateTime(DateTime dt) {
+    if (!inCalendar(dt.days)) outsideCalendar();
     double whole = std::floor(dt.days);
     long secs = std::lround((dt.days - whole) * 86400.0);
     if (secs >= 86400) whole += 1, secs -= 86400;
@@ -86,6 +87,16 @@ std::int64_t dayNumber(int y, int m, int d) {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 25569;  // 1970-01-01 is day 25569
 }
 
+bool inCalendar(double days) {
+    static const double first = static_cast<double>(dayNumber(-4712, 1, 1));
+    static const double end = static_cast<double>(dayNumber(10000, 1, 1));
+    return days >= first && days < end;  // false for NaN
+}
+
+void outsideCalendar() {
+    throw DatabaseError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0", -1841);
+}
+
 void civilDate(std::int64_t days, int& y, int& m, int& d) {
     std::int64_t z = days - 25569 + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
@@ -112,8 +123,14 @@ std::string toText(const Value& value) {
 
 std::int64_t toInteger(const Value& value, const std::string& owner) {
     if (auto i = std::get_if<std::int64_t>(&value)) return *i;
-    if (auto f = std::get_if<double>(&value)) return std::llround(*f);
-    if (auto d = std::get_if<DateTime>(&value)) return static_cast<std::int64_t>(std::floor(d->days));
+    if (auto f = std::get_if<double>(&value)) {
+        if (!(std::fabs(*f) < 9.2e18)) invalid(formatFloat(*f), "integer value", owner);  // NaN too
+        return std::llround(*f);
+    }
+    if (auto d = std::get_if<DateTime>(&value)) {
+        if (!inCalendar(d->days)) outsideCalendar();
+        return static_cast<std::int64_t>(std::floor(d->days));
+    }
     if (isNull(value)) return 0;
     std::string text = toText(value);
     std::int64_t out = 0;

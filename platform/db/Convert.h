@@ -26,6 +26,15 @@ Value coerce(const Value& value, DataType type, const std::string& owner);
 std::int64_t dayNumber(int year, int month, int day);
 void civilDate(std::int64_t dayNumber, int& year, int& month, int& day);
 
+// Whether a day number falls in the calendar dates can be written in: from
+// 1 January 4713 BC (year -4712) to 31 December 9999, as Oracle's; false
+// for NaN and the infinities. Every conversion of a day number to a civil
+// date checks it first.
+bool inCalendar(double days);
+// Throws DatabaseError "ORA-01841: (full) year must be between -4713 and
+// +9999, and not be 0" (code -1841).
+[[noreturn]] void outsideCalendar();
+
 // The type a value carries by itself.
 DataType typeOf(const Value& value);
 

@@ -80,15 +80,14 @@ void rewriteConcat(Nodes& level) {
         const size_t begin = expressionStart(level, k);
         const size_t end = expressionEnd(level, k);
         if (begin == k || end == k + 1) continue;  // malformed: SQLite reports it
-        std::vector<Nodes> operands(1);
+        std::vector<Nodes> operands(1);  // the operands move into the call: no subtree is copied
         for (size_t j = begin; j < end; ++j) {
             if (level[j].is("||")) operands.emplace_back();
-            else operands.back().push_back(level[j]);
+            else operands.back().push_back(std::move(level[j]));
         }
-        Node call = Node::word("ORA_CONCAT");
-        Node args = Node::groupOf(joinCommas(operands));
-        level.erase(level.begin() + long(begin), level.begin() + long(end));
-        level.insert(level.begin() + long(begin), {call, args});
+        level[begin] = Node::word("ORA_CONCAT");
+        level[begin + 1] = Node::groupOf(joinCommas(std::move(operands)));
+        level.erase(level.begin() + long(begin) + 2, level.begin() + long(end));
         k = begin + 1;
     }
 }

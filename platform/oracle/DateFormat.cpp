@@ -47,6 +47,7 @@ int daysInMonth(int year, int month) {
 }
 
 CivilTime toCivil(double days) {
+    if (!db::inCalendar(days)) db::outsideCalendar();
     CivilTime t;
     double whole = std::floor(days);
     long seconds = std::lround((days - whole) * 86400.0);

@@ -114,6 +114,12 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
             rc = sqlite3_prepare_v2(h_, sqliteSql.c_str(), -1, &own->st, nullptr);
         }
         if (rc != SQLITE_OK) fail(original, !isSetRole(original));
+        // Text that holds no statement (white space, a comment) prepares to
+        // nothing: never run, never kept.
+        if (!own->st)
+            throw db::DatabaseError("ORA-00900: invalid SQL statement (no statement in the text)" +
+                                        (isSetRole(original) ? std::string() : "\n" + original),
+                                    -900);
         for (int i = 1; i <= sqlite3_bind_parameter_count(own->st); ++i) {
             const char* n = sqlite3_bind_parameter_name(own->st, i);
             own->paramNames.push_back(n ? n + 1 : "");

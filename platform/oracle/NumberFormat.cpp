@@ -1,15 +1,19 @@
 #include "platform/oracle/NumberFormat.h"
 
+#include "platform/db/SqlSession.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace oracle {
 namespace {
 
 constexpr char kDecimal = ',';
 constexpr char kGroup = '.';
+constexpr int kMostDigits = 62;  // decimals a mask may ask for
 
 std::string trimZeros(std::string s) {
     if (s.find('.') == std::string::npos) return s;
@@ -25,9 +29,11 @@ std::string numberText(double value) {
     char b[64];
     std::snprintf(b, sizeof b, "%.15g", value);
     std::string s = b;
-    if (s.find('e') != std::string::npos) {
-        std::snprintf(b, sizeof b, "%.15f", value);
-        s = trimZeros(b);
+    if (s.find('e') != std::string::npos) {  // all the digits, as many as there are (up to 309 and 15 decimals)
+        std::string all(size_t(std::snprintf(nullptr, 0, "%.15f", value)) + 1, '\0');
+        std::snprintf(all.data(), all.size(), "%.15f", value);
+        all.pop_back();
+        s = trimZeros(all);
     }
     if (s.rfind("0.", 0) == 0) s.erase(0, 1);
     else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
@@ -53,17 +59,23 @@ std::string formatNumber(double value, const std::string& mask) {
     std::string fracMask = point == std::string::npos ? "" : body.substr(point + 1);
     int decimals = 0;
     for (char c : fracMask) decimals += (c == '9' || c == '0');
+    if (decimals > kMostDigits)
+        throw db::DatabaseError("ORA-01481: invalid number format model (" + std::to_string(decimals) +
+                                    " decimals; at most " + std::to_string(kMostDigits) + ")",
+                                -1481);
+    int intSlots = 0;
+    for (char c : intMask) intSlots += (c == '9' || c == '0');
     const bool negative = value < 0;
     const double scaled = std::round(std::fabs(value) * std::pow(10.0, decimals));
-    char digitsBuf[64];
-    std::snprintf(digitsBuf, sizeof digitsBuf, "%.0f", scaled);
-    std::string digits = digitsBuf;
+    // More digits than any mask holds (NaN and the infinities too): the mask fills with '#'.
+    if (!(scaled < 1e300)) return std::string(size_t(intSlots + decimals + 2), '#');
+    std::string digits(size_t(std::snprintf(nullptr, 0, "%.0f", scaled)) + 1, '\0');
+    std::snprintf(digits.data(), digits.size(), "%.0f", scaled);
+    digits.pop_back();
     if (int(digits.size()) <= decimals) digits = std::string(size_t(decimals) + 1 - digits.size(), '0') + digits;
     std::string intDigits = digits.substr(0, digits.size() - size_t(decimals));
     std::string fracDigits = digits.substr(digits.size() - size_t(decimals));
-    int intSlots = 0;
     size_t firstZero = intMask.find('0');
-    for (char c : intMask) intSlots += (c == '9' || c == '0');
     if (intDigits == "0" && firstZero == std::string::npos && decimals > 0) intDigits.clear();
     if (int(intDigits.size()) > intSlots) return std::string(size_t(intSlots + decimals + 2), '#');
     // Integer part, right to left over the mask.

@@ -7,8 +7,11 @@
 #include "platform/oracle/internal/PlSqlParts.h"
 #include "platform/oracle/internal/Token.h"
 
+#include <cmath>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace oracle {
 namespace {
@@ -29,6 +32,7 @@ public:
           params_(params) {}
 
     void runTopLevel() {
+        mapBlocks();
         block(true);
         if (i_ < t_.size()) syntaxError(&t_[i_]);
     }
@@ -59,6 +63,59 @@ private:
         return out;
     }
 
+    // --- structure ---
+    // One pass over the text before anything runs: finds where each block's
+    // handler section (or its END) is, and refuses unbalanced structure and
+    // nesting deeper than kMaxNesting, so that running never walks a body
+    // twice and never recurses deeper than that.
+    void mapBlocks() {
+        enum class Kind { Declare, Begin, If, Loop, Case };
+        struct Open {
+            Kind kind;
+            size_t at;
+        };
+        std::vector<Open> open;
+        auto push = [&](Kind kind, size_t k) {
+            if (open.size() >= kMaxNesting)
+                throw db::DatabaseError("ORA-06550: PLS-00123: blocks and statements nested deeper than " +
+                                            std::to_string(kMaxNesting) + " levels at \"" + t_[k].text + "\" (token " +
+                                            std::to_string(k + 1) + ")",
+                                        -6550);
+            open.push_back({kind, k});
+        };
+        for (size_t k = 0; k < t_.size(); ++k) {
+            const Token& tk = t_[k];
+            if (tk.kind != TokenKind::Word) continue;
+            if (tk.is("DECLARE")) {
+                push(Kind::Declare, k);
+            } else if (tk.is("BEGIN")) {
+                if (!open.empty() && open.back().kind == Kind::Declare) open.back() = {Kind::Begin, k};
+                else push(Kind::Begin, k);
+            } else if (tk.is("IF")) {
+                push(Kind::If, k);
+            } else if (tk.is("LOOP")) {
+                push(Kind::Loop, k);
+            } else if (tk.is("CASE")) {
+                push(Kind::Case, k);
+            } else if (tk.is("EXCEPTION")) {
+                if (!open.empty() && open.back().kind == Kind::Begin) handlers_.emplace(open.back().at, k);
+            } else if (tk.is("END")) {
+                const Token* next = k + 1 < t_.size() ? &t_[k + 1] : nullptr;
+                Kind closes = Kind::Begin;
+                if (next && next->is("IF")) closes = Kind::If;
+                else if (next && next->is("LOOP")) closes = Kind::Loop;
+                else if (next && next->is("CASE")) closes = Kind::Case;
+                const bool named = closes != Kind::Begin;
+                if (open.empty() || (open.back().kind != closes && (named || open.back().kind != Kind::Case)))
+                    syntaxError(&tk);
+                if (open.back().kind == Kind::Begin) handlers_.emplace(open.back().at, k);  // kept when it had some
+                open.pop_back();
+                if (named) ++k;
+            }
+        }
+        if (!open.empty()) syntaxError(nullptr);
+    }
+
     // --- blocks ---
     void block(bool run) {
         std::map<std::string, db::Value> saved = locals_;
@@ -66,15 +123,15 @@ private:
             ++i_;
             declarations(run);
         }
+        const size_t begin = i_;
         expect("BEGIN");
-        const size_t bodyStart = i_;
         std::optional<db::DatabaseError> failure;
         try {
             statements(run);
         } catch (const db::DatabaseError& e) {
             failure = e;
         }
-        if (failure) skipToHandlers(bodyStart);
+        if (failure) i_ = handlers_.at(begin);  // the rest of the body is not walked
         if (at("EXCEPTION")) {
             ++i_;
             handlers(run, failure);
@@ -87,12 +144,6 @@ private:
         for (auto& [k, v] : locals_)
             if (saved.count(k)) saved[k] = v;
         locals_ = std::move(saved);
-    }
-
-    // After a failure, walk the rest of the body without running it.
-    void skipToHandlers(size_t bodyStart) {
-        i_ = bodyStart;
-        statements(false);
     }
 
     void declarations(bool run) {
@@ -238,7 +289,7 @@ private:
         db::Value text = evaluate(args[1]);
         auto asInt = [](const db::Value& v) -> int {
             if (auto* i = std::get_if<std::int64_t>(&v)) return int(*i);
-            if (auto* d = std::get_if<double>(&v)) return int(*d);
+            if (auto* d = std::get_if<double>(&v)) return std::fabs(*d) < 1e9 ? int(*d) : -20000;
             return -20000;
         };
         auto* msg = std::get_if<std::string>(&text);
@@ -410,6 +461,7 @@ private:
     EmbeddedSession& s_;
     Tokens t_;
     size_t i_ = 0;
+    std::unordered_map<size_t, size_t> handlers_;  // BEGIN -> its EXCEPTION, or its END when it has none
     std::vector<db::BoundParam>& params_;
     std::map<std::string, db::Value> locals_;
     std::optional<db::DatabaseError> current_;

@@ -3,6 +3,7 @@
 #include "platform/db/SqlSession.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace oracle {
@@ -189,10 +190,16 @@ void rewriteSegment(Nodes& seg) {
         while (e < seg.size() && !endsWhere(seg[e])) ++e;
         return e;
     };
+    // The condition is taken apart (and copied) only when it holds what is rewritten.
+    auto whereHas = [&](bool (*wanted)(const Node&)) {
+        return std::any_of(seg.begin() + long(where) + 1, seg.begin() + long(whereEnd()), wanted);
+    };
     size_t from = clause("FROM");
-    if (from != std::string::npos && from < where) rewriteOuterJoins(seg, from, where, whereEnd());
+    if (from != std::string::npos && from < where && whereHas(isOuterMark))
+        rewriteOuterJoins(seg, from, where, whereEnd());
     where = clause("WHERE");
-    if (where != std::string::npos) rewriteRownum(seg, where, whereEnd());
+    if (where != std::string::npos && whereHas([](const Node& n) { return n.is("ROWNUM"); }))
+        rewriteRownum(seg, where, whereEnd());
 }
 
 // Bare ROWNUM (in a select list): the row's number.
@@ -236,15 +243,15 @@ void rewriteSelects(Nodes& level) {
             dropForUpdate(seg);
             rewriteSegment(seg);
         }
-        out.insert(out.end(), seg.begin(), seg.end());
+        out.insert(out.end(), std::make_move_iterator(seg.begin()), std::make_move_iterator(seg.end()));
         seg.clear();
     };
-    for (auto& n : level) {
+    for (auto& n : level) {  // the nodes move: a level never copies the subtrees below it
         if (isSetOperator(n)) {
             flush();
-            out.push_back(n.is("MINUS") ? Node::word("EXCEPT") : n);
+            out.push_back(n.is("MINUS") ? Node::word("EXCEPT") : std::move(n));
         } else {
-            seg.push_back(n);
+            seg.push_back(std::move(n));
         }
     }
     flush();

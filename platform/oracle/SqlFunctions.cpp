@@ -5,6 +5,9 @@
 
 #include "platform/db/SqlSession.h"
 
+#include "platform/db/Convert.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace oracle {
@@ -76,7 +79,8 @@ void roundOrTrunc(sqlite3_context* c, const Args& a, bool truncate) {
         return sqlite3_result_double(c, fromCivil(t));
     }
     if (a[0].type() == SQLITE_INTEGER && a.size() == 1) return sqlite3_result_value(c, a[0].v);
-    int places = a.size() > 1 ? int(a[1].integer()) : 0;
+    // Beyond a thousand places either way every double rounds to itself or to zero.
+    int places = a.size() > 1 ? int(std::clamp(a[1].integer(), -1000LL, 1000LL)) : 0;
     double r = roundDecimal(a[0].number(), places, truncate);
     if (places <= 0) setNumber(c, r);
     else sqlite3_result_double(c, r);
@@ -124,9 +128,14 @@ void addMonths(sqlite3_context* c, const Args& a) {
     const double d = a[0].number();
     CivilTime t = toCivil(d);
     const bool lastDay = t.day == daysInMonth(t.year, t.month);
-    long total = long(t.year) * 12 + (t.month - 1) + long(a[1].integer());
-    t.year = int(total / 12);
-    t.month = int(total % 12) + 1;
+    const long long months = a[1].integer();
+    constexpr long long kCalendarMonths = (9999 + 4712 + 1) * 12;
+    if (months > kCalendarMonths || months < -kCalendarMonths) db::outsideCalendar();
+    const long long total = (long long)t.year * 12 + (t.month - 1) + months;
+    const long long year = total >= 0 ? total / 12 : -((-total + 11) / 12);  // rounded down
+    if (year < -4712 || year > 9999) db::outsideCalendar();
+    t.year = int(year);
+    t.month = int(total - year * 12) + 1;
     int last = daysInMonth(t.year, t.month);
     t.day = lastDay || t.day > last ? last : t.day;
     sqlite3_result_double(c, fromCivil(t));

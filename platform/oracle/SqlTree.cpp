@@ -2,6 +2,8 @@
 
 #include "platform/db/SqlSession.h"
 
+#include <iterator>
+#include <string>
 #include <unordered_set>
 
 namespace oracle {
@@ -10,6 +12,11 @@ Nodes buildTree(const Tokens& tokens) {
     std::vector<Nodes> stack(1);
     for (const auto& t : tokens) {
         if (t.is("(")) {
+            // The tokenizer refuses deeper text; rewrites add a few levels at most.
+            if (stack.size() > 4 * kMaxNesting)
+                throw db::DatabaseError("ORA-00907: parentheses nested deeper than " + std::to_string(4 * kMaxNesting) +
+                                            " levels after rewriting",
+                                        -907);
             stack.emplace_back();
         } else if (t.is(")")) {
             if (stack.size() == 1) throw db::DatabaseError("ORA-00933: SQL command not properly ended", -933);
@@ -65,6 +72,15 @@ std::vector<Nodes> splitCommas(const Nodes& nodes) {
         else parts.back().push_back(n);
     }
     return parts;
+}
+
+Nodes joinCommas(std::vector<Nodes>&& parts) {
+    Nodes out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out.push_back(Node::symbol(","));
+        out.insert(out.end(), std::make_move_iterator(parts[i].begin()), std::make_move_iterator(parts[i].end()));
+    }
+    return out;
 }
 
 Nodes joinCommas(const std::vector<Nodes>& parts) {

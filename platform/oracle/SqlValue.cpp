@@ -26,6 +26,12 @@ double Arg::number() const {
     return *n;
 }
 
+long long Arg::integer() const {
+    const double n = number();
+    if (!(std::fabs(n) < 9.2e18)) throw db::DatabaseError("ORA-01426: numeric overflow", -1426);  // NaN too
+    return static_cast<long long>(n);
+}
+
 db::Value toValue(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER: return std::int64_t(sqlite3_value_int64(v));
@@ -79,7 +85,12 @@ int compareArgs(const Arg& a, const Arg& b) {
 }
 
 double roundDecimal(double x, int places, bool truncate) {
+    if (x == 0 || !std::isfinite(x)) return x;
+    if (places > 308) return x;  // no double has digits that far (bar the subnormals)
+    if (places < -308) return 0;  // every double is below half of 10^309
     const double scale = std::pow(10.0, places);
+    // From 10^17 up a scaled double has no fraction left to round.
+    if (!(std::fabs(x * scale) < 1e17)) return x;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", x * scale);
     const double v = std::strtod(buf, nullptr);

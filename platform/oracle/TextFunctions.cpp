@@ -2,10 +2,25 @@
 
 #include "platform/oracle/internal/TextFold.h"
 
+#include "platform/db/SqlSession.h"
+
 #include <cstring>
+#include <string>
 
 namespace oracle {
 namespace {
+
+// Longest text a function here makes (Oracle's VARCHAR2 in PL/SQL; the same
+// functions serve PL/SQL expressions).
+constexpr size_t kMaxTextLength = 32767;
+
+[[noreturn]] void tooLong(const std::string& what) {
+    throw db::DatabaseError(
+        "ORA-01489: " + what + ": more than the " + std::to_string(kMaxTextLength) + " characters text may hold",
+        -1489);
+}
+
+bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
 // Characters [from, from + count) of the text (0-based, counted in characters).
 std::string characters(const std::string& s, size_t from, size_t count) {
@@ -34,8 +49,11 @@ void instr(sqlite3_context* c, const Args& a) {
     long long occurrence = a.size() > 3 ? a[3].integer() : 1;
     if (pos == 0 || occurrence < 1) return sqlite3_result_int64(c, 0);
     std::vector<size_t> starts;  // character positions (1-based) of every match
-    for (size_t b = s.find(sub); b != std::string::npos; b = s.find(sub, b + 1))
-        starts.push_back(characterCount(s.substr(0, b)) + 1);
+    size_t counted = 0, characters = 0;  // characters in s[0, counted)
+    for (size_t b = s.find(sub); b != std::string::npos; b = s.find(sub, b + 1)) {
+        for (; counted < b; ++counted) characters += startsCharacter(s[counted]);
+        starts.push_back(characters + 1);
+    }
     long long n = static_cast<long long>(characterCount(s));
     long long found = 0, seen = 0;
     if (pos > 0) {
@@ -57,6 +75,8 @@ void pad(sqlite3_context* c, const Args& a, bool left) {
     const std::string fill = a.size() > 2 ? a[2].text() : " ";
     long long width = a[1].integer();
     if (width < 1 || fill.empty()) return sqlite3_result_null(c);
+    if (size_t(width) > kMaxTextLength)
+        tooLong(std::string(left ? "LPAD" : "RPAD") + " to " + std::to_string(width) + " characters");
     size_t n = characterCount(s);
     if (n >= size_t(width)) return setText(c, characters(s, 0, size_t(width)));
     std::string padding;
@@ -86,9 +106,21 @@ void replace(sqlite3_context* c, const Args& a) {
     const std::string from = a[1].null() ? "" : a[1].text();
     const std::string to = a.size() > 2 && !a[2].null() ? a[2].text() : "";
     if (from.empty()) return setText(c, s);
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
-        s.replace(p, from.size(), to);
-    setText(c, s);
+    size_t count = 0;
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + from.size())) ++count;
+    const size_t size = s.size() - count * from.size() + count * to.size();
+    // Text may grow up to the limit; text already longer (a CLOB) may only shrink or keep its size.
+    if (size > kMaxTextLength && size > s.size()) tooLong("REPLACE giving " + std::to_string(size) + " bytes");
+    std::string out;
+    out.reserve(size);
+    size_t done = 0;
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, done)) {
+        out.append(s, done, p - done);
+        out += to;
+        done = p + from.size();
+    }
+    out.append(s, done, std::string::npos);
+    setText(c, out);
 }
 
 void upper(sqlite3_context* c, const Args& a) {
@@ -125,31 +157,47 @@ const char* nextChar(const char* x) {
 }
 
 // Case-sensitive LIKE over characters, with an optional escape character.
+// On a mismatch it goes back to the last "%" only, letting it take one more
+// character: time bounded by the pattern's length times the text's, however
+// many "%" the pattern holds.
 bool likeMatch(const char* p, const char* s, const std::string& escape) {
-    while (*p) {
-        const char* afterP = nextChar(p);
-        if (!escape.empty() && std::string(p, afterP) == escape) {
-            p = afterP;
-            if (!*p) return false;
-            afterP = nextChar(p);
-            const char* afterS = nextChar(s);
-            if (std::string(p, afterP) != std::string(s, afterS)) return false;
-            p = afterP, s = afterS;
-        } else if (*p == '%') {
-            while (*p == '%') ++p;
-            if (!*p) return true;
-            for (; *s; s = nextChar(s))
-                if (likeMatch(p, s, escape)) return true;
-            return likeMatch(p, s, escape);
-        } else if (*p == '_') {
-            if (!*s) return false;
-            p += 1, s = nextChar(s);
+    const char* starP = nullptr;  // pattern just after the last "%" seen
+    const char* starS = nullptr;  // where the text stood against it
+    for (;;) {
+        bool matched = false;
+        if (!*p) {
+            if (!*s) return true;
         } else {
-            if (*p != *s) return false;
-            ++p, ++s;
+            const char* afterP = nextChar(p);
+            if (!escape.empty() && std::string(p, afterP) == escape) {
+                const char* literal = afterP;
+                if (!*literal) return false;
+                const char* afterLiteral = nextChar(literal);
+                const char* afterS = nextChar(s);
+                if (*s && std::string(literal, afterLiteral) == std::string(s, afterS)) {
+                    p = afterLiteral, s = afterS;
+                    matched = true;
+                }
+            } else if (*p == '%') {
+                while (*p == '%') ++p;
+                if (!*p) return true;
+                starP = p, starS = s;
+                continue;
+            } else if (*p == '_') {
+                if (*s) {
+                    p += 1, s = nextChar(s);
+                    matched = true;
+                }
+            } else if (*s && *p == *s) {
+                ++p, ++s;
+                matched = true;
+            }
         }
+        if (matched) continue;
+        if (!starP || !*starS) return false;
+        starS = nextChar(starS);
+        p = starP, s = starS;
     }
-    return *s == '\0';
 }
 
 void like(sqlite3_context* c, const Args& a) {

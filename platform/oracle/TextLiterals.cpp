@@ -15,12 +15,35 @@ bool isComparison(const Node& n) {
 const char* conversionOf(const Node& n) {
     static const std::regex date(R"(\s*\d{1,2}[/.-]\d{1,2}[/.-]\d{2,4}(\s+\d{1,2}:\d{1,2}(:\d{1,2})?)?\s*)");
     static const std::regex number(R"(\s*[-+]?[\d.]*\d(,\d*)?\s*)");
-    if (n.group || n.token.kind != TokenKind::String) return nullptr;
+    // Longer text is neither a date nor a number (and the matcher's recursion
+    // grows with the length of the text).
+    constexpr size_t kLongest = 64;
+    if (n.group || n.token.kind != TokenKind::String || n.token.text.size() > kLongest) return nullptr;
     if (std::regex_match(n.token.text, date)) return "ORA_DATE_OPERAND";
     if (std::regex_match(n.token.text, number)) return "ORA_NUMBER_OPERAND";
     return nullptr;
 }
 bool convertible(const Node& n) { return conversionOf(n) != nullptr; }
+
+// Whether the expression [begin, end) is small enough to be repeated inside
+// the conversion: comparisons nested in comparisons would otherwise double
+// the statement at each level.
+bool repeatable(const Nodes& level, size_t begin, size_t end) {
+    constexpr size_t kMostNodes = 1000;
+    size_t seen = 0;
+    std::vector<const Nodes*> pending;
+    auto visit = [&](const Node& n) {
+        ++seen;
+        if (n.group) pending.push_back(&n.children);
+    };
+    for (size_t k = begin; k < end && seen <= kMostNodes; ++k) visit(level[k]);
+    while (!pending.empty() && seen <= kMostNodes) {
+        const Nodes* children = pending.back();
+        pending.pop_back();
+        for (size_t k = 0; k < children->size() && seen <= kMostNodes; ++k) visit((*children)[k]);
+    }
+    return seen <= kMostNodes;
+}
 
 // FUNCTION(other side, 'text'): the text read as the other side's kind.
 Node operandArgs(const Nodes& level, size_t begin, size_t end, const Node& text) {
@@ -46,10 +69,11 @@ void rewriteTextLiterals(Nodes& level) {
         if (isComparison(level[k])) {
             if (convertible(level[k + 1]) && standsAlone(level, k + 1)) {
                 const size_t begin = expressionStart(level, k);
-                if (begin < k) wrap(level, k + 1, operandArgs(level, begin, k, level[k + 1]));
+                if (begin < k && repeatable(level, begin, k))
+                    wrap(level, k + 1, operandArgs(level, begin, k, level[k + 1]));
             } else if (convertible(level[k - 1]) && (k < 2 || !level[k - 2].is("||"))) {
                 const size_t end = expressionEnd(level, k);
-                if (end > k + 1) {
+                if (end > k + 1 && repeatable(level, k + 1, end)) {
                     Node args = operandArgs(level, k + 1, end, level[k - 1]);
                     wrap(level, k - 1, std::move(args));
                     ++k;
@@ -57,7 +81,7 @@ void rewriteTextLiterals(Nodes& level) {
             }
         } else if (level[k].is("BETWEEN")) {
             const size_t begin = expressionStart(level, k);
-            if (begin == k) continue;
+            if (begin == k || !repeatable(level, begin, k)) continue;
             size_t bound = k + 1;
             for (int side = 0; side < 2 && bound < level.size(); ++side) {
                 if (convertible(level[bound]) && standsAlone(level, bound)) {

@@ -4,6 +4,7 @@
 #include "platform/db/SqlSession.h"
 
 #include <cctype>
+#include <string>
 
 namespace oracle {
 namespace {
@@ -16,8 +17,21 @@ public:
     explicit Lexer(const std::string& t) : t_(t) {}
 
     Tokens run() {
+        if (auto nul = t_.find('\0'); nul != std::string::npos)
+            throw db::DatabaseError("ORA-00911: invalid character: NUL byte at offset " + std::to_string(nul), -911);
         Tokens out;
-        while (skipBlanks(), i_ < t_.size()) out.push_back(next());
+        size_t depth = 0;
+        while (skipBlanks(), i_ < t_.size()) {
+            const size_t at = i_;
+            out.push_back(next());
+            const Token& t = out.back();
+            if (t.kind != TokenKind::Symbol) continue;
+            if (t.text == "(" && ++depth > kMaxNesting)
+                throw db::DatabaseError("ORA-00907: parentheses nested deeper than " + std::to_string(kMaxNesting) +
+                                            " levels at offset " + std::to_string(at),
+                                        -907);
+            if (t.text == ")" && depth > 0) --depth;
+        }
         return out;
     }
 

@@ -3,6 +3,7 @@
 #include "platform/db/SqlSession.h"
 
 #include <array>
+#include <iterator>
 
 namespace oracle {
 namespace {
@@ -55,30 +56,42 @@ std::pair<size_t, size_t> selectList(const Nodes& level, size_t s) {
 }
 
 // Names every unnamed expression of every select list after its Oracle text,
-// as Oracle does ("NVL(A,0)"), before the rewrites change that text.
+// as Oracle does ("NVL(A,0)"), before the rewrites change that text. One pass
+// per level that moves the nodes, never copying a subtree.
 void nameExpressions(Nodes& level) {
     for (auto& n : level)
         if (n.group) nameExpressions(n.children);
-    for (size_t s = findWord(level, "SELECT"); s != std::string::npos; s = findWord(level, "SELECT", s + 1)) {
+    if (findWord(level, "SELECT") == std::string::npos) return;
+    Nodes out;
+    out.reserve(level.size());
+    auto take = [&](size_t from, size_t to) {
+        out.insert(out.end(), std::make_move_iterator(level.begin() + long(from)),
+                   std::make_move_iterator(level.begin() + long(to)));
+    };
+    size_t done = 0;
+    for (size_t s = findWord(level, "SELECT"); s != std::string::npos; s = findWord(level, "SELECT", done)) {
         auto [b, e] = selectList(level, s);
-        std::vector<Nodes> items = splitCommas(Nodes(level.begin() + long(b), level.begin() + long(e)));
-        bool changed = false;
-        for (auto& item : items) {
-            if (item.empty() || hasAlias(item) || isPlainColumn(item)) continue;
-            std::string name = expressionName(flatten(item));
-            item.push_back(Node::word("AS"));
-            item.push_back(Node::quoted(name));
-            changed = true;
+        take(done, b);
+        Nodes item;
+        for (size_t k = b; k <= e; ++k) {
+            if (k < e && !level[k].is(",")) {
+                item.push_back(std::move(level[k]));
+                continue;
+            }
+            const bool unnamed = !item.empty() && !hasAlias(item) && !isPlainColumn(item);
+            std::string name = unnamed ? expressionName(flatten(item)) : std::string();
+            out.insert(out.end(), std::make_move_iterator(item.begin()), std::make_move_iterator(item.end()));
+            item.clear();
+            if (unnamed) {
+                out.push_back(Node::word("AS"));
+                out.push_back(Node::quoted(name));
+            }
+            if (k < e) out.push_back(std::move(level[k]));
         }
-        if (!changed) continue;
-        Nodes list = joinCommas(items);
-        Nodes rebuilt(level.begin(), level.begin() + long(b));
-        rebuilt.insert(rebuilt.end(), list.begin(), list.end());
-        const size_t resume = rebuilt.size();
-        rebuilt.insert(rebuilt.end(), level.begin() + long(e), level.end());
-        level = std::move(rebuilt);
-        s = resume - 1;
+        done = e;
     }
+    take(done, level.size());
+    level = std::move(out);
 }
 
 // Types of the outer select list known from the text: dates made by date
@@ -125,6 +138,52 @@ void takeReturningInto(Nodes& tree, Translation& out) {
     tree.erase(tree.begin() + long(into), tree.end());
 }
 
+bool isDateFunction(const std::string& f) {
+    return f == "ORA_SYSDATE" || f == "TO_DATE" || f == "ADD_MONTHS" || f == "LAST_DAY" || f == "NEXT_DAY";
+}
+
+bool givesDate(const Node* b, const Node* e);
+
+// Whether the expression [b, e), which starts with a word, gives a date by
+// what that word is: a date function, or TRUNC / ROUND / NVL and the like of one.
+bool headGivesDate(const Node* b, const Node* e) {
+    const std::string& f = b->token.text;
+    if (isDateFunction(f)) return true;
+    const bool firstArg = f == "TRUNC" || f == "ROUND";
+    const bool anyArg = f == "NVL" || f == "COALESCE" || f == "GREATEST" || f == "LEAST";
+    if ((!firstArg && !anyArg) || e - b < 2 || !b[1].group) return false;
+    const Nodes& args = b[1].children;
+    const Node* argStart = args.data();
+    const Node* end = args.data() + args.size();
+    for (const Node* k = argStart; k <= end; ++k) {
+        if (k < end && !k->is(",")) continue;
+        if (givesDate(argStart, k)) return true;
+        if (firstArg) return false;
+        argStart = k + 1;
+    }
+    return false;
+}
+
+// Whether the select-list expression [b, e) gives a date. A date minus a date
+// is a number of days: the expression is no date when any "-" in it is
+// followed by a date. Decided once per node, from the right, so that a chain
+// of subtractions costs its length.
+bool givesDate(const Node* b, const Node* e) {
+    const size_t n = size_t(e - b);
+    if (n == 0 || !b->isWord()) return false;
+    bool next = false, afterNext = false;  // whether the expressions from i + 1 and i + 2 give dates
+    bool minusBeforeDate = false;  // a "-" in (i, n - 1) that a date follows
+    bool date = false;
+    for (size_t i = n; i-- > 0;) {
+        if (i + 2 < n && b[i + 1].is("-") && afterNext) minusBeforeDate = true;
+        const bool needed = i == 0 || b[i - 1].is("-");
+        date = needed && b[i].isWord() && !minusBeforeDate && headGivesDate(b + i, e);
+        afterNext = next;
+        next = date;
+    }
+    return date;
+}
+
 }  // namespace
 
 bool isSchemaName(const std::string& w) {
@@ -142,22 +201,7 @@ std::string renderStatement(Nodes& tree) {
     return render(flatten(tree));
 }
 
-bool isDateExpression(const Nodes& e) {
-    if (e.empty() || !e[0].isWord()) return false;
-    for (size_t k = 1; k + 1 < e.size(); ++k)  // date - date is a number of days
-        if (e[k].is("-") && isDateExpression(Nodes(e.begin() + long(k) + 1, e.end()))) return false;
-    const std::string& f = e[0].token.text;
-    if (f == "ORA_SYSDATE" || f == "TO_DATE" || f == "ADD_MONTHS" || f == "LAST_DAY" || f == "NEXT_DAY") return true;
-    if ((f == "TRUNC" || f == "ROUND") && e.size() > 1 && e[1].group) {
-        std::vector<Nodes> args = splitCommas(e[1].children);
-        return !args.empty() && isDateExpression(args[0]);
-    }
-    if ((f == "NVL" || f == "COALESCE" || f == "GREATEST" || f == "LEAST") && e.size() > 1 && e[1].group) {
-        for (const auto& arg : splitCommas(e[1].children))
-            if (isDateExpression(arg)) return true;
-    }
-    return false;
-}
+bool isDateExpression(const Nodes& e) { return givesDate(e.data(), e.data() + e.size()); }
 
 Translation translate(const std::string& oracleSql) {
     Tokens tokens = tokenize(oracleSql);

@@ -30,7 +30,9 @@ struct Node {
 
 using Nodes = std::vector<Node>;
 
-// Builds the tree; throws db::DatabaseError on unbalanced parentheses.
+// Builds the tree; throws db::DatabaseError on unbalanced parentheses and,
+// as a last guard for every walk over the tree, on nesting far deeper than
+// the tokenizer lets through.
 Nodes buildTree(const Tokens& tokens);
 Tokens flatten(const Nodes& nodes);
 void flattenInto(const Nodes& nodes, Tokens& out);
@@ -40,8 +42,9 @@ bool isKeyword(const std::string& upperWord);
 
 // Splits a level at the top-level commas.
 std::vector<Nodes> splitCommas(const Nodes& nodes);
-// Joins parts with commas.
+// Joins parts with commas (moving them when they are given to it).
 Nodes joinCommas(const std::vector<Nodes>& parts);
+Nodes joinCommas(std::vector<Nodes>&& parts);
 
 // Index of the first node in [from, size) that is the word, or npos.
 size_t findWord(const Nodes& nodes, const char* word, size_t from = 0);

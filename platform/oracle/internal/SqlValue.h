@@ -20,7 +20,7 @@ struct Arg {
     bool numeric() const { return type() == SQLITE_INTEGER || type() == SQLITE_FLOAT; }
     std::string text() const;  // numbers as Oracle writes them
     double number() const;  // text converted as TO_NUMBER does; throws ORA-01722
-    long long integer() const { return static_cast<long long>(number()); }
+    long long integer() const;  // number() truncated; ORA-01426 beyond the range of an integer
 };
 
 db::Value toValue(sqlite3_value* v);

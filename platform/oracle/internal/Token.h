@@ -21,8 +21,15 @@ struct Token {
 
 using Tokens = std::vector<Token>;
 
+// Deepest nesting of parentheses, and of PL/SQL blocks and control
+// structures, that a statement may have: far above any statement of the
+// system, and low enough that every walk over the nesting is safe.
+inline constexpr size_t kMaxNesting = 200;
+
 // Splits the text into tokens; comments are dropped. Throws db::DatabaseError
-// on an unterminated string, quoted name or comment.
+// on an unterminated string, quoted name or comment, on a NUL byte anywhere in
+// the text, and on parentheses nested deeper than kMaxNesting (each error
+// names the byte offset).
 Tokens tokenize(const std::string& text);
 
 // SQLite text of one token (names quoted as needed, strings escaped).
