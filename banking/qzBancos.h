@@ -1,20 +1,13 @@
 #pragma once
-// Factories of the bank classes, one per bank unit (qzCobNNN.cpp).
+// Factories of the bank classes, one per bank unit (qzCobNNN.cpp) of banking/Bancos.def.
 #include "banking/qzBancoBase.h"
 
 #include <memory>
 
 namespace banking {
 
-#define QZ_FABRICA_BANCO(codigo) std::unique_ptr<TqzBancoBase> CriarTqzBanco##codigo();
-QZ_FABRICA_BANCO(001)
-QZ_FABRICA_BANCO(004)
-QZ_FABRICA_BANCO(021) QZ_FABRICA_BANCO(033) QZ_FABRICA_BANCO(104) QZ_FABRICA_BANCO(212) QZ_FABRICA_BANCO(224)
-    QZ_FABRICA_BANCO(237) QZ_FABRICA_BANCO(246) QZ_FABRICA_BANCO(275) QZ_FABRICA_BANCO(329) QZ_FABRICA_BANCO(341)
-        QZ_FABRICA_BANCO(347) QZ_FABRICA_BANCO(356) QZ_FABRICA_BANCO(399) QZ_FABRICA_BANCO(409) QZ_FABRICA_BANCO(422)
-            QZ_FABRICA_BANCO(453) QZ_FABRICA_BANCO(457) QZ_FABRICA_BANCO(479) QZ_FABRICA_BANCO(604)
-                QZ_FABRICA_BANCO(643) QZ_FABRICA_BANCO(653) QZ_FABRICA_BANCO(707) QZ_FABRICA_BANCO(745)
-                    QZ_FABRICA_BANCO(748) QZ_FABRICA_BANCO(756)
-#undef QZ_FABRICA_BANCO
+#define QZ_BANCO(codigo) std::unique_ptr<TqzBancoBase> CriarTqzBanco##codigo();
+#include "banking/Bancos.def"
+#undef QZ_BANCO
 
 }  // namespace banking

@@ -1,10 +1,11 @@
-# Writes a C++ source that holds every schema script of SCHEMA_DIR as a string
-# constant. Run at build time: cmake -DSCHEMA_DIR=... -DOUTPUT=... -P EmbedSchema.cmake
-file(GLOB scripts "${SCHEMA_DIR}/*.sql")
-list(SORT scripts)
+# Writes a C++ source that holds the schema scripts SCHEMA_DIR/<name>.sql of the
+# comma-separated SCHEMAS as string constants, in name order. Run at build time:
+# cmake -DSCHEMA_DIR=... -DSCHEMAS=A,B -DOUTPUT=... -P EmbedSchema.cmake
+string(REPLACE "," ";" names "${SCHEMAS}")
+list(SORT names)
 set(entries "")
-foreach(script ${scripts})
-  get_filename_component(name "${script}" NAME_WE)
+foreach(name ${names})
+  set(script "${SCHEMA_DIR}/${name}.sql")
   file(READ "${script}" text)
   string(FIND "${text}" ")orvexsql\"" clash)
   if(NOT clash EQUAL -1)
@@ -28,9 +29,6 @@ std::span<const SchemaScript> embeddedSchemaScripts() { return kScripts; }
 }  // namespace erp::detail
 ")
 # Rewrite only on change, so that an unchanged script does not rebuild the library.
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" old)
-endif()
-if(NOT old STREQUAL source)
-  file(WRITE "${OUTPUT}" "${source}")
-endif()
+file(WRITE "${OUTPUT}.new" "${source}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")

@@ -3,6 +3,7 @@
 // the same lines also go straight to each bank reader installed. A refusal
 // of the file is an EqzCobranca; anything else escaping is a finding.
 #include "banking/cnab/ArquivoLinhas.h"
+#include "banking/cnab/ComponenteCobranca.h"
 #include "banking/qzCobranca.h"
 #include "banking/qzErros.h"
 #include "banking/qzRegistroBancos.h"
@@ -34,6 +35,11 @@ bool writeFile(const QString& path, const std::uint8_t* data, std::size_t size) 
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    banking::cnab::RegistrarComponenteCobranca();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (writeFile(returnFile(), data, size)) {

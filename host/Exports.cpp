@@ -1,11 +1,17 @@
 // The five C exports of libromaneio.so. Everything else in the library is hidden.
 #include "host/RomaneioExports.h"
 
+#include "banking/cnab/ComponenteCobranca.h"
 #include "host/Biblioteca.h"
 
 #define ROMANEIO_EXPORT __attribute__((visibility("default")))
 
 namespace {
+
+// Runs when the host loads the library, before any export can be called: the
+// bank-collection component is ready before anything can reach it. It touches
+// no Qt object that needs the application, so it is safe this early.
+__attribute__((constructor)) void startAtLoad() { banking::cnab::RegistrarComponenteCobranca(); }
 
 // Built at the first call, after every unit of the library is initialised,
 // so it goes first when the host unloads the library.

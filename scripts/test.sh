@@ -7,6 +7,22 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/setup.sh"
+
+# Every C++ file keeps the root .clang-format: the tracked ones in a git
+# checkout, every one below the root (build folders aside) elsewhere.
+list_sources() {
+  if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$here" ls-files -z '*.cpp' '*.h' '*.cpp.in'
+  else
+    find . -path './build*' -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.cpp.in' \) -print0
+  fi
+}
+if ! (cd "$here" && list_sources | xargs -0 -r clang-format --dry-run -Werror); then
+  echo "C++ files differ from .clang-format; format them with:" >&2
+  echo "  git ls-files '*.cpp' '*.h' '*.cpp.in' | xargs clang-format -i" >&2
+  exit 1
+fi
+
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 build="${BUILD_DIR:-$here/build}"

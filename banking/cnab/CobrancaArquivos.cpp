@@ -1,7 +1,6 @@
 // The collection's file operations: writing the remittance file and reading a
 // return file through the bank of the slips.
 #include "banking/cnab/ArquivoLinhas.h"
-#include "banking/cnab/LayoutsBancos.h"
 #include "banking/cnab/ValidacaoRetorno.h"
 #include "banking/qzCobranca.h"
 #include "banking/qzErros.h"
@@ -16,9 +15,6 @@ namespace {
 
 const QString kArquivosIndisponiveis =
     QStringLiteral("Processamento de arquivos remessa / retorno para o banco %1 não está disponível");
-
-// The layouts are installed with the bank classes when the library loads.
-[[maybe_unused]] const bool layoutsRegistrados = (cnab::RegistrarLayoutsCnab(), true);
 
 // The layout of a return file told by its first record, and the bank code it names.
 QString ReconhecerRetorno(TqzCobranca& ACobranca, const QString& APrimeira) {

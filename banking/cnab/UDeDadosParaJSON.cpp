@@ -182,16 +182,9 @@ TMapaCampos* CriarMapaConvenio() {
     });
 }
 
-// Builds the maps while the library loads and frees them when it unloads.
-struct CicloMapas {
-    CicloMapas() {
-        MapaCamposTitulo = CriarMapaTitulo();
-        MapaCamposImpressao = MapaPorColuna({{"TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao", tpInteger}});
-        MapaCamposCedente = CriarMapaCedente();
-        MapaCamposConta = CriarMapaConta();
-        MapaCamposConvenio = CriarMapaConvenio();
-    }
-    ~CicloMapas() {
+// Frees the five maps at its end.
+struct LiberacaoMapas {
+    ~LiberacaoMapas() {
         LiberarMapaCampos(MapaCamposTitulo);
         LiberarMapaCampos(MapaCamposImpressao);
         LiberarMapaCampos(MapaCamposCedente);
@@ -200,6 +193,15 @@ struct CicloMapas {
     }
 };
 
-const CicloMapas cicloMapas;
-
 }  // namespace
+
+void CriarMapasCampos() {
+    // Made at the first call; it frees the maps when the program ends or the library unloads.
+    static LiberacaoMapas liberacao;
+    if (!MapaCamposTitulo) MapaCamposTitulo = CriarMapaTitulo();
+    if (!MapaCamposImpressao)
+        MapaCamposImpressao = MapaPorColuna({{"TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao", tpInteger}});
+    if (!MapaCamposCedente) MapaCamposCedente = CriarMapaCedente();
+    if (!MapaCamposConta) MapaCamposConta = CriarMapaConta();
+    if (!MapaCamposConvenio) MapaCamposConvenio = CriarMapaConvenio();
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Vocabulary for turning receivables into the documents of a bank-slip web
 // API: which dataset column feeds each JSON field, and the field's JSON type.
-// The five maps are built when the library loads and freed when it unloads.
+// The five maps are built by banking::cnab::RegistrarComponenteCobranca when
+// the library loads and freed when it unloads.
 #include <QString>
 
 #include <memory>
@@ -51,6 +52,11 @@ extern TMapaCampos* MapaCamposImpressao;
 extern TMapaCampos* MapaCamposCedente;
 extern TMapaCampos* MapaCamposConta;
 extern TMapaCampos* MapaCamposConvenio;
+
+// Builds each of the five maps not built yet and keeps those that are; the maps
+// are freed when the program ends or the library unloads. Not for concurrent
+// use: RegistrarComponenteCobranca serialises its calls.
+void CriarMapasCampos();
 
 // Frees the map held by the variable (its pairs with it) and clears the
 // variable; does nothing when the variable holds no map.

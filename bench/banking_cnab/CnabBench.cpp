@@ -1,5 +1,6 @@
 // Remittance detail records written and return detail records read per second,
 // per layout, on files of 100,000 slips, through the collection's file operations.
+#include "banking/cnab/ComponenteCobranca.h"
 #include "banking/qzCobranca.h"
 
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
+#include <tuple>
 
 using namespace banking;
 
@@ -122,13 +125,23 @@ void Retorno(benchmark::State& state, const QString& ABanco, TLayoutArquivo ALay
     state.SetItemsProcessed(state.iterations() * kTitulos * RegistrosPorTitulo(ALayout));
 }
 
-BENCHMARK_CAPTURE(Remessa, cnab400_341, QStringLiteral("341"), laCNAB400)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Remessa, cnab400_104, QStringLiteral("104"), laCNAB400)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Remessa, cnab240_104, QStringLiteral("104"), laCNAB240)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Retorno, cnab400_341, QStringLiteral("341"), laCNAB400)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Retorno, cnab400_104, QStringLiteral("104"), laCNAB400)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Retorno, cnab240_104, QStringLiteral("104"), laCNAB240)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    cnab::RegistrarComponenteCobranca();
+    const std::tuple<const char*, const char*, TLayoutArquivo> casos[] = {
+        {"cnab400_341", "341", laCNAB400}, {"cnab400_104", "104", laCNAB400}, {"cnab240_104", "104", laCNAB240}};
+    for (const auto& [nome, banco, layout] : casos)
+        benchmark::RegisterBenchmark((std::string("Remessa/") + nome).c_str(), Remessa, QString::fromLatin1(banco),
+                                     layout)
+            ->Unit(benchmark::kMillisecond);
+    for (const auto& [nome, banco, layout] : casos)
+        benchmark::RegisterBenchmark((std::string("Retorno/") + nome).c_str(), Retorno, QString::fromLatin1(banco),
+                                     layout)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

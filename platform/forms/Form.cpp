@@ -94,19 +94,19 @@ void Form::show() {
 void Form::hide() {
     if (!visible()) return;
     widget()->hide();
-    active_window_ = false;
+    activeWindow_ = false;
     fire(onHide);
 }
 
 void Form::activated() {
-    if (active_window_) return;
-    active_window_ = true;
+    if (activeWindow_) return;
+    activeWindow_ = true;
     fire(onActivate);
 }
 
 void Form::deactivated() {
-    if (!active_window_ || !visible()) return;
-    active_window_ = false;
+    if (!activeWindow_ || !visible()) return;
+    activeWindow_ = false;
     fire(onDeactivate);
 }
 

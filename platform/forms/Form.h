@@ -109,7 +109,7 @@ private:
     EnterKeyMode enterKeyMode_ = EnterKeyMode::passOn;
     bool keyPreview_ = false;
     bool modal_ = false;
-    bool active_window_ = false;
+    bool activeWindow_ = false;
     bool destroyFired_ = false;
     bool changingFocus_ = false;
     bool inModalRun_ = false;  // a modal runner is running the form

@@ -33,12 +33,12 @@ Nodes unqualifiedAssignments(const Nodes& assignments) {
 //                                     -> INSERT INTO t (c) SELECT v FROM src b WHERE NOT EXISTS (t a WHERE cond)
 bool translateMerge(const Nodes& tree, Translation& out) {
     if (tree.size() < 2 || !tree[0].is("MERGE") || !tree[1].is("INTO")) return false;
-    const size_t using_ = findWord(tree, "USING");
+    const size_t usingAt = findWord(tree, "USING");
     const size_t on = findWord(tree, "ON");
-    if (using_ == std::string::npos || on == std::string::npos || on + 1 >= tree.size() || !tree[on + 1].group)
+    if (usingAt == std::string::npos || on == std::string::npos || on + 1 >= tree.size() || !tree[on + 1].group)
         unsupported();
-    const Nodes target = slice(tree, 2, using_);
-    const Nodes source = slice(tree, using_ + 1, on);
+    const Nodes target = slice(tree, 2, usingAt);
+    const Nodes source = slice(tree, usingAt + 1, on);
     const Node& condition = tree[on + 1];
     if (target.empty()) unsupported();
     std::vector<std::string> statements;

@@ -267,8 +267,8 @@ private:
         const size_t body = i_;
         db::ResultSet rows;
         if (run)
-            rows =
-                query_(query.size() > 2 && query.front().is("(") ? Tokens(query.begin() + 1, query.end() - 1) : query);
+            rows = runQuery(query.size() > 2 && query.front().is("(") ? Tokens(query.begin() + 1, query.end() - 1)
+                                                                      : query);
         for (const auto& row : rows.rows) {
             for (size_t c = 0; c < rows.columns.size(); ++c) locals_[rec + "." + rows.columns[c].name] = row[c];
             i_ = body;
@@ -317,7 +317,7 @@ private:
     void runSql(Tokens sql) {
         std::vector<Tokens> into;
         if (sql[0].is("SELECT")) into = takeInto(sql);
-        db::ResultSet rs = query_(sql);
+        db::ResultSet rs = runQuery(sql);
         rowCount_ = rs.rowsAffected;
         if (into.empty()) return;
         if (rs.rows.empty()) throw db::DatabaseError("ORA-01403: no data found", -1403);
@@ -326,7 +326,7 @@ private:
         for (size_t k = 0; k < into.size() && k < rs.rows[0].size(); ++k) store(into[k], rs.rows[0][k]);
     }
 
-    db::ResultSet query_(const Tokens& sql) {
+    db::ResultSet runQuery(const Tokens& sql) {
         std::vector<db::BoundParam> all = params_;
         Tokens bound = bindLocals(sql, all);
         db::ResultSet rs = s_.execute(render(bound), all);
@@ -389,7 +389,7 @@ private:
         Tokens sql{{TokenKind::Word, "SELECT"}};
         sql.insert(sql.end(), expr.begin(), expr.end());
         sql.insert(sql.end(), {{TokenKind::Word, "FROM"}, {TokenKind::Word, "DUAL"}});
-        db::ResultSet rs = query_(sql);
+        db::ResultSet rs = runQuery(sql);
         return rs.rows.empty() || rs.rows[0].empty() ? db::Value{} : rs.rows[0][0];
     }
 

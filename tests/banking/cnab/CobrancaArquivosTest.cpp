@@ -11,7 +11,7 @@ using namespace cnabteste;
 
 namespace {
 
-class CobrancaArquivos : public ::testing::Test {
+class CobrancaArquivos : public ComCobranca {
 protected:
     QTemporaryDir pasta;
     TqzCobranca cobranca;

@@ -1,5 +1,6 @@
 #pragma once
 // Slips and file lines shared by the remittance and return tests.
+#include "banking/cnab/ComponenteCobranca.h"
 #include "banking/qzCobranca.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,12 @@
 inline void PrintTo(const QString& ATexto, std::ostream* ASaida) { *ASaida << '"' << ATexto.toStdString() << '"'; }
 
 namespace cnabteste {
+
+// Cases run with the bank-collection component started, as the library starts it when it loads.
+class ComCobranca : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { banking::cnab::RegistrarComponenteCobranca(); }
+};
 
 // The characters at 1-based positions AInicio to AFim.
 inline QString Pos(const QString& ALinha, int AInicio, int AFim) { return ALinha.mid(AInicio - 1, AFim - AInicio + 1); }

@@ -1,3 +1,4 @@
+#include "banking/cnab/ComponenteCobranca.h"
 #include "banking/cnab/UDeDadosParaJSON.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,12 @@
 
 namespace {
 
-TEST(MapaCampos, BuiltAtLoadWithTheirSizes) {
+class MapaCampos : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { banking::cnab::RegistrarComponenteCobranca(); }
+};
+
+TEST_F(MapaCampos, BuiltAtLoadWithTheirSizes) {
     ASSERT_NE(MapaCamposTitulo, nullptr);
     ASSERT_NE(MapaCamposImpressao, nullptr);
     ASSERT_NE(MapaCamposCedente, nullptr);
@@ -20,7 +26,7 @@ TEST(MapaCampos, BuiltAtLoadWithTheirSizes) {
     EXPECT_EQ(MapaCamposConvenio->Count(), 15);
 }
 
-TEST(MapaCampos, TituloMapKeyedByColumnWithOnlyTheAmountAsMoney) {
+TEST_F(MapaCampos, TituloMapKeyedByColumnWithOnlyTheAmountAsMoney) {
     const TDeDadosParaJSON* valor = MapaCamposTitulo->Find("VALOR");
     ASSERT_NE(valor, nullptr);
     EXPECT_EQ(valor->NomeColunaAPI(), "TituloValor");
@@ -47,14 +53,14 @@ TEST(MapaCampos, TituloMapKeyedByColumnWithOnlyTheAmountAsMoney) {
             << linha;
 }
 
-TEST(MapaCampos, PrintMapHasItsSingleEntry) {
+TEST_F(MapaCampos, PrintMapHasItsSingleEntry) {
     EXPECT_EQ(MapaCamposImpressao->Chave(0), "TIPO_IMPRESSAO_PLUGBOLETO");
     EXPECT_EQ(MapaCamposImpressao->Item(0).NomeColunaDataSet(), "TIPO_IMPRESSAO_PLUGBOLETO");
     EXPECT_EQ(MapaCamposImpressao->Item(0).NomeColunaAPI(), "TipoImpressao");
     EXPECT_EQ(MapaCamposImpressao->Item(0).TipoDoCampoJSON(), TJSONTipoCampo::tpInteger);
 }
 
-TEST(MapaCampos, FieldKeyedMapsCarryOnlyTheType) {
+TEST_F(MapaCampos, FieldKeyedMapsCarryOnlyTheType) {
     struct Caso {
         const TMapaCampos* mapa;
         const char* primeira;
@@ -83,7 +89,7 @@ TEST(MapaCampos, FieldKeyedMapsCarryOnlyTheType) {
     EXPECT_EQ(MapaCamposConvenio->IndexOf("Conta"), 8);
 }
 
-TEST(MapaCampos, FreeingTwiceFreesOnce) {
+TEST_F(MapaCampos, FreeingTwiceFreesOnce) {
     auto* mapa = new TMapaCampos;
     mapa->Add("A", std::make_unique<TDeDadosParaJSON>("A", "B", TJSONTipoCampo::tpDate));
     LiberarMapaCampos(mapa);

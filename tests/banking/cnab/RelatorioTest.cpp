@@ -7,7 +7,7 @@ using namespace cnabteste;
 
 namespace {
 
-class Relatorio : public ::testing::Test {
+class Relatorio : public ComCobranca {
 protected:
     TqzCobranca cobranca;
 

@@ -9,7 +9,7 @@ using namespace cnabteste;
 
 namespace {
 
-class Remessa240 : public ::testing::Test {
+class Remessa240 : public ComCobranca {
 protected:
     TqzCobranca cobranca;
 

@@ -7,7 +7,7 @@ using namespace cnabteste;
 
 namespace {
 
-class Remessa400 : public ::testing::Test {
+class Remessa400 : public ComCobranca {
 protected:
     TqzCobranca cobranca;
 

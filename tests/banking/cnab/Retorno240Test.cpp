@@ -75,7 +75,9 @@ QString Mensagem(TqzCobranca& ACobranca, const QStringList& ALinhas) {
     return "no error";
 }
 
-TEST(Retorno240, ReadsEachSlipFromItsSegmentsTAndU) {
+using Retorno240 = ComCobranca;
+
+TEST_F(Retorno240, ReadsEachSlipFromItsSegmentsTAndU) {
     TqzCobranca c;
     ASSERT_TRUE(
         Retorno(c, "104", Arquivo({SegmentoT("0000000123"), SegmentoU(), SegmentoT("0000000456", "02"), SegmentoU()})));
@@ -114,7 +116,7 @@ TEST(Retorno240, ReadsEachSlipFromItsSegmentsTAndU) {
     EXPECT_EQ(c.Titulos()[1].TipoOcorrencia, toRetornoRegistroConfirmado);
 }
 
-TEST(Retorno240, SlipsNeverInheritAnotherSlipsFields) {
+TEST_F(Retorno240, SlipsNeverInheritAnotherSlipsFields) {
     TqzCobranca c;
     // A T without its U, in the middle and at the end; another segment between T and U is passed over.
     ASSERT_TRUE(Retorno(c, "104",
@@ -132,14 +134,14 @@ TEST(Retorno240, SlipsNeverInheritAnotherSlipsFields) {
     EXPECT_EQ(c.Titulos()[2].ValorIOF, Currency::FromDouble(0.07));
 }
 
-TEST(Retorno240, ConfirmationWithoutDatesLeavesThemUnset) {
+TEST_F(Retorno240, ConfirmationWithoutDatesLeavesThemUnset) {
     TqzCobranca c;
     ASSERT_TRUE(Retorno(c, "104", Arquivo({SegmentoT("1", "02", "00000000"), SegmentoU("        ")})));
     EXPECT_FALSE(c.Titulos()[0].DataVencimento.Definida());
     EXPECT_FALSE(c.Titulos()[0].DataCredito.Definida());
 }
 
-TEST(Retorno240, BatchWithoutSegmentsGivesNoSlips) {
+TEST_F(Retorno240, BatchWithoutSegmentsGivesNoSlips) {
     TqzCobranca c;
     ASSERT_TRUE(Retorno(c, "104", Arquivo({})));
     EXPECT_EQ(c.Titulos().Count(), 0);
@@ -147,7 +149,7 @@ TEST(Retorno240, BatchWithoutSegmentsGivesNoSlips) {
     EXPECT_EQ(c.DataArquivo, TDateTime::FromDate(2024, 6, 1));
 }
 
-TEST(Retorno240, MalformedFilesAreRefusedWhole) {
+TEST_F(Retorno240, MalformedFilesAreRefusedWhole) {
     QString curta = SegmentoU();
     curta.chop(2);
     QStringList semTrailer = Arquivo({SegmentoT("1"), SegmentoU()});
@@ -197,7 +199,7 @@ TEST(Retorno240, MalformedFilesAreRefusedWhole) {
     }
 }
 
-TEST(Retorno240, FirstRecordOfAnotherLengthIsRefusedByTheLayout) {
+TEST_F(Retorno240, FirstRecordOfAnotherLengthIsRefusedByTheLayout) {
     TqzCobranca c;
     QStringList linhas;
     linhas << QString(241, u' ') << TrailerLote() << TrailerArquivo();

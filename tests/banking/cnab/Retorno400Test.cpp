@@ -46,7 +46,9 @@ QString Mensagem(const std::function<void()>& AAcao) {
     return "no error";
 }
 
-TEST(Retorno341, ReadsHeaderAndDetailFields) {
+using Retorno341 = ComCobranca;
+
+TEST_F(Retorno341, ReadsHeaderAndDetailFields) {
     TqzCobranca c;
     ASSERT_TRUE(Retorno(c, "341", {Cabecalho341(), Detalhe341(), Trailer400()}));
     EXPECT_EQ(c.DataArquivo, TDateTime::FromDate(1970, 1, 1));
@@ -79,7 +81,7 @@ TEST(Retorno341, ReadsHeaderAndDetailFields) {
     EXPECT_EQ(t.Sacado.Nome, E("JOSE DA CONCEICAO", 30));
 }
 
-TEST(Retorno341, OccurrenceCodesAndYears) {
+TEST_F(Retorno341, OccurrenceCodesAndYears) {
     const std::pair<const char*, TTipoOcorrencia> codigos[] = {
         {"02", toRetornoRegistroConfirmado}, {"08", toRetornoLiquidado},
         {"17", toRetornoComandoRecusado},    {"44", toRetornoDebitoTarifas},
@@ -94,7 +96,7 @@ TEST(Retorno341, OccurrenceCodesAndYears) {
     }
 }
 
-TEST(Retorno341, ConfirmationWithoutCreditDateAndOtherRecordTypes) {
+TEST_F(Retorno341, ConfirmationWithoutCreditDateAndOtherRecordTypes) {
     TqzCobranca c;
     const QString semData = Detalhe341("02", "000000");
     const QString emBranco = Detalhe341("02", "      ");
@@ -106,7 +108,7 @@ TEST(Retorno341, ConfirmationWithoutCreditDateAndOtherRecordTypes) {
     EXPECT_EQ(c.Titulos()[1].TipoOcorrencia, toRetornoRegistroConfirmado);
 }
 
-TEST(Retorno341, MalformedFilesAreRefusedWholeWithTheLineNumber) {
+TEST_F(Retorno341, MalformedFilesAreRefusedWholeWithTheLineNumber) {
     const QString bom = Detalhe341();
     QString curta = Detalhe341();
     curta.chop(1);
@@ -171,7 +173,9 @@ QString Detalhe104(const QString& AOcorrencia, const QString& ACredito = "200424
                           {325, "JOSE"}});
 }
 
-TEST(Retorno104Cnab400, ReadsItsOwnPositions) {
+using Retorno104Cnab400 = ComCobranca;
+
+TEST_F(Retorno104Cnab400, ReadsItsOwnPositions) {
     TqzCobranca c;
     ASSERT_TRUE(Retorno(c, "104", {Cabecalho104(), Detalhe104("021"), Detalhe104("099", "000000"), Trailer400()}));
     EXPECT_EQ(c.LayoutArquivo, laCNAB400);
@@ -201,7 +205,7 @@ TEST(Retorno104Cnab400, ReadsItsOwnPositions) {
     EXPECT_FALSE(c.Titulos()[1].DataCredito.Definida());
 }
 
-TEST(Retorno104Cnab400, RefusesOtherRecordLengthsAndBanks) {
+TEST_F(Retorno104Cnab400, RefusesOtherRecordLengthsAndBanks) {
     TqzCobranca c;
     c.NomeArquivo = "r.ret";
     EXPECT_EQ(Mensagem([&] {

@@ -10,7 +10,9 @@ bool mentions(const db::DatabaseError& e, const std::string& text) {
     return std::string(e.what()).find(text) != std::string::npos;
 }
 
-TEST_F(OracleFixture, UsersLogOnOnlyWithTheirPassword) {
+using OracleAccounts = OracleFixture;
+
+TEST_F(OracleAccounts, UsersLogOnOnlyWithTheirPassword) {
     oracle::createUser(*s, "joao", "Segredo#1");
     auto joao = oracle::openEmbedded({uri, "JOAO", "Segredo#1"});
     std::vector<db::BoundParam> none;
@@ -29,7 +31,7 @@ TEST_F(OracleFixture, UsersLogOnOnlyWithTheirPassword) {
     EXPECT_TRUE(joao->execute("SELECT NAME FROM ORA$USERS WHERE HASH LIKE '%Segredo%'", none).rows.empty());
 }
 
-TEST_F(OracleFixture, SetRoleChecksThePasswordWithoutEchoingIt) {
+TEST_F(OracleAccounts, SetRoleChecksThePasswordWithoutEchoingIt) {
     oracle::createRole(*s, "ORVEX_USER", "Pa55-role");
     run("SET ROLE ORVEX_USER IDENTIFIED BY Pa55-role");
     for (const char* wrong :
@@ -66,7 +68,7 @@ TEST(EmbeddedFile, SessionsShareAFileDatabaseInWalMode) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
-TEST_F(OracleFixture, DriverOpensSessionsFromConnectionParameters) {
+TEST_F(OracleAccounts, DriverOpensSessionsFromConnectionParameters) {
     oracle::registerDriver();
     oracle::createUser(*s, "ana", "pw");
     auto ana = db::openSession("ORACLE", {{"SERVER NAME", uri}, {"USER NAME", "ana"}, {"PASSWORD", "pw"}});

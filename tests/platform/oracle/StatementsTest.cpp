@@ -6,7 +6,9 @@ namespace {
 using V = db::Value;
 using db::DataType;
 
-TEST_F(OracleFixture, ColumnsReportDeclaredTypesAndUpperCaseNames) {
+using OracleStatements = OracleFixture;
+
+TEST_F(OracleStatements, ColumnsReportDeclaredTypesAndUpperCaseNames) {
     auto rs =
         run("select r.sequencial_romaneio, r.data, r.peso, r.obs, r.xml, r.foto, \"OBS\" \"Obs\", "
             "nvl(r.peso, 0) from orvex_ven.romaneio r where r.sequencial_romaneio = 1");
@@ -38,7 +40,7 @@ TEST_F(OracleFixture, ColumnsReportDeclaredTypesAndUpperCaseNames) {
     EXPECT_EQ(rs.columns[3].name, "CASEWHENPESO>0THEN1END");
 }
 
-TEST_F(OracleFixture, SchemaQualifiedNamesWorkWithAndWithoutAliases) {
+TEST_F(OracleStatements, SchemaQualifiedNamesWorkWithAndWithoutAliases) {
     EXPECT_EQ(first("SELECT ORVEX_VEN.ROMANEIO.OBS FROM ORVEX_VEN.ROMANEIO WHERE ROMANEIO.SEQUENCIAL_ROMANEIO = 1"),
               V{std::string("Primeira")});
     EXPECT_EQ(first("SELECT F.NOME FROM orvex_ven.romaneio R JOIN orvex_rh.funcionario F ON F.CODIGO_FUNCIONARIO = "
@@ -51,7 +53,7 @@ TEST_F(OracleFixture, SchemaQualifiedNamesWorkWithAndWithoutAliases) {
               V{std::int64_t(2)});
 }
 
-TEST_F(OracleFixture, OldStyleOuterJoinKeepsRowsWithoutMatch) {
+TEST_F(OracleStatements, OldStyleOuterJoinKeepsRowsWithoutMatch) {
     auto rs =
         run("SELECT R.SEQUENCIAL_ROMANEIO, F.NOME FROM ORVEX_VEN.ROMANEIO R, ORVEX_RH.FUNCIONARIO F "
             "WHERE f.codigo_funcionario(+) = r.motorista AND F.USERNAME(+) = 'JOAO' AND R.CODIGO_EMPRESA = 1 "
@@ -61,7 +63,7 @@ TEST_F(OracleFixture, OldStyleOuterJoinKeepsRowsWithoutMatch) {
     EXPECT_EQ(rs.rows[1][1], V{});
 }
 
-TEST_F(OracleFixture, RownumLimitsAndNumbersRows) {
+TEST_F(OracleStatements, RownumLimitsAndNumbersRows) {
     EXPECT_EQ(run("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE ROWNUM = 1").rows.size(), 1u);
     EXPECT_EQ(
         run("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE CODIGO_EMPRESA = 1 AND ROWNUM <= 5").rows.size(),
@@ -70,7 +72,7 @@ TEST_F(OracleFixture, RownumLimitsAndNumbersRows) {
     EXPECT_EQ(run("SELECT OBS FROM ORVEX_VEN.ROMANEIO WHERE ROWNUM < :N", {{"N", std::int64_t(2)}}).rows.size(), 1u);
 }
 
-TEST_F(OracleFixture, SequencesGiveNextAndCurrentValues) {
+TEST_F(OracleStatements, SequencesGiveNextAndCurrentValues) {
     EXPECT_EQ(first("SELECT ORVEX_VEN.SQ_ROMANEIO.NEXTVAL SEQUENCE FROM DUAL"), V{std::int64_t(10)});
     EXPECT_EQ(first("SELECT orvex_ven.sq_romaneio.nextval FROM DUAL"), V{std::int64_t(11)});
     EXPECT_EQ(first("SELECT ORVEX_VEN.SQ_ROMANEIO.CURRVAL FROM DUAL"), V{std::int64_t(11)});
@@ -87,7 +89,7 @@ TEST_F(OracleFixture, SequencesGiveNextAndCurrentValues) {
     EXPECT_THROW(other->execute("SELECT ORVEX_VEN.SQ_ROMANEIO.CURRVAL FROM DUAL", none), db::DatabaseError);
 }
 
-TEST_F(OracleFixture, DmlInOracleForm) {
+TEST_F(OracleStatements, DmlInOracleForm) {
     run("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, OBS, DATA) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, :OBS, "
         ":DATA)",
         {{"obs", std::string("")}, {"data", date(2024, 5, 1, 8)}});
@@ -102,7 +104,7 @@ TEST_F(OracleFixture, DmlInOracleForm) {
     EXPECT_EQ(run("UPDATE DUAL SET DUMMY = DUMMY").rowsAffected, 1);
 }
 
-TEST_F(OracleFixture, TextParametersAreReadAsTheirDeclaredType) {
+TEST_F(OracleStatements, TextParametersAreReadAsTheirDeclaredType) {
     std::vector<db::BoundParam> p{{"D", std::string("10/02/2024"), DataType::DateTime},
                                   {"P", std::string("1500,5"), DataType::Float}};
     EXPECT_EQ(s->execute("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE DATA = :D AND PESO = :P", p).rows[0][0],
@@ -112,7 +114,7 @@ TEST_F(OracleFixture, TextParametersAreReadAsTheirDeclaredType) {
     EXPECT_EQ(rs.rows[0][0], V{date(2024, 2, 10)});
 }
 
-TEST_F(OracleFixture, DatesAndNumbersWrittenAsTextCompareAsTheOtherSide) {
+TEST_F(OracleStatements, DatesAndNumbersWrittenAsTextCompareAsTheOtherSide) {
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE TRUNC(DATA) BETWEEN '01/02/2024' AND '10/02/2024'"),
               V{std::int64_t(1)});
     EXPECT_EQ(first("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.ROMANEIO WHERE '11/02/2024' <= DATA"),
@@ -128,7 +130,7 @@ TEST_F(OracleFixture, DatesAndNumbersWrittenAsTextCompareAsTheOtherSide) {
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE OBS = '800' OR PESO = '8x'"), V{std::int64_t(0)});
 }
 
-TEST_F(OracleFixture, ReturningIntoWritesOutputParameters) {
+TEST_F(OracleStatements, ReturningIntoWritesOutputParameters) {
     std::vector<db::BoundParam> p{{"OBS", std::string("nova")},
                                   {"ID", V{}, DataType::Integer, db::ParamDirection::Output}};
     s->execute(
@@ -141,7 +143,7 @@ TEST_F(OracleFixture, ReturningIntoWritesOutputParameters) {
     EXPECT_EQ(q[0].value, V{date(2024, 2, 10)});
 }
 
-TEST_F(OracleFixture, TextWrittenToDateAndNumberColumnsIsConverted) {
+TEST_F(OracleStatements, TextWrittenToDateAndNumberColumnsIsConverted) {
     run("INSERT INTO ORVEX.CLAUSULA_IN ( CHAVE , DATA ) VALUES ( :CHAVE , :DADOS )",
         {{"CHAVE", std::int64_t(1)}, {"DADOS", std::string("25/12/2024")}});
     run("INSERT INTO ORVEX.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )",
@@ -151,7 +153,7 @@ TEST_F(OracleFixture, TextWrittenToDateAndNumberColumnsIsConverted) {
     EXPECT_THROW(run("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 'abc')"), db::DatabaseError);
 }
 
-TEST_F(OracleFixture, WorkTablesAreSeparatePerSession) {
+TEST_F(OracleStatements, WorkTablesAreSeparatePerSession) {
     run("CREATE INDEX ORVEX.IX_CLAUSULA_IN_CHAVE ON ORVEX.CLAUSULA_IN (CHAVE)");
     run("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 10)");
     auto other = oracle::openEmbedded({uri, "", ""});
@@ -165,7 +167,7 @@ TEST_F(OracleFixture, WorkTablesAreSeparatePerSession) {
                  db::DatabaseError);
 }
 
-TEST_F(OracleFixture, TransactionsAndCommitStatements) {
+TEST_F(OracleStatements, TransactionsAndCommitStatements) {
     s->startTransaction();
     run("DELETE FROM ORVEX_VEN.ROMANEIO");
     s->rollback();
@@ -177,7 +179,7 @@ TEST_F(OracleFixture, TransactionsAndCommitStatements) {
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO"), V{std::int64_t(1)});
 }
 
-TEST_F(OracleFixture, ViewsAndIndexesInOracleForm) {
+TEST_F(OracleStatements, ViewsAndIndexesInOracleForm) {
     run("CREATE INDEX ORVEX_VEN.IX_ROMANEIO_EMPRESA ON ORVEX_VEN.ROMANEIO (CODIGO_EMPRESA) TABLESPACE DADOS");
     run("CREATE OR REPLACE VIEW ORVEX_MAT.V_ROMANEIO AS SELECT SEQUENCIAL_ROMANEIO, DATA, OBS || '!' TEXTO "
         "FROM ORVEX_VEN.ROMANEIO");
@@ -188,7 +190,7 @@ TEST_F(OracleFixture, ViewsAndIndexesInOracleForm) {
     EXPECT_EQ(rs.rows[0][1], V{std::string("segunda?")});
 }
 
-TEST_F(OracleFixture, MergeUpdatesMatchedRowsAndInsertsTheOthers) {
+TEST_F(OracleStatements, MergeUpdatesMatchedRowsAndInsertsTheOthers) {
     run("CREATE TABLE ORVEX_VEN.DISTRIBUICAO (ID NUMBER(10) DEFAULT 0 NOT NULL, ROMANEIO NUMBER(10) "
         "REFERENCES ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO) ON DELETE CASCADE, QTDE NUMBER, CRIADO DATE DEFAULT "
         "SYSDATE)");
@@ -208,7 +210,7 @@ TEST_F(OracleFixture, MergeUpdatesMatchedRowsAndInsertsTheOthers) {
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.DISTRIBUICAO WHERE CRIADO IS NOT NULL"), V{std::int64_t(2)});
 }
 
-TEST_F(OracleFixture, AnalyticCountDistinctAndLockingClauses) {
+TEST_F(OracleStatements, AnalyticCountDistinctAndLockingClauses) {
     auto rs =
         run("SELECT COUNT(DISTINCT(R.CODIGO_EMPRESA)) OVER() EMPRESAS, COUNT(*) over(PARTITION BY R.CODIGO_EMPRESA) N "
             "FROM ORVEX_VEN.ROMANEIO R FOR UPDATE NOWAIT");
@@ -218,7 +220,7 @@ TEST_F(OracleFixture, AnalyticCountDistinctAndLockingClauses) {
     EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO R1, ORVEX_VEN.ROMANEIO R2 MINUS SELECT 4 FROM DUAL"), V{});
 }
 
-TEST_F(OracleFixture, FailuresCarrySqliteMessageAndOriginalText) {
+TEST_F(OracleStatements, FailuresCarrySqliteMessageAndOriginalText) {
     const std::string sql = "SELECT NADA FROM ORVEX_VEN.ROMANEIO /*PRG#270*/";
     try {
         run(sql);
@@ -238,7 +240,7 @@ TEST_F(OracleFixture, FailuresCarrySqliteMessageAndOriginalText) {
     EXPECT_THROW(run("SELECT 1 FROM DUAL WHERE :FALTA = 1"), db::DatabaseError);
 }
 
-TEST_F(OracleFixture, CachedStatementsFollowSchemaChanges) {
+TEST_F(OracleStatements, CachedStatementsFollowSchemaChanges) {
     const char* all = "SELECT * FROM ORVEX_RH.FUNCIONARIO";
     EXPECT_EQ(run(all).columns.size(), 3u);
     run("ALTER TABLE ORVEX_RH.FUNCIONARIO ADD ATIVO NUMBER(1)");
@@ -250,7 +252,7 @@ TEST_F(OracleFixture, CachedStatementsFollowSchemaChanges) {
     EXPECT_EQ(rs.rows[0][5], V{std::string("A")});
 }
 
-TEST_F(OracleFixture, RepeatedStatementsReuseTheirTranslation) {
+TEST_F(OracleStatements, RepeatedStatementsReuseTheirTranslation) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(
             first("SELECT OBS FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :ID", {{"ID", std::int64_t(2)}}),

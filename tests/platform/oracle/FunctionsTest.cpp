@@ -12,6 +12,8 @@ struct Case {
 
 class Functions : public OracleFixture, public ::testing::WithParamInterface<Case> {};
 
+using OracleFunctions = OracleFixture;
+
 TEST_P(Functions, GiveOracleResults) {
     const Case& c = GetParam();
     EXPECT_EQ(first(c.sql), c.expected) << c.sql;
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SELECT UID CODIGO_USER FROM DUAL", V{std::int64_t(1)}},
         Case{"SELECT CASE WHEN 1 = 1 THEN 'a' || 'b' ELSE 'c' END FROM DUAL", V{std::string("ab")}}));
 
-TEST_F(OracleFixture, SysdateFollowsTheClockAndKeepsDateArithmetic) {
+TEST_F(OracleFunctions, SysdateFollowsTheClockAndKeepsDateArithmetic) {
     oracle::setClockForTests([] { return date(2024, 3, 15, 10, 30); });
     auto rs = run("SELECT SYSDATE Data, SYSDATE - 3 ANTES, TRUNC(SYSDATE) HOJE FROM DUAL");
     ASSERT_EQ(rs.columns.size(), 3u);
@@ -90,7 +92,7 @@ TEST_F(OracleFixture, SysdateFollowsTheClockAndKeepsDateArithmetic) {
         V{std::int64_t(2)});
 }
 
-TEST_F(OracleFixture, BadConversionsFailLikeOracle) {
+TEST_F(OracleFunctions, BadConversionsFailLikeOracle) {
     EXPECT_THROW(first("SELECT TO_DATE('31/02/2024', 'DD/MM/YYYY') FROM DUAL"), db::DatabaseError);
     try {
         first("SELECT TO_NUMBER('abc') FROM DUAL");
