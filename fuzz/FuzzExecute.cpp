@@ -83,10 +83,6 @@ ErpDatabase& database() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    // Text with a NUL byte never comes from the system's own statements; it
-    // is kept out so that fuzzing gets past the crash it gives in execution
-    // (fuzz/pending/FuzzExecute) to what lies further.
-    if (text.find('\0') != std::string::npos) return 0;
     ErpDatabase& d = database();
     std::vector<db::BoundParam> params;
     progressCalls = 0;

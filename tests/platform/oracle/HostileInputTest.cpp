@@ -348,6 +348,7 @@ TEST_F(TextLimits, UnterminatedAndStrayTextIsRefused) {
         {"(", "ORA-00907"},
         {"SELECT : FROM DUAL", ""},
         {"SELECT " + std::string(100000, 'X') + " FROM DUAL", "X"},
+        {"MERGE INTO ORVEX.NOTA P ON (1 = 1) USING DUAL S WHEN MATCHED THEN UPDATE SET VALOR = 1", "ORA-00905"},
     };
     for (const auto& [sql, code] : cases) {
         std::string message = errorOf(sql);
