@@ -31,6 +31,11 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
 }
 
+// Functions of any number of arguments still need their first ones.
+void atLeast(const Args& a, size_t n) {
+    if (a.size() < n) throw db::DatabaseError("ORA-00938: not enough arguments for function", -938);
+}
+
 // --- session ---
 void sysdate(sqlite3_context* c, const Args&) { sqlite3_result_double(c, hostOf(c).now()); }
 void user(sqlite3_context* c, const Args&) { setText(c, hostOf(c).user()); }
@@ -38,6 +43,7 @@ void uid(sqlite3_context* c, const Args&) { sqlite3_result_int64(c, hostOf(c).ui
 void nextval(sqlite3_context* c, const Args& a) { sqlite3_result_int64(c, hostOf(c).nextValue(a[0].text())); }
 void currval(sqlite3_context* c, const Args& a) { sqlite3_result_int64(c, hostOf(c).currentValue(a[0].text())); }
 void call(sqlite3_context* c, const Args& a) {
+    atLeast(a, 1);
     std::vector<db::Value> args;
     for (size_t i = 1; i < a.size(); ++i) args.push_back(toValue(a[i].v));
     setResult(c, hostOf(c).callRoutine(a[0].text(), args));
@@ -47,6 +53,7 @@ void call(sqlite3_context* c, const Args& a) {
 void nvl(sqlite3_context* c, const Args& a) { sqlite3_result_value(c, a[a[0].null() ? 1 : 0].v); }
 void nvl2(sqlite3_context* c, const Args& a) { sqlite3_result_value(c, a[a[0].null() ? 2 : 1].v); }
 void decode(sqlite3_context* c, const Args& a) {
+    atLeast(a, 3);
     size_t k = 1;
     for (; k + 1 < a.size(); k += 2) {
         bool match = a[0].null() ? a[k].null() : (!a[k].null() && compareArgs(a[0], a[k]) == 0);
@@ -57,6 +64,7 @@ void decode(sqlite3_context* c, const Args& a) {
 }
 template <int Sign>
 void extreme(sqlite3_context* c, const Args& a) {
+    atLeast(a, 1);
     if (anyNull(a)) return sqlite3_result_null(c);
     size_t best = 0;
     for (size_t k = 1; k < a.size(); ++k)

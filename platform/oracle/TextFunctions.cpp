@@ -80,7 +80,8 @@ void pad(sqlite3_context* c, const Args& a, bool left) {
     size_t n = characterCount(s);
     if (n >= size_t(width)) return setText(c, characters(s, 0, size_t(width)));
     std::string padding;
-    size_t fillChars = characterCount(fill);
+    const size_t fillChars = characterCount(fill);
+    if (fillChars == 0) return sqlite3_result_null(c);  // only stray continuation bytes: no character to pad with
     for (size_t k = 0; k < size_t(width) - n; ++k) padding += characters(fill, k % fillChars, 1);
     setText(c, left ? padding + s : s + padding);
 }

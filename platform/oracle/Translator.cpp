@@ -153,6 +153,7 @@ bool headGivesDate(const Node* b, const Node* e) {
     const bool anyArg = f == "NVL" || f == "COALESCE" || f == "GREATEST" || f == "LEAST";
     if ((!firstArg && !anyArg) || e - b < 2 || !b[1].group) return false;
     const Nodes& args = b[1].children;
+    if (args.empty()) return false;
     const Node* argStart = args.data();
     const Node* end = args.data() + args.size();
     for (const Node* k = argStart; k <= end; ++k) {

@@ -304,6 +304,19 @@ TEST_F(TextLimits, PaddingBeyondTheTextLimitIsRefused) {
     expectUsable();
 }
 
+TEST_F(TextLimits, PaddingWithAFillOfNoWholeCharacterGivesNull) {
+    EXPECT_EQ(first("SELECT LPAD('7', 5, '\x80\x80') FROM DUAL"), V{});
+    EXPECT_EQ(first("SELECT RPAD('7', 5, '\xBF') FROM DUAL"), V{});
+    expectUsable();
+}
+
+TEST_F(SelectList, DateFunctionsWithoutArgumentsAreRefusedCleanly) {
+    for (const char* sql : {"SELECT NVL() FROM DUAL", "SELECT TRUNC() - 1 FROM DUAL", "SELECT GREATEST() FROM DUAL",
+                            "SELECT LEAST() FROM DUAL", "SELECT DECODE(1, 2) FROM DUAL", "SELECT DECODE() FROM DUAL"})
+        EXPECT_FALSE(errorOf(sql).empty()) << sql;
+    expectUsable();
+}
+
 TEST_F(TextLimits, ReplaceMayNotGrowTextBeyondTheLimit) {
     const std::string grow = "SELECT LENGTH(REPLACE(RPAD('a', 30000, 'a'), 'a', RPAD('b', 30000, 'b'))) FROM DUAL";
     EXPECT_NE(errorOf(grow).find("32767"), std::string::npos);
