@@ -2,9 +2,40 @@
 
 #include "platform/db/Convert.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+
 #include <algorithm>
 
 namespace forms {
+
+namespace {
+
+// Eats the mouse, wheel and key input that would open or change a read-only
+// box; Tab and Shift+Tab still move the focus on.
+class ReadOnlyInput : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel: return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+        }
+        default: return false;
+        }
+    }
+};
+
+}  // namespace
 
 DBLookupComboBox::DBLookupComboBox(Component* owner, Control* parent, std::string name)
     : DataAware(owner, parent, std::move(name)) {
@@ -14,6 +45,19 @@ DBLookupComboBox::DBLookupComboBox(Component* owner, Control* parent, std::strin
 DBLookupComboBox::~DBLookupComboBox() {
     quiet();
     list_.detach();
+    if (widget() && inputBlocker_) widget()->removeEventFilter(inputBlocker_.get());
+}
+
+void DBLookupComboBox::setReadOnly(bool on) {
+    if (on == readOnly_) return;
+    readOnly_ = on;
+    if (on) {
+        inputBlocker_ = std::make_unique<ReadOnlyInput>();
+        widget()->installEventFilter(inputBlocker_.get());
+    } else {
+        widget()->removeEventFilter(inputBlocker_.get());
+        inputBlocker_.reset();
+    }
 }
 
 void DBLookupComboBox::setListSource(db::DataSource* source) {

@@ -6,7 +6,10 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DataControls.h"
 
+#include <memory>
 #include <vector>
+
+class QObject;
 
 namespace forms {
 
@@ -27,6 +30,11 @@ public:
     db::Value keyValue() const;
     // Chooses the row with that key (none when no row has it).
     void setKeyValue(const db::Value& key);
+
+    // Read-only: the user can reach the box but neither open it nor change
+    // the chosen row (code still can).
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on);
 
 protected:
     void load(db::Field* field) override;
@@ -56,6 +64,8 @@ private:
     std::string keyField_;
     std::string listField_;
     std::vector<db::Value> keys_;
+    bool readOnly_ = false;
+    std::unique_ptr<QObject> inputBlocker_;
 };
 
 }  // namespace forms
