@@ -8,10 +8,12 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/Menu.h"
+#include "platform/forms/Render.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/DataGrid.h"
 #include "tests/framework/FrameworkDatabase.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -133,6 +135,21 @@ TEST_F(PlainDialogBases, FilterOkAndCancelBothCloseWithTheSameResult) {
         results.push_back(form->showModal());
     }
     EXPECT_EQ(results, (std::vector<forms::ModalResult>{forms::mrCancel, forms::mrCancel}));
+}
+
+// Draws the bases with a few inputs when ORVEX_SCREENS names a folder.
+TEST_F(PlainDialogBases, BasesDrawnToPictures) {
+    const char* dir = std::getenv("ORVEX_SCREENS");
+    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
+    const auto draw = [dir](forms::Form* made, const char* file) {
+        std::unique_ptr<forms::Form> form(made);
+        addInputs(*form);
+        form->show();
+        forms::renderToPng(*form, std::string(dir) + "/" + file);
+    };
+    draw(forms::Form::create<TF_Single_Form>(nullptr), "TF_Single_Form.png");
+    draw(forms::Form::create<TF_Single_Form5>(nullptr), "TF_Single_Form5.png");
+    draw(forms::Form::create<TFilter>(nullptr), "TFilter.png");
 }
 
 }  // namespace
