@@ -19,11 +19,12 @@ CREATE TABLE ORVEX_FIS.EMPRESA (
 );
 
 -- Accounting inconsistencies recorded after a failed online accounting posting.
-CREATE TABLE ORVEX_FIS.INCONSISTENCIA_CONTABILIZACAO (
+-- Kept per session: one user's error neither shows nor clears another's.
+CREATE GLOBAL TEMPORARY TABLE ORVEX_FIS.INCONSISTENCIA_CONTABILIZACAO (
     CODIGO_EMPRESA NUMBER(5),
     DATA DATE,
     CHAVE VARCHAR2(100),
     ESPECIE VARCHAR2(20),
     DOCUMENTO VARCHAR2(60),
     DESCRICAO_ERRO VARCHAR2(4000)
-);
+) ON COMMIT PRESERVE ROWS;

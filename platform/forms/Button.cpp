@@ -2,6 +2,8 @@
 
 #include "platform/forms/Form.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -50,6 +52,13 @@ SpeedButton::SpeedButton(Component* owner, Control* parent, std::string name, co
 void SpeedButton::loadGlyph(const std::string& path) {
     auto* b = static_cast<QToolButton*>(button());
     b->setIcon(QIcon(QString::fromStdString(path)));
+    if (b->toolButtonStyle() == Qt::ToolButtonTextOnly) b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+void SpeedButton::setGlyph(const QImage& glyph) {
+    auto* b = static_cast<QToolButton*>(button());
+    b->setIcon(QIcon(QPixmap::fromImage(glyph)));
+    b->setIconSize(glyph.size());
     if (b->toolButtonStyle() == Qt::ToolButtonTextOnly) b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/forms/ModalResult.h"
 
 class QAbstractButton;
+class QImage;
 
 namespace forms {
 
@@ -57,6 +58,8 @@ public:
     std::string className() const override { return "TSpeedButton"; }
     // A picture shown with the caption (a file Qt can read).
     void loadGlyph(const std::string& path);
+    // A picture drawn by the program shown with the caption.
+    void setGlyph(const QImage& glyph);
     void setGlyphLayout(GlyphLayout layout);
     bool flat() const;
     void setFlat(bool on);

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QMetaObject>
+#include <QScreen>
 
 #include <algorithm>
 #include <stdexcept>
@@ -82,8 +83,31 @@ void Form::beforeDestruction() {
 std::string Form::caption() const { return widget()->windowTitle().toStdString(); }
 void Form::setCaption(const std::string& caption) { widget()->setWindowTitle(QString::fromStdString(caption)); }
 
+void Form::setBorderStyle(BorderStyle style) {
+    borderStyle_ = style;
+    Qt::WindowFlags flags = Qt::Window;
+    switch (style) {
+    case BorderStyle::none: flags |= Qt::FramelessWindowHint; break;
+    case BorderStyle::single:
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint;
+        break;
+    case BorderStyle::sizeable: break;
+    }
+    const bool wasVisible = widget()->isVisible();
+    widget()->setWindowFlags(flags);  // hides the window
+    if (wasVisible) widget()->show();
+}
+
 void Form::show() {
     const bool wasVisible = visible();
+    if (!wasVisible && position_ == FormPosition::screenCenter) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = widget()->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            widget()->move(frame.topLeft());
+        }
+    }
     widget()->show();
     if (wasVisible) return;
     fire(onShow);

@@ -14,6 +14,11 @@
 namespace forms {
 
 enum class CloseAction { none, hide, free, minimize };
+// The window's frame: none (no title bar), single (fixed, title bar and close
+// button) or sizeable (title bar with minimise and maximise).
+enum class BorderStyle { none, single, sizeable };
+// Where the window appears when first shown: where it was put, or centred on the screen.
+enum class FormPosition { designed, screenCenter };
 
 class Form : public Control {
 public:
@@ -53,6 +58,11 @@ public:
     // In a modal run, a result other than mrNone ends the run once the
     // current handler returns (unless the close query refuses).
     void setModalResult(ModalResult result) { modalResult_ = result; }
+
+    BorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(BorderStyle style);
+    FormPosition position() const { return position_; }
+    void setPosition(FormPosition position) { position_ = position; }
 
     bool keyPreview() const { return keyPreview_; }
     void setKeyPreview(bool on) { keyPreview_ = on; }
@@ -107,6 +117,8 @@ private:
     ModalResult modalResult_ = mrNone;
     Control* active_ = nullptr;
     EnterKeyMode enterKeyMode_ = EnterKeyMode::passOn;
+    BorderStyle borderStyle_ = BorderStyle::sizeable;
+    FormPosition position_ = FormPosition::designed;
     bool keyPreview_ = false;
     bool modal_ = false;
     bool activeWindow_ = false;

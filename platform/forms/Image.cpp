@@ -1,5 +1,6 @@
 #include "platform/forms/Image.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 
@@ -19,6 +20,8 @@ void Image::loadFromFile(const std::string& path) {
     if (!picture.load(QString::fromStdString(path))) throw std::runtime_error("Cannot read the picture " + path);
     label()->setPixmap(picture);
 }
+
+void Image::setPicture(const QImage& picture) { label()->setPixmap(QPixmap::fromImage(picture)); }
 
 bool Image::empty() const { return label()->pixmap().isNull(); }
 void Image::setStretch(bool on) { label()->setScaledContents(on); }

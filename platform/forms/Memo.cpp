@@ -47,6 +47,10 @@ void Memo::clear() { setText({}); }
 bool Memo::readOnly() const { return editor()->isReadOnly(); }
 void Memo::setReadOnly(bool on) { editor()->setReadOnly(on); }
 
+bool Memo::border() const { return editor()->frameShape() != QFrame::NoFrame; }
+
+void Memo::setBorder(bool on) { editor()->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame); }
+
 Memo::~Memo() { quiet(); }
 
 }  // namespace forms

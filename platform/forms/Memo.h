@@ -22,6 +22,8 @@ public:
     void clear();
     bool readOnly() const;
     void setReadOnly(bool on);
+    bool border() const;
+    void setBorder(bool on);
     void setMaxLength(int length) { maxLength_ = length; }
     int maxLength() const { return maxLength_; }
 

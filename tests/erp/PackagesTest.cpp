@@ -151,6 +151,18 @@ TEST_F(ErpPackages, AccountingInconsistenciesSurviveTheFailedPostingAndAreWritte
     EXPECT_EQ(value("SELECT COUNT(*) FROM ORVEX_FIS.INCONSISTENCIA_CONTABILIZACAO"), num(0));
 }
 
+// Two users' errors at the same time: each session lists and clears its own.
+TEST_F(ErpPackages, AccountingInconsistenciesArePerSession) {
+    auto other = open(path);
+    run("BEGIN ORVEX_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(1, NULL, 'K', 'E', 'D', 'T'); END;");
+    run("BEGIN ORVEX_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; END;");
+    const std::string count = "SELECT COUNT(*) FROM ORVEX_FIS.INCONSISTENCIA_CONTABILIZACAO";
+    EXPECT_EQ(value(*other, count), num(0));
+    run(*other, "BEGIN ORVEX_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; END;");
+    run(*other, "BEGIN  DELETE ORVEX_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    EXPECT_EQ(value(count), num(1));
+}
+
 TEST_F(ErpPackages, ResetForgetsUnwrittenInconsistencies) {
     run("BEGIN ORVEX_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(1, NULL, 'K', 'E', 'D', 'T'); END;");
     run("BEGIN ORVEX_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA; END;");

@@ -1,0 +1,22 @@
+#pragma once
+// The white toolbar strip at the top of the plain dialog bases: the strip
+// itself, a white margin above the buttons, the button bar and a line that
+// closes the strip at the bottom.
+namespace forms {
+class BevelLine;
+class Form;
+class Panel;
+}  // namespace forms
+
+struct ToolBarStrip {
+    forms::Panel* Panel_ToolBar = nullptr;
+    forms::BevelLine* Bevel_Panel = nullptr;
+    forms::Panel* Panel_TopToolBar = nullptr;
+    forms::Panel* ToolBar1 = nullptr;
+};
+
+// Builds the strip on `form` for buttons `buttonHeight` high.
+ToolBarStrip buildToolBarStrip(forms::Form& form, int buttonHeight);
+
+// A white panel without bevel.
+forms::Panel* whitePanel(forms::Form& form, forms::Panel* parent, const char* name);
