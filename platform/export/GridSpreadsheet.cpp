@@ -42,11 +42,13 @@ public:
     explicit PendingFile(const std::string& target) : target_(target) {
         const std::filesystem::path t(target);
         const std::filesystem::path folder = t.parent_path().empty() ? std::filesystem::path(".") : t.parent_path();
+        // A name of the longest kind still leaves room for the marks around it.
+        const std::string stem = t.filename().string().substr(0, 200);
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-            const std::string candidate = (folder / ("." + t.filename().string() + "." + suffix + ".tmp")).string();
+            const std::string candidate = (folder / ("." + stem + "." + suffix + ".tmp")).string();
             const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 ::close(fd);

@@ -211,7 +211,7 @@ TEST_P(GridSpreadsheet, FailureMidWayLeavesTheTargetAsItWasAndNoPartialFile) {
     EXPECT_EQ(folderEntries(folder), std::vector<std::string>{std::filesystem::path(path).filename().string()});
 }
 
-TEST_P(GridSpreadsheet, MissingFolderIsNamedInTheError) {
+TEST_P(GridSpreadsheet, MissingFolderIsNamedInTheErrorAndTheLongestNamesAreWritten) {
     db::ResultSet rows;
     rows.columns = {{"A", DataType::Integer, 0}};
     rows.rows = {{std::int64_t{1}}};
@@ -223,6 +223,10 @@ TEST_P(GridSpreadsheet, MissingFolderIsNamedInTheError) {
     } catch (const exporting::ExportError& e) {
         EXPECT_NE(std::string(e.what()).find("\"" + path + "\""), std::string::npos) << e.what();
     }
+
+    const std::string longest = target(std::string(xls() ? 251 : 250, 'p'));  // 255 characters with the extension
+    exporting::exportGrid(grid.view(), longest, GetParam());
+    EXPECT_EQ(exporttest::readWorkbook(longest).at(1, 0).value, "1.0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, GridSpreadsheet, ::testing::Values(SpreadsheetFormat::xls, SpreadsheetFormat::xlsx),
