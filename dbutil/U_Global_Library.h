@@ -169,3 +169,15 @@ void Ativa_Desativa_Campos(forms::Control& container, int modo);
 // menu colour, tab stop or not (memos keep theirs when read-only). Acts only
 // on controls of exactly the edit, memo, date and lookup kinds.
 void Ativa_Desativa_Campo(forms::Control& controle, int editavel);
+
+// ---- Grid export
+namespace grid {
+class TableView;
+}
+
+// Asks for the file of a grid export (XLSX or XLS) and, when it exists,
+// whether to replace it; empty text when cancelled or not to be replaced.
+std::string SelecionaArquivoExportacao();
+// Exports every record of the grid to the file the user chooses, as XLS or
+// XLSX by its extension ("Extensão de arquivo não suportada!" for any other).
+void ExportaGridExcel(const grid::TableView& grid);

@@ -84,6 +84,11 @@ bool inputQuery(const std::string& caption, const std::string& prompt, std::stri
     return dialogService().inputQuery(caption, prompt, value);
 }
 
+std::string saveFileDialog(const SaveFileRequest& request) {
+    std::string fileName = request.fileName;
+    return dialogService().saveFileName(request, fileName) ? fileName : std::string();
+}
+
 std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue) {
     std::string value = defaultValue;
     return inputQuery(caption, prompt, value) ? value : defaultValue;

@@ -30,6 +30,19 @@ struct Message {
     int helpCtx = 0;
 };
 
+// A save-file dialog as asked for. The filter is written as pairs of a
+// description and its patterns, separated by '|':
+// "Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS". A name typed without
+// an extension gets the chosen filter's extension (the default extension when
+// that filter has none). The dialog never asks about replacing an existing
+// file: callers that care ask their own question.
+struct SaveFileRequest {
+    std::string title;
+    std::string filter;
+    std::string defaultExtension;
+    std::string fileName;  // proposed name, may be empty
+};
+
 // The modal result a button stands for.
 ModalResult resultOf(MsgButton button);
 // The caption a message of that kind shows when it has none of its own.
@@ -44,6 +57,9 @@ public:
     virtual ModalResult show(const Message& message) = 0;
     // Asks for a text; false when the user cancelled (value unchanged then).
     virtual bool inputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+    // Asks for the name of a file to write; false when the user cancelled
+    // (fileName unchanged then).
+    virtual bool saveFileName(const SaveFileRequest& request, std::string& fileName) = 0;
 
     int messageBox(const std::string& text, const std::string& caption, unsigned flags) {
         return show(messageFromFlags(text, caption, flags));
@@ -58,6 +74,8 @@ DialogService* setDialogService(DialogService* service);
 ModalResult messageDlg(const std::string& text, MsgKind kind, const MsgButtons& buttons, int helpCtx = 0);
 void showMessage(const std::string& text);
 bool inputQuery(const std::string& caption, const std::string& prompt, std::string& value);
+// The chosen file name, or empty text when the user cancelled.
+std::string saveFileDialog(const SaveFileRequest& request);
 // The typed text, or `defaultValue` when the user cancelled.
 std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue);
 

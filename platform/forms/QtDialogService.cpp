@@ -2,10 +2,12 @@
 
 #include "platform/forms/Application.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <map>
 #include <stdexcept>
@@ -44,6 +46,31 @@ const char* labelOf(MsgButton button) {
 
 }  // namespace
 
+QStringList qtNameFilters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            const QString p = pattern.trimmed();
+            for (const QString& variant : {p, p.toLower(), p.toUpper()})
+                if (!patterns.contains(variant)) patterns << variant;
+        }
+        QString description = parts[i].trimmed();
+        // A description that already shows its patterns, "Excel (*.xls)", keeps
+        // them out of sight: Qt reads the text in parentheses as the patterns.
+        description.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)\\s*$")));
+        filters << description + " (" + patterns.join(' ') + ")";
+    }
+    return filters;
+}
+
+QString filterExtension(const QString& nameFilter) {
+    static const QRegularExpression first(QStringLiteral("\\(\\*\\.([A-Za-z0-9_]+)[ )]"));
+    const QRegularExpressionMatch match = first.match(nameFilter);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
 void requireDisplay(const std::string& what) {
     if (QGuiApplication::platformName() == "offscreen")
         throw std::runtime_error("No one can answer " + what + " without a display; a test must script it");
@@ -73,6 +100,28 @@ bool QtDialogService::inputQuery(const std::string& caption, const std::string& 
                               QString::fromStdString(prompt), QLineEdit::Normal, QString::fromStdString(value), &ok);
     if (ok) value = text.toStdString();
     return ok;
+}
+
+bool QtDialogService::saveFileName(const SaveFileRequest& request, std::string& fileName) {
+    requireDisplay("the save dialog \"" + request.title + "\"");
+    QFileDialog dialog(application().mainWindowHandle(), QString::fromStdString(request.title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The caller asks its own question about an existing file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = qtNameFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    const QString fallback = QString::fromStdString(request.defaultExtension);
+    auto followFilter = [&dialog, fallback](const QString& nameFilter) {
+        const QString extension = filterExtension(nameFilter);
+        dialog.setDefaultSuffix(extension.isEmpty() ? fallback : extension);
+    };
+    followFilter(filters.isEmpty() ? QString() : filters.first());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = dialog.selectedFiles().first().toStdString();
+    return true;
 }
 
 }  // namespace forms

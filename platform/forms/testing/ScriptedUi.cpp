@@ -21,6 +21,7 @@ ScriptedUi::~ScriptedUi() {
     setModalRunner(previousRunner_);
     if (!answers_.empty()) ADD_FAILURE() << answers_.size() << " scripted message answer(s) never used";
     if (!inputs_.empty()) ADD_FAILURE() << inputs_.size() << " scripted input answer(s) never used";
+    if (!saveFiles_.empty()) ADD_FAILURE() << saveFiles_.size() << " scripted save-file answer(s) never used";
     for (const auto& s : steps_)
         ADD_FAILURE() << "scripted modal step never used" << (s.formName.empty() ? "" : " for '" + s.formName + "'");
 }
@@ -28,6 +29,8 @@ ScriptedUi::~ScriptedUi() {
 void ScriptedUi::answer(ModalResult result) { answers_.push_back(result); }
 void ScriptedUi::answerInput(const std::string& text) { inputs_.emplace_back(text); }
 void ScriptedUi::cancelInput() { inputs_.emplace_back(std::nullopt); }
+void ScriptedUi::answerSaveFile(const std::string& fileName) { saveFiles_.emplace_back(fileName); }
+void ScriptedUi::cancelSaveFile() { saveFiles_.emplace_back(std::nullopt); }
 void ScriptedUi::onModal(Step step) { steps_.push_back({{}, std::move(step)}); }
 void ScriptedUi::onModal(const std::string& formName, Step step) { steps_.push_back({formName, std::move(step)}); }
 
@@ -61,6 +64,16 @@ bool ScriptedUi::inputQuery(const std::string& caption, const std::string& promp
     inputs_.pop_front();
     if (!answer) return false;
     value = *answer;
+    return true;
+}
+
+bool ScriptedUi::saveFileName(const SaveFileRequest& request, std::string& fileName) {
+    saveDialogs_.push_back(request);
+    if (saveFiles_.empty()) fail("No scripted answer for the save dialog \"" + request.title + "\"");
+    const auto answer = saveFiles_.front();
+    saveFiles_.pop_front();
+    if (!answer) return false;
+    fileName = *answer;
     return true;
 }
 

@@ -34,6 +34,10 @@ public:
     // The next input box gets this text (answered OK) or is cancelled.
     void answerInput(const std::string& text);
     void cancelInput();
+    // The next save-file dialog returns this name (as typed, nothing added) or
+    // is cancelled.
+    void answerSaveFile(const std::string& fileName);
+    void cancelSaveFile();
     // The next modal run (of the window of that name, when given) gets this
     // step. A run takes steps until the window has a modal result that its
     // close query accepts.
@@ -43,11 +47,14 @@ public:
     // Every message shown, in order (input boxes as kind custom, caption and prompt).
     const std::vector<Message>& messages() const { return messages_; }
     const Message& lastMessage() const;
+    // Every save-file dialog shown, in order.
+    const std::vector<SaveFileRequest>& saveDialogs() const { return saveDialogs_; }
     // Names of the windows run modally, in order.
     const std::vector<std::string>& modalRuns() const { return modalRuns_; }
 
     ModalResult show(const Message& message) override;
     bool inputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    bool saveFileName(const SaveFileRequest& request, std::string& fileName) override;
     void run(Form& form) override;
 
 private:
@@ -61,8 +68,10 @@ private:
     ModalRunner* previousRunner_;
     std::deque<ModalResult> answers_;
     std::deque<std::optional<std::string>> inputs_;
+    std::deque<std::optional<std::string>> saveFiles_;
     std::deque<ModalStep> steps_;
     std::vector<Message> messages_;
+    std::vector<SaveFileRequest> saveDialogs_;
     std::vector<std::string> modalRuns_;
 };
 

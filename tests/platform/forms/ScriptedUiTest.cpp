@@ -4,6 +4,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ScriptError.h"
+#include "platform/forms/internal/QtDialogService.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/forms/testing/ScriptedUi.h"
 
@@ -144,6 +145,46 @@ TEST(ScriptedUi, InputBoxesAndWindowsMessageBoxes) {
     EXPECT_EQ(m.kind, MsgKind::warning);
     EXPECT_EQ(m.caption, ".:: Advertência ::.");
     EXPECT_EQ(m.buttons, (MsgButtons{MsgButton::yes, MsgButton::no}));
+}
+
+TEST(ScriptedUi, SaveDialogsAreRecordedAndAnsweredFromTheScript) {
+    const SaveFileRequest request{"Exportar dados do grid", "Excel XLSX (*.xlsx)|*.XLSX", "Null", ""};
+    {
+        forms::testing::ScriptedUi ui;
+        ui.answerSaveFile("/tmp/pedidos");
+        ui.cancelSaveFile();
+        EXPECT_EQ(saveFileDialog(request), "/tmp/pedidos") << "the scripted name comes back as typed";
+        EXPECT_EQ(saveFileDialog(request), "");
+        ASSERT_EQ(ui.saveDialogs().size(), 2u);
+        EXPECT_EQ(ui.saveDialogs()[0].title, "Exportar dados do grid");
+        EXPECT_EQ(ui.saveDialogs()[0].filter, "Excel XLSX (*.xlsx)|*.XLSX");
+        EXPECT_EQ(ui.saveDialogs()[0].defaultExtension, "Null");
+        EXPECT_TRUE(ui.messages().empty());
+    }
+    EXPECT_NONFATAL_FAILURE(
+        {
+            forms::testing::ScriptedUi ui;
+            EXPECT_THROW(saveFileDialog(request), ScriptError);
+        },
+        "Exportar dados do grid");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            forms::testing::ScriptedUi ui;
+            ui.answerSaveFile("a.xls");
+        },
+        "never used");
+}
+
+TEST(QtSaveDialog, WindowsFiltersBecomeQtNameFiltersMatchingBothCases) {
+    const QStringList filters = qtNameFilters("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS|Textos|*.txt;*.csv");
+    ASSERT_EQ(filters.size(), 3);
+    EXPECT_EQ(filters[0].toStdString(), "Excel XLSX (*.XLSX *.xlsx)");
+    EXPECT_EQ(filters[1].toStdString(), "Excel XLS (*.XLS *.xls)");
+    EXPECT_EQ(filters[2].toStdString(), "Textos (*.txt *.TXT *.csv *.CSV)");
+    EXPECT_EQ(filterExtension(filters[0]).toStdString(), "xlsx") << "a name typed without extension gets the filter's";
+    EXPECT_EQ(filterExtension(filters[2]).toStdString(), "txt");
+    EXPECT_EQ(filterExtension("Todos (*)").toStdString(), "");
+    EXPECT_TRUE(qtNameFilters("").isEmpty());
 }
 
 class ExceptionRouting : public ::testing::Test {
