@@ -82,8 +82,7 @@ void Ativa_Desativa_Campos(forms::Control& container, int modo) {
     for (forms::Control* child : children) {
         forms::Control& c = *child;
         if (c.controls().size() > 1) Ativa_Desativa_Campos(c, modo);
-        else if (is<forms::Edit>(c) || otherEdit(c) || is<forms::DBLookupComboBox>(c))
-            Ativa_Desativa_Campo(c, modo);
+        else if (is<forms::Edit>(c) || otherEdit(c) || is<forms::DBLookupComboBox>(c)) Ativa_Desativa_Campo(c, modo);
         else if (switchable(c)) c.setEnabled(modo == 1);
     }
 }
