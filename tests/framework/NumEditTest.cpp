@@ -125,7 +125,9 @@ TEST_F(NumEditTest, KeyFilter) {
         EXPECT_EQ(num->text(), c.text);
         EXPECT_DOUBLE_EQ(num->Value(), c.value);
         EXPECT_EQ(beeps, c.beeps);
-        if (c.caretAfter >= 0) EXPECT_EQ(num->selStart(), c.caretAfter);
+        if (c.caretAfter >= 0) {
+            EXPECT_EQ(num->selStart(), c.caretAfter);
+        }
         other->setFocus();
     }
 }
@@ -233,7 +235,9 @@ TEST_F(NumEditTest, LeavingOutOfRangeKeepsTheFocus) {
         other->setFocus();
         EXPECT_EQ(form->activeControl(), leaves ? static_cast<forms::Control*>(other) : num) << value;
         EXPECT_EQ(beeps, leaves ? 0 : 1) << value;
-        if (!leaves) EXPECT_EQ(num->selText(), num->text()) << value;
+        if (!leaves) {
+            EXPECT_EQ(num->selText(), num->text()) << value;
+        }
     }
 
     num->SetMinValue(0);
