@@ -107,6 +107,10 @@ protected:
     // (cancel button) pressed anywhere on its form.
     virtual bool answersDialogKey(Key) const { return false; }
     virtual void doClick();
+    // The control's own handling of a typed character, after the key-press
+    // events and the form's Enter mode: it may replace the character or
+    // swallow it (0). Keys without a character never come here.
+    virtual void ownKeyPress(char16_t& /*key*/) {}
     virtual void doEnter();
     // Runs the exit; false when it failed (the focus then stays).
     virtual bool doExit();

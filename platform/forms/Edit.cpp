@@ -7,7 +7,10 @@
 namespace forms {
 
 Edit::Edit(Component* owner, Control* parent, std::string name)
-    : Control(owner, parent, new QLineEdit(), std::move(name)) {
+    : Edit(owner, parent, new QLineEdit(), std::move(name)) {}
+
+Edit::Edit(Component* owner, Control* parent, QLineEdit* editor, std::string name)
+    : Control(owner, parent, editor, std::move(name)) {
     QLineEdit* e = lineEdit();
     e->resize(121, 21);
     QObject::connect(e, &QLineEdit::textEdited, e, [this](const QString& text) {
@@ -62,6 +65,14 @@ int Edit::maxLength() const {
 void Edit::setMaxLength(int length) { lineEdit()->setMaxLength(length > 0 ? length : 32767); }
 bool Edit::readOnly() const { return lineEdit()->isReadOnly(); }
 void Edit::setReadOnly(bool on) { lineEdit()->setReadOnly(on); }
+void Edit::setAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == TextAlignment::right) horizontal = Qt::AlignRight;
+    else if (alignment == TextAlignment::center) horizontal = Qt::AlignHCenter;
+    lineEdit()->setAlignment(horizontal | Qt::AlignVCenter);
+}
+
 void Edit::selectAll() { lineEdit()->selectAll(); }
 int Edit::selStart() const {
     return lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();

@@ -8,6 +8,8 @@ class QLineEdit;
 namespace forms {
 
 enum class CharCase { normal, upper, lower };
+// Where the text sits in the edit.
+enum class TextAlignment { left, right, center };
 
 class Edit : public Control {
 public:
@@ -27,6 +29,8 @@ public:
     void setMaxLength(int length);
     bool readOnly() const;
     void setReadOnly(bool on);
+    TextAlignment alignment() const { return alignment_; }
+    void setAlignment(TextAlignment alignment);
     void selectAll();
     // Caret and selection, in characters from the start of the text. Setting
     // the start drops the selection; the length then selects from the start.
@@ -44,6 +48,9 @@ public:
     NotifyEvent onChange;
 
 protected:
+    // For edits that draw or handle input in a line edit of their own kind
+    // (the edit takes it over).
+    Edit(Component* owner, Control* parent, QLineEdit* editor, std::string name);
     bool focusable() const override { return true; }
     QLineEdit* lineEdit() const;
     // The user typed: the text is already changed.
@@ -52,6 +59,7 @@ protected:
 private:
     std::string applyCase(const std::string& text) const;
     CharCase charCase_ = CharCase::normal;
+    TextAlignment alignment_ = TextAlignment::left;
     char16_t passwordChar_ = 0;
 };
 

@@ -59,6 +59,10 @@ bool KeyDispatcher::handleKey(Form& form, Control& control, QKeyEvent& event, QW
         form.selectNext(form.activeControl() ? form.activeControl() : &control);
         return true;
     }
+    if (&control != &form) {
+        guarded(&control, [&] { control.ownKeyPress(ch); });
+        if (ch == 0) return true;
+    }
     if (ch == original) return false;
     QKeyEvent changed(QEvent::KeyPress, 0, event.modifiers(), QString(QChar(ch)));
     redispatching_ = true;

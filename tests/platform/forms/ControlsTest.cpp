@@ -131,6 +131,16 @@ TEST_F(ControlsTest, EditCaretAndSelection) {
     EXPECT_EQ(edit.selLength(), 7);
     edit.setSelStart(2);  // drops the selection
     EXPECT_EQ(edit.selLength(), 0);
+
+    EXPECT_EQ(edit.alignment(), TextAlignment::left);
+    const std::pair<TextAlignment, Qt::Alignment> alignments[] = {{TextAlignment::right, Qt::AlignRight},
+                                                                  {TextAlignment::center, Qt::AlignHCenter},
+                                                                  {TextAlignment::left, Qt::AlignLeft}};
+    for (const auto& [alignment, qt] : alignments) {
+        edit.setAlignment(alignment);
+        EXPECT_EQ(edit.alignment(), alignment);
+        EXPECT_EQ(static_cast<QLineEdit*>(edit.widget())->alignment() & Qt::AlignHorizontal_Mask, qt);
+    }
 }
 
 TEST_F(ControlsTest, DateAndCurrencyEdits) {

@@ -1,4 +1,5 @@
 #include "platform/forms/Application.h"
+#include "platform/forms/Beep.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Form.h"
@@ -87,6 +88,48 @@ TEST_F(KeyboardTest, KeyPressCanSwallowOrReplaceTheCharacterAndCharCaseApplies) 
     second->setFocus();
     forms::testing::typeText(*second, "1x,5");
     EXPECT_EQ(second->text(), "1.5");
+}
+
+// An edit with a key filter of its own: swallows 'x', turns ',' into '.'
+// and notes every character it is asked about.
+class FilteringEdit : public Edit {
+public:
+    using Edit::Edit;
+    std::u16string asked;
+
+protected:
+    void ownKeyPress(char16_t& key) override {
+        asked += key;
+        if (key == u'x') key = 0;
+        else if (key == u',') key = u'.';
+    }
+};
+
+TEST_F(KeyboardTest, ControlsOwnKeyFilterRunsAfterTheKeyEventsAndTheEnterMode) {
+    auto* filtered = new FilteringEdit(form.get(), form.get(), "E_Filtrado");
+    filtered->onKeyPress = [](Component*, char16_t& ch) {
+        if (ch == u'y') ch = 0;  // the event swallows first: the filter never sees it
+        else if (ch == u'7') ch = u'x';  // and may hand the filter another character
+    };
+    filtered->setFocus();
+    forms::testing::typeText(*filtered, "1x,5y7");
+    EXPECT_EQ(filtered->text(), "1.5");
+    EXPECT_EQ(filtered->asked, u"1x,5x");
+
+    form->setEnterKeyMode(EnterKeyMode::nextControl);
+    forms::testing::pressKey(*filtered, keys::enter);
+    EXPECT_EQ(form->activeControl(), first);  // moved on before the filter was asked
+    EXPECT_EQ(filtered->asked, u"1x,5x");
+}
+
+TEST(Beep, GoesThroughTheInstalledHandlerUntilItIsRemoved) {
+    int beeps = 0;
+    const BeepHandler previous = setBeepHandler([&] { ++beeps; });
+    beep();
+    beep();
+    const BeepHandler counting = setBeepHandler(previous);  // handed back on removal
+    counting();
+    EXPECT_EQ(beeps, 3);
 }
 
 TEST_F(KeyboardTest, MenuShortcutsAcceleratorsAndDialogButtons) {
