@@ -1,8 +1,11 @@
 #include "framework/C_EntryGrid2.h"
 
 #include "framework/Pictures.h"
+#include "framework/U_FiltroGlobal.h"
 #include "platform/core/ScopeGuard.h"
+#include "platform/db/Convert.h"
 #include "platform/db/DatasetError.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/forms/Application.h"
@@ -10,11 +13,14 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
 #include "platform/forms/HourGlass.h"
+#include "platform/forms/Memo.h"
 #include "platform/forms/Menu.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridColumn.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -193,9 +199,74 @@ std::string TF_EntryGrid2::GetCriterioFiltro() const { return ULTIMO_CRITERIO_Fi
 std::string TF_EntryGrid2::GetSQLPrincipal() const { return SQL_INICIAL_Filtro; }
 void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) { runFilter(true, Condicao); }
 
-void TF_EntryGrid2::runFilter(bool, const std::string&) {}
+void TF_EntryGrid2::runFilter(bool hidden, const std::string& condition) {
+    if (!MainTableFiltro) throw db::DatasetError(name() + ": no query to filter");
+    const std::string kept = MainTableFiltro->sql().text();
+    std::string result, criterion, ordering, extra;
+    std::vector<TParameterValue> parameters;
+    {
+        std::unique_ptr<TF_FiltroGlobal> dialog(forms::Form::create<TF_FiltroGlobal>(nullptr));
+        dialog->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+        dialog->MemoWhere->setText(ULTIMO_CRITERIO_Filtro);
+        dialog->CONDICAO_EXTRA = condition;
+        dialog->setOrdering(ULTIMO_ORDER_BY_Filtro);
+        result = dialog->Filtro(*MainTableFiltro, hidden);
+        parameters = dialog->ParametersValues;
+        criterion = dialog->MemoWhere->text();
+        ordering = dialog->ordering();
+        extra = dialog->CONDICAO_EXTRA;
+    }
+    if (db::upperCase(result) == db::upperCase(kept)) return;
 
-void TF_EntryGrid2::AtualizaValueFields(const std::string&) {}
+    ULTIMO_CRITERIO_Filtro = criterion;
+    ULTIMO_ORDER_BY_Filtro = ordering;
+    if (hidden) ULTIMA_CONDICAO_EXTRA = extra;
+    forms::HourGlass hourGlass;
+    MainTableFiltro->close();
+    MainTableFiltro->sql().setText(result);
+    for (const TParameterValue& saved : parameters)
+        if (db::Param* p = MainTableFiltro->params().findParam(saved.Name)) {
+            p->setDataType(saved.DataType);
+            p->setValue(saved.Value);
+        }
+    MainTableFiltro->open();
+}
+
+void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
+    if (!MainTable) throw db::DatasetError(name() + ": no list query");
+    db::Query row("Q_AtualizaValueFields");
+    row.setDatabaseName(MainTable->databaseName());
+    row.sql().add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
+    row.sql().add(" WHERE " + pChaveUnica + " = :pChaveUnica");
+    for (int i = 0; i < row.paramCount(); ++i) {
+        db::Param& p = row.params()[std::size_t(i)];
+        if (db::sameName(p.name(), "pChaveUnica")) {
+            const db::Field& key = MainTable->fieldByName(pChaveUnica);
+            p.setDataType(key.dataType());
+            p.setValue(key.value());
+        } else if (i < MainTable->paramCount()) {
+            const db::Param& same = MainTable->params()[std::size_t(i)];
+            p.setDataType(same.dataType());
+            p.setValue(same.value());
+        }
+    }
+    row.open();
+    if (row.isEmpty()) return;
+
+    // The row buffer takes the values through a cached update that writes nothing.
+    db::UpdateSql* update = MainTable->updateObject();
+    if (!update) throw db::DatasetError(name() + ": the list query has no update object");
+    const std::vector<std::string> modify = update->modifySql().lines();
+    const auto restore = core::onScopeExit([&] { update->modifySql().setLines(modify); });
+    update->modifySql().setText("UPDATE DUAL SET DUMMY = DUMMY");
+    MainTable->edit();
+    const int count = std::min(MainTable->fieldCount(), row.fieldCount());
+    for (int i = 0; i < count; ++i)
+        if (!MainTable->field(i).calculated()) MainTable->field(i).setValue(row.field(i).value());
+    MainTable->post();
+    MainTable->applyUpdates();
+    MainTable->commitUpdates();
+}
 
 void TF_EntryGrid2::OnCliqueTitulo(grid::GridColumn& Column) {
     grid::TableView& view = Column.view();
