@@ -43,6 +43,7 @@ class LoadList : public TF_EntryGrid2 {
 public:
     explicit LoadList(forms::Component* owner) : TF_EntryGrid2(owner, "F_LoadList") {
         setCaption("Romaneios");
+        setBounds(0, 0, 800, 420);
         query.setDatabaseName("Data_Base");
         query.sql().setText(kLoads);
         query.paramByName("EMPRESA").setAsInteger(1);
@@ -55,9 +56,10 @@ public:
         Grid = new grid::DataGrid(this, this, "DBGrid1");
         Grid->setAlign(forms::Align::client);
         Grid->setDataSource(&source);
-        for (const char* field :
-             {"SEQUENCIAL_ROMANEIO", "DATA", "PLACA_VEICULO", "FRETE", "OBSERVACOES", "VALOR_FRETE"})
-            Grid->createColumn(std::string("C_") + field, field).setWidth(field[0] == 'O' ? 240 : 110);
+        const std::pair<const char*, int> columns[] = {{"SEQUENCIAL_ROMANEIO", 140}, {"DATA", 130},
+                                                       {"PLACA_VEICULO", 100},       {"FRETE", 50},
+                                                       {"OBSERVACOES", 270},         {"VALOR_FRETE", 90}};
+        for (const auto& [field, width] : columns) Grid->createColumn(std::string("C_") + field, field).setWidth(width);
         Grid->onTitleClick = [this](grid::TableView&, grid::GridColumn& column) { OnCliqueTitulo(column); };
     }
     ~LoadList() override { Grid->setDataSource(nullptr); }
