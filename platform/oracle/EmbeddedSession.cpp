@@ -24,6 +24,21 @@ bool isSetRole(const std::string& sql) {
     return db::upperCase(sql.substr(b, 3)) == "SET";
 }
 
+// Whether the text after a prepared statement holds more than semicolons,
+// white space and comments (a text that does not prepare counts as more).
+bool hasFurtherStatement(sqlite3* h, const char* tail) {
+    while (tail && *tail) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        const int rc = sqlite3_prepare_v2(h, tail, -1, &next, &rest);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next) return true;
+        if (rest == tail) return true;
+        tail = rest;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct EmbeddedSession::Prepared {
@@ -108,12 +123,20 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
         p = it->second.get();
     } else {
         own = std::make_unique<Prepared>();
-        int rc = sqlite3_prepare_v2(h_, sqliteSql.c_str(), -1, &own->st, nullptr);
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(h_, sqliteSql.c_str(), -1, &own->st, &tail);
         if (rc != SQLITE_OK && std::string(sqlite3_errmsg(h_)).rfind("no such table", 0) == 0) {
             createMissingTempTables();
-            rc = sqlite3_prepare_v2(h_, sqliteSql.c_str(), -1, &own->st, nullptr);
+            rc = sqlite3_prepare_v2(h_, sqliteSql.c_str(), -1, &own->st, &tail);
         }
         if (rc != SQLITE_OK) fail(original, !isSetRole(original));
+        // One text is one statement, as on the server: anything but
+        // semicolons, white space and comments after it refuses the whole
+        // text, which then runs in no part.
+        if (own->st && hasFurtherStatement(h_, tail))
+            throw db::DatabaseError("ORA-00911: invalid character (text after the end of the statement)" +
+                                        (isSetRole(original) ? std::string() : "\n" + original),
+                                    -911);
         // Text that holds no statement (white space, a comment) prepares to
         // nothing: never run, never kept.
         if (!own->st)

@@ -370,4 +370,27 @@ TEST_F(TextLimits, UnterminatedAndStrayTextIsRefused) {
     expectUsable();
 }
 
+TEST_F(StatementText, ASecondStatementAfterASemicolonRefusesTheWholeText) {
+    run("INSERT INTO ORVEX.NOTA (ID, VALOR) VALUES (1, 10)");
+    const char* refused[] = {
+        "SELECT * FROM ORVEX.NOTA WHERE ID = 1; DELETE FROM ORVEX.NOTA",
+        "SELECT * FROM (SELECT * FROM ORVEX.NOTA) X where (ID = 1); DELETE ORVEX.NOTA",
+        "UPDATE ORVEX.NOTA SET VALOR = 20 WHERE ID = 1; DELETE FROM ORVEX.NOTA",
+        "SELECT 1 FROM DUAL; ; SELECT 2 FROM DUAL",
+        "SELECT 1 FROM DUAL; garbage",
+    };
+    for (const char* sql : refused) {
+        SCOPED_TRACE(sql);
+        for (int attempt = 0; attempt < 2; ++attempt) {  // a refused text is never kept
+            EXPECT_NE(errorOf(sql).find("ORA-00911"), std::string::npos);
+            EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX.NOTA"), V{std::int64_t(1)});
+            EXPECT_EQ(first("SELECT VALOR FROM ORVEX.NOTA"), V{10.0});
+        }
+    }
+    // A closing semicolon, white space and comments after the statement are no second statement.
+    for (const char* sql : {"SELECT ID FROM ORVEX.NOTA;", "SELECT ID FROM ORVEX.NOTA ;  -- the end\n",
+                            "SELECT ID FROM ORVEX.NOTA; /* done */ ;"})
+        EXPECT_EQ(first(sql), V{std::int64_t(1)}) << sql;
+}
+
 }  // namespace

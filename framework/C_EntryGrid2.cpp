@@ -1,0 +1,280 @@
+#include "framework/C_EntryGrid2.h"
+
+#include "framework/Pictures.h"
+#include "framework/U_FiltroGlobal.h"
+#include "platform/core/ScopeGuard.h"
+#include "platform/db/Convert.h"
+#include "platform/db/DatasetError.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/BevelLine.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Containers.h"
+#include "platform/forms/HourGlass.h"
+#include "platform/forms/Memo.h"
+#include "platform/forms/Menu.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridColumn.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kButtonWidth = 70;
+constexpr int kButtonHeight = 40;
+constexpr int kDividerWidth = 8;
+
+const char* const kRightsSql =
+    "SELECT NVL(orvex.pkg_orvex.get_NO_INSERT,0) NO_INSERT, NVL(orvex.pkg_orvex.get_NO_UPDATE,0) NO_UPDATE, "
+    "NVL(orvex.pkg_orvex.get_NO_DELETE,0) NO_DELETE from DUAL";
+
+const char* const kOrderMarker = "/* Clausula ORDER BY */";
+
+std::string quotedName(const std::string& name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The query behind a grid view's dataset (std::logic_error when it is not one).
+db::Query& queryOf(grid::TableView& view) {
+    auto* query = dynamic_cast<db::Query*>(view.dataset());
+    if (!query) throw std::logic_error("The grid " + view.name() + " does not show a query");
+    return *query;
+}
+
+// Rewrites the query's ordering to `field` followed by `direction`, and
+// reopens it; the list window that filters this query keeps the ordering.
+void sortQuery(grid::TableView& view, grid::GridColumn& column, const std::string& direction) {
+    forms::HourGlass hourGlass;
+    db::Query& query = queryOf(view);
+    std::string sql = query.sql().text();
+    const auto marker = sql.find(kOrderMarker);
+    if (marker != std::string::npos) sql.erase(marker);
+    else sql = "SELECT * FROM (" + sql + ") X";
+    const std::string field = quotedName(column.fieldName());
+    if (!sql.empty() && sql.back() != '\n') sql += '\n';
+    sql += std::string(kOrderMarker) + "\nORDER BY " + field + direction;
+    query.close();
+    query.sql().setText(sql);
+    query.open();
+    if (auto* list = dynamic_cast<TF_EntryGrid2*>(view.form()); list && list->MainTableFiltro == &query)
+        list->ULTIMO_ORDER_BY_Filtro = field;
+}
+
+}  // namespace
+
+TF_EntryGrid2::TF_EntryGrid2(forms::Component* owner, std::string name) : forms::Form(owner, std::move(name)) {
+    setCaption("<Inserir um Título>");
+    setKeyPreview(true);
+    setPosition(forms::FormPosition::screenCenter);
+    setBounds(0, 0, 760, 480);
+
+    PopupMenu1 = new forms::PopupMenu(this, "PopupMenu1");
+    Novo1 = new forms::MenuItem(this, PopupMenu1, "Novo1", "&Novo", "Insert");
+    Altera1 = new forms::MenuItem(this, PopupMenu1, "Altera1", "&Altera", "Alt+Enter");
+    Exclui1 = new forms::MenuItem(this, PopupMenu1, "Exclui1", "&Exclui", "Ctrl+Delete");
+    N1 = new forms::MenuItem(this, PopupMenu1, "N1", "-");
+    Filtro1 = new forms::MenuItem(this, PopupMenu1, "Filtro1", "&Filtro", "Ctrl+F");
+    Imprime1 = new forms::MenuItem(this, PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
+    N2 = new forms::MenuItem(this, PopupMenu1, "N2", "-");
+    Sair1 = new forms::MenuItem(this, PopupMenu1, "Sair1", "&Sair", "Alt+F4");
+    N3 = new forms::MenuItem(this, PopupMenu1, "N3", "-");
+    Permisses1 = new forms::MenuItem(this, PopupMenu1, "Permisses1", "Permissões");
+    setPopupMenu(PopupMenu1);
+
+    const ToolBarStrip strip = buildToolBarStrip(*this, kButtonHeight);
+    Panel_ToolBar = strip.Panel_ToolBar;
+    Bevel_Panel = strip.Bevel_Panel;
+    Panel_TopToolBar = strip.Panel_TopToolBar;
+    ToolBar1 = strip.ToolBar1;
+
+    const auto button = [this](const char* name, const char* caption, const char* hint) {
+        auto* b = new forms::SpeedButton(this, ToolBar1, name, caption);
+        b->setHint(hint);
+        b->setFlat(true);
+        b->setBounds(0, 0, kButtonWidth, kButtonHeight);
+        b->setAlign(forms::Align::left);
+        return b;
+    };
+    const auto divider = [this](const char* name) {
+        forms::Panel* d = whitePanel(*this, ToolBar1, name);
+        d->setBounds(0, 0, kDividerWidth, kButtonHeight);
+        d->setAlign(forms::Align::left);
+        return d;
+    };
+    B_Novo = button("B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = button("B_Altera", "&Altera", "Altera o registro corrente");
+    B_Exclui = button("B_Exclui", "&Exclui", "Exclui o registro corrente");
+    ToolButton1 = divider("ToolButton1");
+    B_Filtro = button("B_Filtro", "&Filtro", "Filtra os dados");
+    B_Print = button("B_Print", "&Imprime", "Imprime relatório de conferência");
+    B_Print->setGlyph(printerGlyph(20));
+    B_Print->setGlyphLayout(forms::GlyphLayout::top);
+    B_Print->setEnabled(false);
+    ToolButton2 = divider("ToolButton2");
+    B_Sair = button("B_Sair", "&Sair", "Fechar a tela");
+    B_Sair->setGlyph(exitGlyph(20));
+    B_Sair->setGlyphLayout(forms::GlyphLayout::top);
+
+    onCreate = [this](forms::Component* sender) { FormCreate(sender); };
+    onShow = [this](forms::Component* sender) { FormShow(sender); };
+    onDestroy = [this](forms::Component* sender) { FormDestroy(sender); };
+    onKeyPress = [this](forms::Component* sender, char16_t& key) { FormKeyPress(sender, key); };
+    B_Altera->onClick = [this](forms::Component* sender) { B_AlteraClick(sender); };
+    B_Exclui->onClick = [this](forms::Component* sender) { B_ExcluiClick(sender); };
+    B_Filtro->onClick = [this](forms::Component* sender) { B_FiltroClick(sender); };
+    B_Print->onClick = [this](forms::Component* sender) { B_PrintClick(sender); };
+    B_Sair->onClick = [this](forms::Component* sender) { B_SairClick(sender); };
+    Novo1->onClick = [this](forms::Component* sender) { Novo1Click(sender); };
+    Altera1->onClick = [this](forms::Component* sender) { Altera1Click(sender); };
+    Exclui1->onClick = [this](forms::Component* sender) { Exclui1Click(sender); };
+    Filtro1->onClick = [this](forms::Component* sender) { Filtro1Click(sender); };
+    Imprime1->onClick = [this](forms::Component* sender) { Imprime1Click(sender); };
+    Sair1->onClick = [this](forms::Component* sender) { Sair1Click(sender); };
+}
+
+void TF_EntryGrid2::FormCreate(forms::Component*) {}
+
+void TF_EntryGrid2::FormShow(forms::Component*) {
+    if (!MainTableFiltro) MainTableFiltro = MainTable;
+    if (MainTableFiltro) SQL_INICIAL_Filtro = MainTableFiltro->sql().text();
+    forms::application().processMessages();
+
+    db::Query rights("Q_Direitos");
+    rights.setDatabaseName("Data_Base");
+    rights.sql().add(kRightsSql);
+    rights.open();
+    NO_Insert = rights.fieldByName("NO_INSERT").asInteger() == 1;
+    NO_Update = rights.fieldByName("NO_UPDATE").asInteger() == 1;
+    NO_Delete = rights.fieldByName("NO_DELETE").asInteger() == 1;
+    rights.close();
+
+    B_Novo->setEnabled(!NO_Insert);
+    B_Altera->setCaption(NO_Update ? "&Visualiza" : "&Altera");
+    B_Exclui->setEnabled(!NO_Delete);
+    Novo1->setEnabled(B_Novo->enabled());
+    Altera1->setEnabled(B_Altera->enabled());
+    Exclui1->setEnabled(B_Exclui->enabled());
+
+    if (MainTable) MainTable->open();
+}
+
+void TF_EntryGrid2::FormDestroy(forms::Component*) {
+    if (MainTable) MainTable->close();
+}
+
+void TF_EntryGrid2::FormKeyPress(forms::Component*, char16_t& key) {
+    if (key != u'\r') return;
+    key = 0;
+    selectNext(activeControl());
+}
+
+void TF_EntryGrid2::B_SairClick(forms::Component*) { close(); }
+void TF_EntryGrid2::B_AlteraClick(forms::Component*) {}
+void TF_EntryGrid2::B_ExcluiClick(forms::Component*) {}
+void TF_EntryGrid2::B_FiltroClick(forms::Component*) { runFilter(false, ULTIMA_CONDICAO_EXTRA); }
+
+void TF_EntryGrid2::B_PrintClick(forms::Component*) {
+    throw db::DatasetError("A listagem de conferência ainda não está disponível.");
+}
+
+void TF_EntryGrid2::Novo1Click(forms::Component*) { B_Novo->click(); }
+void TF_EntryGrid2::Altera1Click(forms::Component*) { B_Altera->click(); }
+void TF_EntryGrid2::Exclui1Click(forms::Component*) { B_Exclui->click(); }
+void TF_EntryGrid2::Filtro1Click(forms::Component*) { B_Filtro->click(); }
+void TF_EntryGrid2::Imprime1Click(forms::Component*) { B_Print->click(); }
+void TF_EntryGrid2::Sair1Click(forms::Component*) { B_Sair->click(); }
+
+void TF_EntryGrid2::SetMaintableFiltro(db::Query* Query) { MainTableFiltro = Query; }
+std::string TF_EntryGrid2::GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }
+std::string TF_EntryGrid2::GetSQLPrincipal() const { return SQL_INICIAL_Filtro; }
+void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) { runFilter(true, Condicao); }
+
+void TF_EntryGrid2::runFilter(bool hidden, const std::string& condition) {
+    if (!MainTableFiltro) throw db::DatasetError(name() + ": no query to filter");
+    const std::string kept = MainTableFiltro->sql().text();
+    std::string result, criterion, ordering, extra;
+    std::vector<TParameterValue> parameters;
+    {
+        std::unique_ptr<TF_FiltroGlobal> dialog(forms::Form::create<TF_FiltroGlobal>(nullptr));
+        dialog->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+        dialog->MemoWhere->setText(ULTIMO_CRITERIO_Filtro);
+        dialog->CONDICAO_EXTRA = condition;
+        dialog->setOrdering(ULTIMO_ORDER_BY_Filtro);
+        result = dialog->Filtro(*MainTableFiltro, hidden);
+        parameters = dialog->ParametersValues;
+        criterion = dialog->MemoWhere->text();
+        ordering = dialog->ordering();
+        extra = dialog->CONDICAO_EXTRA;
+    }
+    if (db::upperCase(result) == db::upperCase(kept)) return;
+
+    ULTIMO_CRITERIO_Filtro = criterion;
+    ULTIMO_ORDER_BY_Filtro = ordering;
+    if (hidden) ULTIMA_CONDICAO_EXTRA = extra;
+    forms::HourGlass hourGlass;
+    MainTableFiltro->close();
+    MainTableFiltro->sql().setText(result);
+    for (const TParameterValue& saved : parameters)
+        if (db::Param* p = MainTableFiltro->params().findParam(saved.Name)) {
+            p->setDataType(saved.DataType);
+            p->setValue(saved.Value);
+        }
+    MainTableFiltro->open();
+}
+
+void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
+    if (!MainTable) throw db::DatasetError(name() + ": no list query");
+    db::Query row("Q_AtualizaValueFields");
+    row.setDatabaseName(MainTable->databaseName());
+    row.sql().add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
+    row.sql().add(" WHERE " + pChaveUnica + " = :pChaveUnica");
+    for (int i = 0; i < row.paramCount(); ++i) {
+        db::Param& p = row.params()[std::size_t(i)];
+        if (db::sameName(p.name(), "pChaveUnica")) {
+            const db::Field& key = MainTable->fieldByName(pChaveUnica);
+            p.setDataType(key.dataType());
+            p.setValue(key.value());
+        } else if (i < MainTable->paramCount()) {
+            const db::Param& same = MainTable->params()[std::size_t(i)];
+            p.setDataType(same.dataType());
+            p.setValue(same.value());
+        }
+    }
+    row.open();
+    if (row.isEmpty()) return;
+
+    // The row buffer takes the values through a cached update that writes nothing.
+    db::UpdateSql* update = MainTable->updateObject();
+    if (!update) throw db::DatasetError(name() + ": the list query has no update object");
+    const std::vector<std::string> modify = update->modifySql().lines();
+    const auto restore = core::onScopeExit([&] { update->modifySql().setLines(modify); });
+    update->modifySql().setText("UPDATE DUAL SET DUMMY = DUMMY");
+    MainTable->edit();
+    const int count = std::min(MainTable->fieldCount(), row.fieldCount());
+    for (int i = 0; i < count; ++i)
+        if (!MainTable->field(i).calculated()) MainTable->field(i).setValue(row.field(i).value());
+    MainTable->post();
+    MainTable->applyUpdates();
+    MainTable->commitUpdates();
+}
+
+void TF_EntryGrid2::OnCliqueTitulo(grid::GridColumn& Column) {
+    grid::TableView& view = Column.view();
+    const std::string ascending = " ASC /* ORDER ASC */";
+    const std::string sql = queryOf(view).sql().text();
+    const bool sortedAscending =
+        sql.find("ORDER BY " + quotedName(Column.fieldName()) + ascending) != std::string::npos;
+    sortQuery(view, Column, sortedAscending ? " DESC /* ORDER DESC */" : ascending);
+}
+
+void OrdenaColunaGrid(grid::TableView& grid, grid::GridColumn& column) { sortQuery(grid, column, ""); }
