@@ -3,6 +3,7 @@
 // questions, the read-only view, new records and the rights.
 #include "dbutil/U_Global_Library.h"
 #include "framework/C_DetailGrid2.h"
+#include "framework/C_EntryGrid2.h"
 #include "platform/db/Convert.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/UpdateSql.h"
@@ -134,6 +135,16 @@ public:
     int shows = 0;
     int placaExits = 0;
     std::string placaSeen;
+};
+
+// A list window that opens the editor on its own query, as the load list does.
+class TF_ListaTeste : public TF_EntryGrid2 {
+public:
+    TF_ListaTeste(forms::Component* owner, db::Query& loads, TF_DetailGrid2& editor)
+        : TF_EntryGrid2(owner, "F_ListaTeste") {
+        MainTable = &loads;
+        B_Altera->onClick = [this, &editor](forms::Component*) { editor.AlteraRegistro(*MainTable); };
+    }
 };
 
 class DetailGrid2 : public DemoConnection {
@@ -437,6 +448,21 @@ TEST_F(DetailGrid2, ConsultShowsWithoutSavingOrNewAndPutsThemBack) {
     form->ConsultaRegistro(list->query);
     for (forms::SpeedButton* b : {form->B_Novo, form->B_Grava}) EXPECT_TRUE(b->enabled());
     for (forms::MenuItem* m : {form->Novo1, form->Grava1}) EXPECT_TRUE(m->enabled());
+}
+
+TEST_F(DetailGrid2, ListWindowWithoutTheUpdateRightOpensTheEditorReadOnly) {
+    rights(1, 0, 1);
+    std::unique_ptr<TF_ListaTeste> lista(forms::Form::create<TF_ListaTeste>(nullptr, list->query, *form));
+    lista->show();
+    EXPECT_EQ(lista->B_Altera->caption(), "&Visualiza");
+    ui.onModal([](forms::Form& f) {
+        EXPECT_FALSE(carga(f).B_Grava->enabled());
+        EXPECT_TRUE(carga(f).DBGrid1->readOnly());
+        carga(f).B_Sair->click();
+    });
+    lista->B_Altera->click();
+    EXPECT_EQ(ui.modalRuns(), (std::vector<std::string>{"F_CargaTeste"}));
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(DetailGrid2, CaptionsFollowTheLibrarysLanguage) {
