@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -217,18 +218,23 @@ void TF_DetailGrid2::Executa() {
 
 // ---- record operations
 
-void TF_DetailGrid2::Novo() {
-    if (NO_Insert) Recusa(kSemInclusao);
-    MainTable->insert();
+db::Query& TF_DetailGrid2::Tabela() const {
+    if (!MainTable) throw std::logic_error("The window '" + name() + "' has no record to work on");
+    return *MainTable;
 }
 
-void TF_DetailGrid2::Altera() { MainTable->edit(); }
+void TF_DetailGrid2::Novo() {
+    if (NO_Insert) Recusa(kSemInclusao);
+    Tabela().insert();
+}
 
-void TF_DetailGrid2::Cancela() { MainTable->cancelUpdates(); }
+void TF_DetailGrid2::Altera() { Tabela().edit(); }
+
+void TF_DetailGrid2::Cancela() { Tabela().cancelUpdates(); }
 
 void TF_DetailGrid2::Grava() {
     // The rights hold whatever control was left enabled.
-    const db::DatasetState state = MainTable->state();
+    const db::DatasetState state = Tabela().state();
     if (state == db::DatasetState::Insert && NO_Insert) Recusa(kSemInclusao);
     if (NO_Update && (state == db::DatasetState::Edit ||
                       (state == db::DatasetState::Browse && MainTable->updateStatus() == db::UpdateStatus::Modified)))

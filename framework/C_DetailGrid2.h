@@ -119,6 +119,8 @@ public:
     std::function<void()> OnCancel;  // never called
 
 private:
+    // MainTable; std::logic_error when no entry point bound one yet.
+    db::Query& Tabela() const;
     void LeDireitos();
     // Puts back the show handler and the states the read-only view saved.
     void RestauraObjetos();
