@@ -37,6 +37,8 @@ TDataModule_Library::TDataModule_Library(forms::Component* owner, std::string na
     Database1.setDriverName("ORACLE");
     Database1.setLoginPrompt(false);
     Database1.afterConnect = [this](db::Database& sender) { Database1AfterConnect(sender); };
+    // The windows' translators link to this dispatcher.
+    i18n::setMainDispatcher(siLangDispatcher_Main);
     DataModuleCreate();
 }
 

@@ -20,11 +20,20 @@ void requireKnown(int language) {
         throw std::out_of_range("Unknown language " + std::to_string(language));
 }
 
+Dispatcher*& installedMain() {
+    static Dispatcher* main = nullptr;
+    return main;
+}
+
 }  // namespace
+
+Dispatcher* mainDispatcher() { return installedMain(); }
+void setMainDispatcher(Dispatcher* dispatcher) { installedMain() = dispatcher; }
 
 Dispatcher::Dispatcher(forms::Component* owner, std::string name) : Component(owner, std::move(name)) {}
 
 Dispatcher::~Dispatcher() {
+    if (installedMain() == this) installedMain() = nullptr;
     while (!translators_.empty()) translators_.back()->setDispatcher(nullptr);
 }
 

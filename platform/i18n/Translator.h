@@ -38,6 +38,12 @@ private:
     std::vector<Translator*> translators_;
 };
 
+// The application's dispatcher, which windows link their translators to when
+// they are made (the library's data module installs its own); nullptr when
+// none is installed. A dispatcher being freed uninstalls itself.
+Dispatcher* mainDispatcher();
+void setMainDispatcher(Dispatcher* dispatcher);
+
 class Translator : public forms::Component {
 public:
     Translator(forms::Component* owner, std::string name, Dispatcher* dispatcher = nullptr);

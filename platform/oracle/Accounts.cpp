@@ -2,6 +2,7 @@
 
 #include "platform/oracle/Embedded.h"
 #include "platform/oracle/internal/EmbeddedSession.h"
+#include "platform/oracle/internal/TextFold.h"
 
 #include "platform/db/Convert.h"
 
@@ -41,6 +42,10 @@ bool matches(const std::string& password, const std::string& salt, const std::st
     std::string computed = derive(password, salt);
     return hash.size() == computed.size() && CRYPTO_memcmp(hash.data(), computed.data(), hash.size()) == 0;
 }
+
+// A user's password is kept and checked without regard to case: the log-on
+// dialogs send it in lower case whatever was typed. Role passwords keep theirs.
+std::string userPassword(const std::string& password) { return lowerText(password); }
 
 EmbeddedSession& ownerSession(db::SqlSession& session) {
     auto* s = dynamic_cast<EmbeddedSession*>(&session);
@@ -107,8 +112,13 @@ void prepareCatalog(sqlite3* db) {
 std::int64_t logOn(sqlite3* db, const std::string& user, const std::string& password) {
     std::string salt, hash;
     std::int64_t id = 0;
-    if (!secretOf(db, "ORA$USERS", db::upperCase(user), salt, hash, &id) || !matches(password, salt, hash))
-        throw db::DatabaseError("ORA-01017: invalid username/password; logon denied", -1017);
+    bool valid = secretOf(db, "ORA$USERS", db::upperCase(user), salt, hash, &id);
+    if (valid) {
+        const std::string folded = userPassword(password);
+        // A user stored before passwords were folded still logs on with the password as it was set.
+        valid = matches(folded, salt, hash) || (folded != password && matches(password, salt, hash));
+    }
+    if (!valid) throw db::DatabaseError("ORA-01017: invalid username/password; logon denied", -1017);
     return id;
 }
 
@@ -140,7 +150,7 @@ void enableRole(EmbeddedSession& session, const std::string& statement) {
 }
 
 void createUser(db::SqlSession& session, const std::string& name, const std::string& password) {
-    storeSecret(session, "ORA$USERS", name, password);
+    storeSecret(session, "ORA$USERS", name, userPassword(password));
 }
 
 void createRole(db::SqlSession& session, const std::string& role, const std::string& password) {

@@ -25,7 +25,9 @@ std::unique_ptr<db::SqlSession> openEmbedded(const EmbeddedOptions& options);
 void registerDriver();
 
 // Stores a database user or a password-protected role (salted PBKDF2 hashes).
-// Only the owner's trusted session may do it.
+// Only the owner's trusted session may do it. A user's password is folded to
+// lower case when stored and when checked at log-on, so its case does not
+// matter; a role's password keeps its case.
 void createUser(db::SqlSession& ownerSession, const std::string& name, const std::string& password);
 void createRole(db::SqlSession& ownerSession, const std::string& role, const std::string& password);
 

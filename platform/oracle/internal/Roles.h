@@ -15,7 +15,7 @@ class EmbeddedSession;
 // Creates the backend's own tables (DUAL, sequences, users, roles, work tables) when missing.
 void prepareCatalog(sqlite3* db);
 
-// The user's id when the password matches; throws ORA-01017 otherwise.
+// The user's id when the password matches, whatever its case; throws ORA-01017 otherwise.
 std::int64_t logOn(sqlite3* db, const std::string& user, const std::string& password);
 
 // SET ROLE <role> IDENTIFIED BY <password>: checks the password; the text is never echoed.

@@ -67,4 +67,12 @@ TEST_F(TranslatorTest, TranslatorLinkedLaterTakesTheActiveLanguage) {
     EXPECT_EQ(exitButton->caption(), "E&xit");
 }
 
+TEST_F(TranslatorTest, TheMainDispatcherUninstallsItselfWhenFreed) {
+    auto main = std::make_unique<Dispatcher>(nullptr, "siLangDispatcher_Main");
+    setMainDispatcher(main.get());
+    EXPECT_EQ(mainDispatcher(), main.get());
+    main.reset();
+    EXPECT_EQ(mainDispatcher(), nullptr);
+}
+
 }  // namespace

@@ -18,7 +18,7 @@ TEST_F(OracleAccounts, UsersLogOnOnlyWithTheirPassword) {
     std::vector<db::BoundParam> none;
     EXPECT_EQ(joao->userName(), "JOAO");
     EXPECT_EQ(joao->execute("SELECT USER FROM DUAL", none).rows[0][0], db::Value{std::string("JOAO")});
-    for (auto [user, password] : {std::pair{"JOAO", "segredo#1"}, std::pair{"MARIA", "Segredo#1"}}) {
+    for (auto [user, password] : {std::pair{"JOAO", "Segredo#2"}, std::pair{"MARIA", "Segredo#1"}}) {
         try {
             oracle::openEmbedded({uri, user, password});
             FAIL();
@@ -29,6 +29,23 @@ TEST_F(OracleAccounts, UsersLogOnOnlyWithTheirPassword) {
     }
     EXPECT_THROW(oracle::createUser(*joao, "outro", "x"), db::DatabaseError);  // only the owner
     EXPECT_TRUE(joao->execute("SELECT NAME FROM ORA$USERS WHERE HASH LIKE '%Segredo%'", none).rows.empty());
+}
+
+TEST_F(OracleAccounts, UserPasswordsIgnoreCaseButRolePasswordsKeepIt) {
+    oracle::createUser(*s, "joao", "Segredo#Ção1");
+    for (const char* typed : {"Segredo#Ção1", "segredo#ção1", "SEGREDO#ÇÃO1"})
+        EXPECT_EQ(oracle::openEmbedded({uri, "joao", typed})->userName(), "JOAO") << typed;
+    EXPECT_THROW(oracle::openEmbedded({uri, "joao", "segredo#cao1"}), db::DatabaseError);
+
+    oracle::createRole(*s, "ORVEX_USER", "Pa55-Role");
+    run("SET ROLE ORVEX_USER IDENTIFIED BY Pa55-Role");
+    EXPECT_THROW(run("SET ROLE ORVEX_USER IDENTIFIED BY pa55-role"), db::DatabaseError);
+
+    // A user whose hash was stored before passwords were folded (here: a
+    // role's hash, which keeps the case) logs on with the password as set.
+    run("INSERT INTO ORA$USERS (NAME, SALT, HASH) SELECT 'VELHO', SALT, HASH FROM ORA$ROLES WHERE NAME = 'ORVEX_USER'");
+    EXPECT_EQ(oracle::openEmbedded({uri, "velho", "Pa55-Role"})->userName(), "VELHO");
+    EXPECT_THROW(oracle::openEmbedded({uri, "velho", "Pa55-Rolf"}), db::DatabaseError);
 }
 
 TEST_F(OracleAccounts, SetRoleChecksThePasswordWithoutEchoingIt) {
