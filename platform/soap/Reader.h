@@ -1,0 +1,163 @@
+#pragma once
+// The reader of document/literal replies. It finds "<op>Result" inside the
+// body's response element (absent or nil: no result), creates the declared
+// type class of each object, and hands each element found to the generated
+// class through its setter (Reader::take), so everything read is given. Nil
+// gives an object none and a text or nillable value empty or zero; unknown
+// elements are skipped; a SOAP fault is thrown as soap::Fault. Every refusal
+// is a ReplyError naming the element's path; since everything read is held
+// by its owner from the start, nothing half-built outlives a refusal.
+#include "platform/soap/Errors.h"
+#include "platform/soap/Registry.h"
+#include "platform/soap/Remotable.h"
+#include "platform/soap/Writer.h"
+
+#include <QByteArray>
+#include <QXmlStreamReader>
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace soap {
+
+class Reader {
+public:
+    Reader(const UnitScope& scope, const QByteArray& reply, const Limits& limits);
+
+    // Reads the current element as property `index` of the object being read.
+    template <class T>
+    T take(int index) {
+        T value{};
+        into(members_[index], value);
+        return value;
+    }
+
+    // Reads a whole reply of operation `operation`: its result, or T{} when the
+    // reply carries none.
+    template <class T>
+    static T reply(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation, const QByteArray& bytes,
+                   const Limits& limits = {}) {
+        Reader reader(scope, bytes, limits);
+        const Member* result = reader.enterResult(port, operation);
+        T value{};
+        if (result) reader.into(*result, value);
+        reader.finish();
+        return value;
+    }
+
+    // A reply of an operation without result: checks it and throws its fault.
+    static void replyWithoutResult(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
+                                   const QByteArray& bytes, const Limits& limits = {});
+
+private:
+    struct PathEntry {
+        const QString* name;
+        qsizetype index;
+    };
+    struct Attributes {
+        bool nil = false;
+        QString typeNs;  // xsi:type, resolved
+        QString typeName;
+        bool hasType = false;
+    };
+
+    // Element walking.
+    bool nextChild();  // true on a child's start, false on the current element's end
+    void skip();  // the current element with all it holds
+    void leave();  // bookkeeping at the current element's end
+    void next();
+    [[noreturn]] void refuse(const QString& reason) const;
+    [[noreturn]] void refuseMalformed() const;
+    QString path() const;
+    Attributes attributes();
+    bool isNil(bool nillable);  // reads xsi:nil; on nil consumes the element
+    QString text();  // the element's text, its end consumed
+    QString valueText(bool nillable, bool& wasNil);
+    const Member* enterResult(const InterfaceInfo& port, std::size_t operation);
+    void finish();
+    [[noreturn]] void fault();
+
+    // Values.
+    void into(const Member& m, QString& value);
+    void into(const Member& m, std::int32_t& value);
+    void into(const Member& m, std::int64_t& value);
+    void into(const Member& m, double& value);
+    void into(const Member& m, bool& value);
+    void into(const Member& m, std::unique_ptr<Decimal>& value);
+    void into(const Member& m, std::unique_ptr<DateTime>& value);
+    void into(const Member& m, Variant& value);
+    void into(const Member& m, QByteArray& value);
+    template <class E>
+    requires std::is_enum_v<E>
+    void into(const Member& m, E& value) { value = static_cast<E>(enumeration(*m.enumTexts, m.flags & flagNillable)); }
+    template <class T>
+    void into(const Member& m, std::unique_ptr<T>& value) {
+        value.reset(static_cast<T*>(object(static_cast<const ClassInfo&>(*m.info->type)).release()));
+    }
+    template <class T>
+    void into(const Member& m, std::vector<T>& items) {
+        if (isNil(true)) return;
+        std::vector<T> read;
+        while (nextChild()) {
+            if (xml_.name() != m.itemName) {
+                skip();
+                continue;
+            }
+            path_.push_back({&m.itemName, qsizetype(read.size())});
+            T item{};
+            readItem(m, item);
+            read.push_back(std::move(item));
+            path_.pop_back();
+        }
+        items = std::move(read);
+    }
+
+    template <class T>
+    void readItem(const Member& m, T& item) {
+        item = takeItem<T>(m);
+    }
+    template <class T>
+    T takeItem(const Member& m);
+
+    int enumeration(const std::vector<QString>& texts, bool nillable);
+    std::unique_ptr<Remotable> object(const ClassInfo& declared);
+    void readMembers(Remotable& object, const ClassInfo& declaring, const ResolvedType& resolved);
+
+    const UnitScope& scope_;
+    QXmlStreamReader xml_;
+    Limits limits_;
+    const Member* members_ = nullptr;
+    int depth_ = 0;
+    std::vector<PathEntry> path_;
+    std::vector<std::uint64_t> seen_;  // given-bits of the objects being read, as a stack
+    // Namespace declarations in scope, to resolve xsi:type values.
+    struct Declaration {
+        int depth;
+        QString prefix;
+        QString ns;
+    };
+    std::vector<Declaration> declarations_;
+    const ResolvedOperation* operation_ = nullptr;
+    int responseDepth_ = 0;
+    QString responseName_;
+};
+
+// Items of an array: a text item may be nil (empty), an object item may be
+// nil (a slot holding none); the other kinds refuse nil.
+template <class T>
+T Reader::takeItem(const Member& m) {
+    Member item;
+    item.name = m.itemName;
+    item.ns = m.itemNs;
+    item.enumTexts = m.enumTexts;
+    PropertyInfo info{nullptr, Kind::String, m.itemClass, 0};
+    if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, Variant>) info.flags = flagNillable;
+    item.info = &info;
+    item.flags = info.flags;
+    T value{};
+    into(item, value);
+    return value;
+}
+
+}  // namespace soap

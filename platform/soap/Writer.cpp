@@ -1,0 +1,237 @@
+#include "platform/soap/Writer.h"
+
+#include "platform/soap/Lexical.h"
+
+namespace soap {
+
+namespace {
+
+const QString envelopeNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString envelopeName = QStringLiteral("Envelope");
+const QString bodyName = QStringLiteral("Body");
+const QString nilName = QStringLiteral("nil");
+const QString typeName = QStringLiteral("type");
+const QString trueText = QStringLiteral("true");
+
+const QString& xsTypeOf(Variant::Type type) {
+    static const QString names[] = {QString(),
+                                    QStringLiteral("xs:string"),
+                                    QStringLiteral("xs:int"),
+                                    QStringLiteral("xs:long"),
+                                    QStringLiteral("xs:double"),
+                                    QStringLiteral("xs:boolean"),
+                                    QStringLiteral("xs:decimal"),
+                                    QStringLiteral("xs:dateTime")};
+    return names[static_cast<int>(type)];
+}
+
+}  // namespace
+
+Writer::Writer(const UnitScope& scope, QByteArray* out, const Limits& limits)
+    : scope_(scope),
+      xml_(out),
+      limits_(limits) {}
+
+void Writer::start(const QString& ns, const QString& name) {
+    if (++depth_ > limits_.maxDepth)
+        throw WriteError(
+            QStringLiteral("The message nests deeper than %1 elements at %2").arg(limits_.maxDepth).arg(name));
+    xml_.writeStartElement(ns, name);
+}
+
+void Writer::end() {
+    xml_.writeEndElement();
+    --depth_;
+}
+
+void Writer::nil(const QString& ns, const QString& name) {
+    xml_.writeEmptyElement(ns, name);
+    xml_.writeAttribute(xsiNamespace, nilName, trueText);
+}
+
+void Writer::checkText(const QString& value, const QString& name) const {
+    if (!isXmlText(value))
+        throw WriteError(QStringLiteral("The text of %1 holds a character XML cannot carry").arg(name));
+}
+
+void Writer::text(const QString& ns, const QString& name, const QString& value) {
+    xml_.writeTextElement(ns, name, value);
+}
+
+void Writer::member(int index, const QString& value) {
+    const Member& m = members_[index];
+    checkText(value, m.name);
+    text(elementNs(m), m.name, value);
+}
+
+void Writer::member(int index, std::int32_t value) {
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, QString::number(value));
+}
+
+void Writer::member(int index, std::int64_t value) {
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, QString::number(value));
+}
+
+void Writer::member(int index, double value) {
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, formatDouble(value));
+}
+
+void Writer::member(int index, bool value) {
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, formatBoolean(value));
+}
+
+void Writer::member(int index, const Decimal* value) {
+    const Member& m = members_[index];
+    if (!value) {
+        if (parameters_ && !(m.flags & flagNillable))
+            throw WriteError(QStringLiteral("Parameter %1 holds no value and is not nillable").arg(m.name));
+        return nil(elementNs(m), m.name);
+    }
+    text(elementNs(m), m.name, value->text());
+}
+
+void Writer::member(int index, const DateTime* value) {
+    const Member& m = members_[index];
+    if (!value) {
+        if (parameters_ && !(m.flags & flagNillable))
+            throw WriteError(QStringLiteral("Parameter %1 holds no value and is not nillable").arg(m.name));
+        return nil(elementNs(m), m.name);
+    }
+    text(elementNs(m), m.name, value->text());
+}
+
+void Writer::member(int index, const Variant& value) {
+    const Member& m = members_[index];
+    variant(elementNs(m), m.name, value);
+}
+
+void Writer::member(int index, const QByteArray& value) {
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, QString::fromLatin1(value.toBase64()));
+}
+
+void Writer::writeItem(const Member& m, const QString& ns, double v) { text(ns, m.itemName, formatDouble(v)); }
+void Writer::writeItem(const Member& m, const QString& ns, bool v) { text(ns, m.itemName, formatBoolean(v)); }
+void Writer::writeItem(const Member& m, const QString& ns, const QByteArray& v) {
+    text(ns, m.itemName, QString::fromLatin1(v.toBase64()));
+}
+
+void Writer::valueItem(const Member& m, const QString& ns, const Decimal* v) {
+    if (!v) return nil(ns, m.itemName);
+    text(ns, m.itemName, v->text());
+}
+
+void Writer::valueItem(const Member& m, const QString& ns, const DateTime* v) {
+    if (!v) return nil(ns, m.itemName);
+    text(ns, m.itemName, v->text());
+}
+
+void Writer::variant(const QString& ns, const QString& name, const Variant& value) {
+    if (value.isNull()) return nil(ns, name);
+    QString content;
+    switch (value.type()) {
+    case Variant::Type::String:
+    case Variant::Type::Decimal:
+    case Variant::Type::DateTime:
+        checkText(value.text(), name);
+        content = value.text();
+        break;
+    case Variant::Type::Int:
+    case Variant::Type::Long: content = QString::number(value.integer()); break;
+    case Variant::Type::Double: content = formatDouble(value.real()); break;
+    case Variant::Type::Boolean: content = formatBoolean(value.boolean()); break;
+    case Variant::Type::Null: break;
+    }
+    start(ns, name);
+    xml_.writeAttribute(xsiNamespace, typeName, xsTypeOf(value.type()));
+    xml_.writeCharacters(content);
+    end();
+}
+
+void Writer::enumeration(const Member& m, int ordinal, const QString& name, const QString& ns) {
+    const auto& texts = *m.enumTexts;
+    if (ordinal < 0 || std::size_t(ordinal) >= texts.size())
+        throw WriteError(QStringLiteral("%1 holds %2, which is no value of its enumeration").arg(name).arg(ordinal));
+    text(ns, name, texts[ordinal]);
+}
+
+void Writer::objectMember(int index, const Remotable* value) {
+    const Member& m = members_[index];
+    if (!value && parameters_ && !(m.flags & flagNillable))
+        throw WriteError(QStringLiteral("Parameter %1 holds no object and is not nillable").arg(m.name));
+    object(elementNs(m), m.name, value, m.contentNs);
+}
+
+void Writer::object(const QString& ns, const QString& name, const Remotable* value, const QString* contentNs) {
+    if (!value) return nil(ns, name);
+    const TypeInfo& type = value->typeInfo();
+    if (type.category != TypeCategory::Class)
+        throw WriteError(QStringLiteral("%1 holds a value where an object belongs").arg(name));
+    const ClassInfo& declaring = static_cast<const ClassInfo&>(type).declaring();
+    const ResolvedType* resolved = scope_.types().resolved(declaring);
+    if (!resolved)
+        throw WriteError(QStringLiteral("Class %1 of %2 is not registered in unit %3")
+                             .arg(QString::fromUtf8(declaring.name), name, scope_.unit()));
+    start(ns, name);
+    const Member* savedMembers = members_;
+    const QString* savedOverride = override_;
+    const bool savedParameters = parameters_;
+    members_ = resolved->members.data();
+    override_ = contentNs;
+    parameters_ = false;
+    declaring.write(*value, *this);
+    members_ = savedMembers;
+    override_ = savedOverride;
+    parameters_ = savedParameters;
+    end();
+}
+
+Request Writer::request(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
+                        std::span<const Argument> arguments, const Limits& limits) {
+    if (!scope.sealed()) throw WriteError(QStringLiteral("Unit %1 is not registered yet").arg(scope.unit()));
+    const ResolvedInterface* resolved = scope.interfaces().find(port);
+    if (!resolved)
+        throw WriteError(QStringLiteral("Interface %1 is not registered in unit %2")
+                             .arg(QString::fromUtf8(port.name), scope.unit()));
+    if (!(resolved->invokeOptions & ioDocument))
+        throw WriteError(QStringLiteral("Interface %1 is rpc style, which this layer does not write yet")
+                             .arg(QString::fromUtf8(port.name)));
+    if (operation >= resolved->operations.size())
+        throw WriteError(
+            QStringLiteral("Interface %1 has no operation %2").arg(QString::fromUtf8(port.name)).arg(operation));
+    const ResolvedOperation& op = resolved->operations[operation];
+    if (arguments.size() != op.members.size())
+        throw WriteError(
+            QStringLiteral("%1 takes %2 arguments, not %3").arg(op.name).arg(op.members.size()).arg(arguments.size()));
+    Request request;
+    request.operation = op.name;
+    request.soapAction = op.soapAction;
+    Writer w(scope, &request.body, limits);
+    w.xml_.writeStartDocument();
+    w.xml_.writeNamespace(envelopeNamespace, QStringLiteral("soap"));
+    w.xml_.writeNamespace(xsiNamespace, QStringLiteral("xsi"));
+    w.xml_.writeNamespace(xsdNamespace, QStringLiteral("xs"));
+    for (const QString& ns : op.namespaces) w.xml_.writeNamespace(ns, scope.prefix(ns));
+    w.start(envelopeNamespace, envelopeName);
+    w.start(envelopeNamespace, bodyName);
+    w.start(resolved->ns, op.name);
+    w.members_ = op.members.data();
+    w.parameters_ = true;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const QString* saved = w.override_;
+        arguments[i].write(w, int(i), arguments[i].value);
+        w.override_ = saved;
+    }
+    w.end();
+    w.end();
+    w.end();
+    w.xml_.writeEndDocument();
+    if (w.xml_.hasError()) throw WriteError(QStringLiteral("The request of %1 could not be written").arg(op.name));
+    return request;
+}
+
+}  // namespace soap
