@@ -8,9 +8,21 @@
 namespace oracle {
 namespace {
 
+// Oracle divides numbers exactly; SQLite divides two integers as integers
+// (7 / 2 gives 3, 1 / 24 gives 0). A factor of 1.0 before every division keeps
+// the operands' order and precedence and makes the quotient exact.
+void rewriteDivisions(Nodes& level) {
+    for (size_t k = 0; k < level.size(); ++k) {
+        if (level[k].group || !level[k].is("/")) continue;
+        level.insert(level.begin() + long(k), {Node::symbol("*"), Node{{TokenKind::Number, "1.0"}, {}, false}});
+        k += 2;
+    }
+}
+
 void rewriteTree(Nodes& level) {
     for (auto& n : level)
         if (n.group) rewriteTree(n.children);
+    rewriteDivisions(level);
     rewriteSelects(level);
     rewriteConcat(level);
     rewriteTextLiterals(level);

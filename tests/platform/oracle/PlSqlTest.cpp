@@ -149,6 +149,12 @@ TEST_F(Blocks, UpdateElseInsertAndLoops) {
               V{std::string("de novo50")});
 }
 
+TEST_F(Blocks, AssignedQuotientsAreExact) {
+    std::vector<db::BoundParam> p{{"Q", V{}}};
+    s->execute("DECLARE V NUMBER := 7; BEGIN :Q := V / 2; END;", p);
+    EXPECT_EQ(p[0].value, V{3.5});
+}
+
 TEST_F(Blocks, SelectIntoAndNamedExceptionHandlers) {
     std::vector<db::BoundParam> p{{"N", V{}}, {"O", V{}}};
     s->execute(

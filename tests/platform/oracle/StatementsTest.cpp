@@ -40,6 +40,15 @@ TEST_F(OracleStatements, ColumnsReportDeclaredTypesAndUpperCaseNames) {
     EXPECT_EQ(rs.columns[3].name, "CASEWHENPESO>0THEN1END");
 }
 
+TEST_F(OracleStatements, DivisionIsExactAsOraclesIs) {
+    EXPECT_EQ(first("SELECT 7 / 2 FROM DUAL"), V{3.5});
+    EXPECT_EQ(first("SELECT 2 * 3 / 4 - 1 / 4 FROM DUAL"), V{1.25});
+    EXPECT_EQ(first("SELECT 9 / 3 / 2 FROM DUAL"), V{1.5});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM DUAL WHERE SYSDATE - 1/24 < SYSDATE"), V{std::int64_t(1)});
+    auto rs = run("SELECT 7/2 FROM DUAL");
+    EXPECT_EQ(rs.columns[0].name, "7/2");
+}
+
 TEST_F(OracleStatements, SchemaQualifiedNamesWorkWithAndWithoutAliases) {
     EXPECT_EQ(first("SELECT ORVEX_VEN.ROMANEIO.OBS FROM ORVEX_VEN.ROMANEIO WHERE ROMANEIO.SEQUENCIAL_ROMANEIO = 1"),
               V{std::string("Primeira")});
