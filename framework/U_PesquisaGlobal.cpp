@@ -96,6 +96,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(forms::Component* owner, std::string name) 
     OK1 = new forms::MenuItem(this, PopupMenu1, "OK1", "OK", "Enter");
     Cancela1 = new forms::MenuItem(this, PopupMenu1, "Cancela1", "Cancela", "Escape");
     DBGrid1->setPopupMenu(PopupMenu1);
+    setPopupMenu(PopupMenu1);  // Escape cancels from the search panel too
     PopupMenu2 = new forms::PopupMenu(this, "PopupMenu2");
     Pesquisar2 = new forms::MenuItem(this, PopupMenu2, "Pesquisar2", "&Localizar", "Enter");
     Panel1->setPopupMenu(PopupMenu2);
