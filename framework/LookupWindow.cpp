@@ -14,7 +14,9 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
 
+#include <QFontMetrics>
 #include <QString>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -225,9 +227,23 @@ void LookupWindow::buildColumns(bool skipRowId) {
     if (same) return;
     grid_->beginUpdate();
     while (!grid_->columns().empty()) forms::Component::destroy(grid_->columns().back());
-    for (db::Field* f : shown) {
-        grid::GridColumn& column = grid_->createColumn("Col_" + f->fieldName(), f->fieldName());
-        column.setWidth(std::clamp(f->displayWidth() * 7 + 10, 60, 320));
-    }
+    for (db::Field* f : shown) grid_->createColumn("Col_" + f->fieldName(), f->fieldName());
+    fitColumnsToContents(*grid_);
     grid_->endUpdate();
+}
+
+void fitColumnsToContents(grid::TableView& view, int maxWidth) {
+    constexpr int kRowsMeasured = 200;
+    const QFontMetrics metrics(view.tableWidget()->font());
+    QFont bold = view.tableWidget()->font();
+    bold.setBold(true);
+    const QFontMetrics titleMetrics(bold);
+    const int rows = std::min(view.rowCount(), kRowsMeasured);
+    for (grid::GridColumn* column : view.columns()) {
+        if (!column->visible() || column->isCheckBox()) continue;
+        int width = titleMetrics.horizontalAdvance(QString::fromStdString(column->caption()));
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(view.displayText(r, *column))));
+        column->setWidth(std::min(width + 16, maxWidth));
+    }
 }

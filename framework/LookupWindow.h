@@ -105,5 +105,9 @@ private:
     forms::SpeedButton* searchButton_ = nullptr;
 };
 
+// Sets the width of every shown column to its title and the texts of its
+// first rows, up to `maxWidth`.
+void fitColumnsToContents(grid::TableView& view, int maxWidth = 360);
+
 // The same name between double quotes, any double quote in it doubled.
 std::string quotedFieldName(const std::string& name);

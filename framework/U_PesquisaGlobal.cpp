@@ -1,5 +1,6 @@
 #include "framework/U_PesquisaGlobal.h"
 
+#include "framework/LookupWindow.h"
 #include "framework/ToolBarStrip.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
@@ -79,12 +80,12 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(forms::Component* owner, std::string name) 
     Label1 = new forms::Label(this, Panel1, "Label1", "Modo de Pesquisa:");
     Label1->setBounds(8, 36, 110, 16);
     RadioButton1 = new forms::RadioButton(this, Panel1, "RadioButton1", "Conteúdo");
-    RadioButton1->setBounds(120, 35, 90, 17);
+    RadioButton1->setBounds(128, 35, 90, 17);
     RadioButton1->setChecked(true);
     RadioButton2 = new forms::RadioButton(this, Panel1, "RadioButton2", "Iniciado por");
-    RadioButton2->setBounds(216, 35, 100, 17);
+    RadioButton2->setBounds(224, 35, 100, 17);
     RadioButton3 = new forms::RadioButton(this, Panel1, "RadioButton3", "Finalizado por");
-    RadioButton3->setBounds(322, 35, 110, 17);
+    RadioButton3->setBounds(330, 35, 110, 17);
 
     DBGrid1 = new grid::DataGrid(this, this, "DBGrid1");
     DBGrid1->setAlign(forms::Align::client);
@@ -172,9 +173,8 @@ void TF_PesquisaGlobal::buildColumns() {
     if (same) return;
     DBGrid1->beginUpdate();
     while (!DBGrid1->columns().empty()) forms::Component::destroy(DBGrid1->columns().back());
-    for (db::Field* f : fields)
-        DBGrid1->createColumn("Col_" + f->fieldName(), f->fieldName())
-            .setWidth(std::clamp(f->displayWidth() * 7 + 10, 60, 320));
+    for (db::Field* f : fields) DBGrid1->createColumn("Col_" + f->fieldName(), f->fieldName());
+    fitColumnsToContents(*DBGrid1);
     DBGrid1->endUpdate();
 }
 

@@ -14,9 +14,6 @@
 #include "platform/forms/Menu.h"
 #include "platform/grid/TableView.h"
 
-#include <QFontMetrics>
-#include <QTableView>
-
 #include <algorithm>
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
@@ -25,7 +22,6 @@ namespace {
 
 constexpr int kDataColumns = 9;
 constexpr int kCheckWidth = 28;
-constexpr int kRowsMeasured = 200;
 const QColor kSelectedBackground(10, 36, 106);  // 6956042
 
 int asInt(const db::Value& v, int fallback) {
@@ -50,6 +46,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(forms::Component* owner, std:
     chkAtivos->setChecked(true);
     chkInativos = new forms::CheckBox(this, pnlAtivo, "chkInativos", "Inativos");
     chkInativos->setBounds(10, 34, 90, 17);
+    Word_Search->setBounds(286, 20, 300, 22);
 
     pnlMultiplasSelecao = new forms::Panel(this, this, "pnlMultiplasSelecao");
     pnlMultiplasSelecao->setBounds(0, 0, 720, 34);
@@ -181,16 +178,7 @@ void TF_PesquisaGlobal5Report::bindColumns(const std::vector<std::string>& field
         shown += column->visible();
     }
     if (shown > 3) {
-        const QFontMetrics metrics(view.tableWidget()->font());
-        const int rows = std::min(view.rowCount(), kRowsMeasured);
-        for (grid::GridColumn* column : grdColunas) {
-            if (!column->visible()) continue;
-            int width = metrics.horizontalAdvance(QString::fromStdString(column->caption()));
-            for (int r = 0; r < rows; ++r)
-                width =
-                    std::max(width, metrics.horizontalAdvance(QString::fromStdString(view.displayText(r, *column))));
-            column->setWidth(width + 16);
-        }
+        fitColumnsToContents(view);
     } else if (shown > 0) {
         const int room = std::max(view.width() - (multiple ? kCheckWidth : 0) - 24, shown * 40);
         for (grid::GridColumn* column : grdColunas)
