@@ -114,12 +114,14 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(forms::Component* owner, std::string name) : 
         return l;
     };
     Label1 = label("Label1", "Critério de Seleção", 8, 56, 200);
+    // The grid's column titles say what these labels say over a control grid.
     Label2 = label("Label2", "Campo", 66, 76, 100);
     Label3 = label("Label3", "Operador", 278, 76, 100);
     Label4 = label("Label4", "Valor", 396, 76, 100);
+    for (forms::Label* l : {Label2, Label3, Label4}) l->setVisible(false);
 
     DBCtrlGrid1 = new grid::TableView(this, this, "DBCtrlGrid1");
-    DBCtrlGrid1->setBounds(8, 94, 684, 220);
+    DBCtrlGrid1->setBounds(8, 76, 684, 238);
     DBCtrlGrid1->setDataSource(DS_Criterio.get());
     const auto column = [this](const char* columnName, const char* field, const char* caption, int width) {
         grid::GridColumn& c = DBCtrlGrid1->createColumn(columnName, field);

@@ -56,7 +56,7 @@ public:
         cxGridTV = new grid::TableView(this, this, "cxGridDBTableView1");
         cxGridTV->setAlign(forms::Align::client);
         cxGridTV->setDataSource(DS_MainTable.get());
-        const std::pair<const char*, int> columns[] = {{"SEQUENCIAL_ROMANEIO", 120}, {"DATA", 130},
+        const std::pair<const char*, int> columns[] = {{"SEQUENCIAL_ROMANEIO", 150}, {"DATA", 130},
                                                        {"PLACA_VEICULO", 100},       {"FRETE", 50},
                                                        {"OBSERVACOES", 250},         {"VALOR_FRETE", 90}};
         for (const auto& [field, width] : columns)
