@@ -150,6 +150,9 @@ TF_EntryGrid5::~TF_EntryGrid5() {
     MainTable->afterOpen = nullptr;
     MainTable->afterPost = nullptr;
     MainTable->afterDelete = nullptr;
+    // The grids of the descendants show MainTable: they go before it does.
+    quiet();
+    destroyComponents();
 }
 
 void TF_EntryGrid5::FormCreate(forms::Component*) {}

@@ -151,7 +151,11 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(forms::Component* owner, std::string name) : 
     ligaRegras();
 }
 
-TF_FiltroGlobal2::~TF_FiltroGlobal2() { DBCtrlGrid1->setDataSource(nullptr); }
+TF_FiltroGlobal2::~TF_FiltroGlobal2() {
+    // The grid shows Q_Criterio: it goes before the row set does.
+    quiet();
+    destroyComponents();
+}
 
 void TF_FiltroGlobal2::ligaRegras() {
     db::Query& q = *Q_Criterio;

@@ -65,7 +65,6 @@ public:
             CliqueTituloCxGrid(view, column);
         };
     }
-    ~TF_ListaCargas5() override { cxGridTV->setDataSource(nullptr); }
 };
 
 // One criteria row as typed in the dialog.
