@@ -361,6 +361,8 @@ void DetailEditorBase::FormCreate(forms::Component*) {
     OnCommit = [](bool) {};
     OnCancel = [] {};
     SavedObjectsCount = 0;
+    // The newer editors start where the window's layout put the focus.
+    if (generation_ == Generation::newer && !FirstTabField) FirstTabField = activeControl();
 }
 
 void DetailEditorBase::FormShow(forms::Component*) {
