@@ -12,6 +12,7 @@
 #include "platform/forms/BevelLine.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
+#include "platform/forms/DialogService.h"
 #include "platform/forms/HourGlass.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/Menu.h"
@@ -63,9 +64,22 @@ void sortQuery(grid::TableView& view, grid::GridColumn& column, const std::strin
     const std::string field = quotedName(column.fieldName());
     if (!sql.empty() && sql.back() != '\n') sql += '\n';
     sql += std::string(kOrderMarker) + "\nORDER BY " + field + direction;
-    query.close();
-    query.sql().setText(sql);
-    query.open();
+    const std::string previous = query.sql().text();
+    const bool wasOpen = query.active();
+    try {
+        query.close();
+        query.sql().setText(sql);
+        query.open();
+    } catch (const db::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The list goes back to the statement it had and the sorting ends.
+        query.close();
+        query.sql().setText(previous);
+        if (wasOpen) query.open();
+        forms::messageDlg("Erro no filtro!\r" + std::string(e.what()), forms::MsgKind::error, {forms::MsgButton::ok});
+        throw db::Abort();
+    }
     if (auto* list = dynamic_cast<TF_EntryGrid2*>(view.form()); list && list->MainTableFiltro == &query)
         list->ULTIMO_ORDER_BY_Filtro = field;
 }

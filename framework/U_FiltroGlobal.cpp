@@ -1,5 +1,7 @@
 #include "framework/U_FiltroGlobal.h"
 
+#include "framework/SqlClauses.h"
+
 #include "platform/db/Convert.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -87,36 +89,6 @@ bool canonicalNumber(const std::string& typed, std::string& out) {
     out = whole;
     if (!fraction.empty()) out += "." + fraction;
     if (negative && out != "0") out = "-" + out;
-    return true;
-}
-
-// A date in the library's short format (d/m/yyyy, or a two-digit year)
-// written as dd/mm/yyyy; false when it is no date of the calendar.
-bool shortDate(const std::string& typed, std::string& out) {
-    const std::string text = db::trimmed(typed);
-    int part[3] = {0, 0, 0};
-    int digits[3] = {0, 0, 0};
-    int n = 0;
-    for (char c : text) {
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            if (++digits[n] > 4) return false;
-            part[n] = part[n] * 10 + (c - '0');
-        } else if (c == '/' && n < 2 && digits[n] > 0) {
-            ++n;
-        } else {
-            return false;
-        }
-    }
-    if (n != 2 || digits[0] > 2 || digits[1] > 2 || (digits[2] != 2 && digits[2] != 4)) return false;
-    int day = part[0], month = part[1], year = part[2];
-    if (digits[2] == 2) year += year < 50 ? 2000 : 1900;
-    if (month < 1 || month > 12 || day < 1 || year < 1) return false;
-    int y = 0, m = 0, d = 0;
-    db::civilDate(db::dayNumber(year, month, day), y, m, d);
-    if (y != year || m != month || d != day) return false;  // 31/02 and the like
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", day, month, year);
-    out = buffer;
     return true;
 }
 
@@ -351,7 +323,7 @@ bool TF_FiltroGlobal::formatValue(const db::Field& field, const std::string& val
     case db::DataType::Memo: out = quotedText(value); return true;
     case db::DataType::Date:
     case db::DataType::DateTime:
-        if (shortDate(value, out)) {
+        if (sqlShortDate(value, out)) {
             out = "TO_DATE('" + out + "', 'DD-MM-YYYY')";
             return true;
         }

@@ -1,0 +1,255 @@
+#include "framework/C_EntryGrid5.h"
+
+#include "dbutil/U_Global_Library.h"
+#include "framework/EnterKey.h"
+#include "framework/Pictures.h"
+#include "framework/SqlClauses.h"
+#include "framework/U_FiltroGlobal2.h"
+#include "platform/db/Convert.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/DatasetError.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/BevelLine.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Containers.h"
+#include "platform/forms/HourGlass.h"
+#include "platform/forms/Menu.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridColumn.h"
+#include "platform/i18n/Translator.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kButtonWidth = 70;
+constexpr int kButtonHeight = 40;
+constexpr int kSeparatorWidth = 8;
+
+const char* const kRightsSql =
+    "SELECT NVL(orvex.pkg_orvex.get_NO_INSERT,0) NO_INSERT, NVL(orvex.pkg_orvex.get_NO_UPDATE,0) NO_UPDATE, "
+    "NVL(orvex.pkg_orvex.get_NO_DELETE,0) NO_DELETE from DUAL";
+
+db::Query& queryOf(grid::TableView& view) {
+    auto* query = dynamic_cast<db::Query*>(view.dataset());
+    if (!query) throw std::logic_error("The grid " + view.name() + " does not show a query");
+    return *query;
+}
+
+}  // namespace
+
+TF_EntryGrid5::TF_EntryGrid5(forms::Component* owner, std::string name) : forms::Form(owner, std::move(name)) {
+    setCaption("<Inserir um Título>");
+    setKeyPreview(true);
+    setPosition(forms::FormPosition::screenCenter);
+    setBounds(0, 0, 800, 480);
+
+    MainTable = std::make_unique<db::Query>("MainTable");
+    MainTable->setDatabaseName("Data_Base");
+    MainTable->setCachedUpdates(true);
+    UPD_MainTable = std::make_unique<db::UpdateSql>();
+    MainTable->setUpdateObject(UPD_MainTable.get());
+    DS_MainTable = std::make_unique<db::DataSource>(MainTable.get());
+    MainTable->afterOpen = [this](db::Dataset&) { MainTableAfterOpen(); };
+    MainTable->afterPost = [this](db::Dataset&) { MainTableAfterPost(); };
+    MainTable->afterDelete = [this](db::Dataset&) { MainTableAfterDelete(); };
+    Q_Criterio_Filtro2 = std::make_unique<db::Query>("Q_Criterio_Filtro2");
+    Upd_Criterio = std::make_unique<db::UpdateSql>();
+    PreparaCriterios(*Q_Criterio_Filtro2, *Upd_Criterio);
+
+    PopupMenu1 = new forms::PopupMenu(this, "PopupMenu1");
+    Novo1 = new forms::MenuItem(this, PopupMenu1, "Novo1", "&Novo", "Insert");
+    Altera1 = new forms::MenuItem(this, PopupMenu1, "Altera1", "&Altera", "Alt+Enter");
+    Exclui1 = new forms::MenuItem(this, PopupMenu1, "Exclui1", "&Exclui", "Ctrl+Delete");
+    N1 = new forms::MenuItem(this, PopupMenu1, "N1", "-");
+    Filtro1 = new forms::MenuItem(this, PopupMenu1, "Filtro1", "&Filtro", "Ctrl+F");
+    Imprime1 = new forms::MenuItem(this, PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
+    N2 = new forms::MenuItem(this, PopupMenu1, "N2", "-");
+    Sair1 = new forms::MenuItem(this, PopupMenu1, "Sair1", "&Sair", "Alt+F4");
+    setPopupMenu(PopupMenu1);
+
+    const ToolBarStrip strip = buildToolBarStrip(*this, kButtonHeight);
+    Template_Panel1 = strip.Panel_ToolBar;
+    Panel_ToolBar = strip.Panel_ToolBar;
+    Bevel_Panel = strip.Bevel_Panel;
+    Panel_TopToolBar = strip.Panel_TopToolBar;
+    ToolBar1 = strip.ToolBar1;
+    const auto button = [this](const char* buttonName, const char* caption, const char* hint) {
+        auto* b = new forms::SpeedButton(this, ToolBar1, buttonName, caption);
+        b->setHint(hint);
+        b->setFlat(true);
+        b->setBounds(0, 0, kButtonWidth, kButtonHeight);
+        b->setAlign(forms::Align::left);
+        return b;
+    };
+    const auto separator = [this](const char* separatorName) {
+        forms::Panel* p = whitePanel(*this, ToolBar1, separatorName);
+        p->setBounds(0, 0, kSeparatorWidth, kButtonHeight);
+        p->setAlign(forms::Align::left);
+        return p;
+    };
+    B_Novo = button("B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = button("B_Altera", "&Altera", "Altera o registro corrente");
+    B_Exclui = button("B_Exclui", "&Exclui", "Exclui o registro corrente");
+    Template_Separator1 = separator("Template_Separator1");
+    B_Localiza = button("B_Localiza", "&Localiza", "Localiza um registro");
+    B_Pesquisa_Principal = button("B_Pesquisa_Principal", "&Pesquisa", "");
+    B_Pesquisa_Principal->setVisible(false);
+    B_Filtro = button("B_Filtro", "&Filtro", "Filtra os dados");
+    Template_Separator2 = separator("Template_Separator2");
+    B_Print = button("B_Print", "&Imprime", "Imprime relatório de conferência");
+    B_Print->setGlyph(printerGlyph(20));
+    B_Print->setGlyphLayout(forms::GlyphLayout::top);
+    Template_Separator3 = separator("Template_Separator3");
+    B_Sair = button("B_Sair", "&Sair", "Fechar a janela");
+    B_Sair->setGlyph(exitGlyph(20));
+    B_Sair->setGlyphLayout(forms::GlyphLayout::top);
+
+    siLang_F_EntryGrid5 = new i18n::Translator(this, "siLang_F_EntryGrid5", i18n::mainDispatcher());
+    i18n::Translator& t = *siLang_F_EntryGrid5;
+    t.addProperty("B_Novo", "Caption", {"&Novo", "&Nuevo", "&New"});
+    t.addProperty("B_Altera", "Caption", {"&Altera", "&Modifica", "&Change"});
+    t.addProperty("B_Exclui", "Caption", {"&Exclui", "&Borra", "&Delete"});
+    t.addProperty("B_Localiza", "Caption", {"&Localiza", "&Localiza", "&Find"});
+    t.addProperty("B_Filtro", "Caption", {"&Filtro", "&Filtro", "&Filter"});
+    t.addProperty("B_Print", "Caption", {"&Imprime", "&Imprime", "&Print"});
+    t.addProperty("B_Sair", "Caption", {"&Sair", "&Salir", "E&xit"});
+    t.addProperty("Novo1", "Caption", {"&Novo", "&Nuevo", "&New"});
+    t.addProperty("Altera1", "Caption", {"&Altera", "&Modifica", "&Change"});
+    t.addProperty("Exclui1", "Caption", {"&Exclui", "&Borra", "&Delete"});
+    t.addProperty("Filtro1", "Caption", {"&Filtro", "&Filtro", "&Filter"});
+    t.addProperty("Imprime1", "Caption", {"&Imprime", "&Imprime", "&Print"});
+    t.addProperty("Sair1", "Caption", {"&Sair", "&Salir", "E&xit"});
+    t.addText("IDS_0", {"Listagem ", "Listado", "Report"});
+
+    onCreate = [this](forms::Component* sender) { FormCreate(sender); };
+    onShow = [this](forms::Component* sender) { FormShow(sender); };
+    onClose = [this](forms::Component* sender, forms::CloseAction& action) { FormClose(sender, action); };
+    onDestroy = [this](forms::Component* sender) { FormDestroy(sender); };
+    onKeyPress = [this](forms::Component* sender, char16_t& key) { FormKeyPress(sender, key); };
+    B_Altera->onClick = [this](forms::Component* sender) { B_AlteraClick(sender); };
+    B_Exclui->onClick = [this](forms::Component* sender) { B_ExcluiClick(sender); };
+    B_Localiza->onClick = [this](forms::Component* sender) { B_LocalizaClick(sender); };
+    B_Filtro->onClick = [this](forms::Component* sender) { B_FiltroClick(sender); };
+    B_Print->onClick = [this](forms::Component* sender) { B_PrintClick(sender); };
+    B_Sair->onClick = [this](forms::Component* sender) { B_SairClick(sender); };
+    Novo1->onClick = [this](forms::Component* sender) { Novo1Click(sender); };
+    Altera1->onClick = [this](forms::Component* sender) { Altera1Click(sender); };
+    Exclui1->onClick = [this](forms::Component* sender) { Exclui1Click(sender); };
+    Filtro1->onClick = [this](forms::Component* sender) { Filtro1Click(sender); };
+    Imprime1->onClick = [this](forms::Component* sender) { Imprime1Click(sender); };
+    Sair1->onClick = [this](forms::Component* sender) { Sair1Click(sender); };
+}
+
+TF_EntryGrid5::~TF_EntryGrid5() {
+    // The events reach into the window: none may run while its parts go.
+    MainTable->afterOpen = nullptr;
+    MainTable->afterPost = nullptr;
+    MainTable->afterDelete = nullptr;
+    // The grids of the descendants show MainTable: they go before it does.
+    quiet();
+    destroyComponents();
+}
+
+void TF_EntryGrid5::FormCreate(forms::Component*) {}
+
+void TF_EntryGrid5::FormShow(forms::Component*) {
+    Q_Criterio_Filtro2->close();
+    Q_Criterio_Filtro2->open();
+    forms::application().processMessages();
+
+    db::Query rights("Q_Direitos");
+    rights.setDatabaseName("Data_Base");
+    rights.sql().add(kRightsSql);
+    rights.open();
+    NO_Insert = rights.fieldByName("NO_INSERT").asInteger() == 1;
+    NO_Update = rights.fieldByName("NO_UPDATE").asInteger() == 1;
+    NO_Delete = rights.fieldByName("NO_DELETE").asInteger() == 1;
+    rights.close();
+
+    MainTable->open();
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::FormClose(forms::Component*, forms::CloseAction&) { Q_Criterio_Filtro2->close(); }
+
+void TF_EntryGrid5::FormDestroy(forms::Component*) { MainTable->close(); }
+
+void TF_EntryGrid5::FormKeyPress(forms::Component*, char16_t& key) { moveOnEnter(*this, key, false); }
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes() {
+    B_Novo->setEnabled(!NO_Insert);
+    const bool record = MainTable->active() && !MainTable->isEmpty();
+    if (B_Altera->visible()) B_Altera->setEnabled(record);
+    if (B_Exclui->visible()) B_Exclui->setEnabled(record && !NO_Delete);
+    if (B_Print->visible()) B_Print->setEnabled(record);
+    Novo1->setEnabled(B_Novo->enabled());
+    Altera1->setEnabled(B_Altera->enabled());
+    Exclui1->setEnabled(B_Exclui->enabled());
+    Imprime1->setEnabled(B_Print->enabled());
+}
+
+void TF_EntryGrid5::MainTableAfterOpen() { Ativa_Desativa_Botoes(); }
+void TF_EntryGrid5::MainTableAfterPost() { Ativa_Desativa_Botoes(); }
+void TF_EntryGrid5::MainTableAfterDelete() { Ativa_Desativa_Botoes(); }
+
+void TF_EntryGrid5::B_LocalizaClick(forms::Component*) { setActiveControl(nullptr); }
+void TF_EntryGrid5::B_AlteraClick(forms::Component*) {}
+void TF_EntryGrid5::B_ExcluiClick(forms::Component*) {}
+void TF_EntryGrid5::B_SairClick(forms::Component*) { close(); }
+void TF_EntryGrid5::Novo1Click(forms::Component*) { B_Novo->click(); }
+void TF_EntryGrid5::Altera1Click(forms::Component*) { B_Altera->click(); }
+void TF_EntryGrid5::Exclui1Click(forms::Component*) { B_Exclui->click(); }
+void TF_EntryGrid5::Filtro1Click(forms::Component*) { B_Filtro->click(); }
+void TF_EntryGrid5::Imprime1Click(forms::Component*) { B_Print->click(); }
+void TF_EntryGrid5::Sair1Click(forms::Component*) { B_Sair->click(); }
+
+void TF_EntryGrid5::B_FiltroClick(forms::Component*) {
+    struct Release {
+        TF_FiltroGlobal2*& dialog;
+        ~Release() {
+            delete dialog;
+            dialog = nullptr;
+        }
+    };
+    F_FiltroGlobal2 = forms::Form::create<TF_FiltroGlobal2>(this);
+    Release release{F_FiltroGlobal2};
+    if (!Q_Criterio_Filtro2->active()) Q_Criterio_Filtro2->open();
+    CopiaCriterios(*Q_Criterio_Filtro2, *F_FiltroGlobal2->Q_Criterio);
+    F_FiltroGlobal2->Filtro(*MainTable);
+    if (F_FiltroGlobal2->OK) CopiaCriterios(*F_FiltroGlobal2->Q_Criterio, *Q_Criterio_Filtro2);
+}
+
+void TF_EntryGrid5::B_PrintClick(forms::Component*) {
+    if (!Grid && !cxGridTV && !cxGridBandTV) return;
+    throw db::DatasetError("A listagem de conferência ainda não está disponível.");
+}
+
+void TF_EntryGrid5::ordena(db::Query& query, const std::string& fieldName, const std::string& direction) {
+    forms::HourGlass hourGlass;
+    std::vector<std::string> lines = query.sql().lines();
+    const int order = lastLineHolding(lines, kClausulaOrderBy);
+    if (order > 0) lines.resize(std::size_t(order));
+    if (!holds(lines, kClausulaWhere)) lines.push_back(kClausulaWhere);
+    lines.push_back(kClausulaOrderBy);
+    lines.push_back("ORDER BY " + quotedSqlName(fieldName) + (direction.empty() ? "" : " " + direction));
+    reopenWith(query, lines);
+}
+
+void TF_EntryGrid5::CliqueTitulo(grid::GridColumn& Column) { ordena(queryOf(Column.view()), Column.fieldName(), ""); }
+
+void TF_EntryGrid5::CliqueTituloCxGrid(grid::TableView& pGrid, grid::GridColumn& Column) {
+    auto* view = dynamic_cast<grid::TableView*>(findComponent(pGrid.name()));
+    if (!view) view = &pGrid;
+    const bool ascending = Column.sortOrder() == grid::SortOrder::ascending;
+    const std::string direction =
+        db::toText(EscolheValor(std::int64_t(ascending), std::string("DESC"), std::string("ASC")));
+    ordena(queryOf(*view), Column.fieldName(), direction);
+    for (grid::GridColumn* c : Column.view().columns())
+        c->setSortOrder(c != &Column ? grid::SortOrder::none
+                                     : (ascending ? grid::SortOrder::descending : grid::SortOrder::ascending));
+}
