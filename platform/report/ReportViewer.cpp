@@ -124,6 +124,11 @@ void ReportViewer::scrollBy(int steps) {
     bar->setValue(bar->value() + steps * bar->singleStep());
 }
 
+void ReportViewer::scrollSideways(int steps) {
+    QScrollBar* bar = area()->horizontalScrollBar();
+    bar->setValue(bar->value() + steps * bar->singleStep());
+}
+
 void ReportViewer::scrollToTop() { area()->verticalScrollBar()->setValue(0); }
 void ReportViewer::scrollToBottom() {
     QScrollBar* bar = area()->verticalScrollBar();

@@ -50,6 +50,8 @@ public:
 
     // Scrolling of the page in steps of the vertical scroll bar.
     void scrollBy(int steps);
+    // Sideways scrolling, in steps of the horizontal scroll bar.
+    void scrollSideways(int steps);
     void scrollToTop();
     void scrollToBottom();
     bool atTop() const;
