@@ -3,6 +3,7 @@
 #include "framework/NumEdit.h"
 #include "framework/Pictures.h"
 #include "platform/core/ScopeGuard.h"
+#include "platform/core/ValueRollback.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/ComboBox.h"
@@ -79,6 +80,7 @@ TF_Preview::TF_Preview(forms::Component* owner, std::string name) : forms::Form(
     Label2 = label("Label2", "   Zoom ", 56);
     AdrockComboBox1 = new forms::ComboBox(this, ToolBar1, "AdrockComboBox1", forms::ComboStyle::dropDownList);
     AdrockComboBox1->setItems(kZooms);
+    AdrockComboBox1->setItemIndex(0);
     AdrockComboBox1->setBounds(0, 10, 150, 24);
     AdrockComboBox1->setAlign(forms::Align::left);
 
@@ -123,9 +125,9 @@ void TF_Preview::Execute(report::Report& Report) {
 
 void TF_Preview::FormShow(forms::Component*) {
     Executed = false;
+    core::ValueRollback<bool> showing(showing_, true);
     AdrockComboBox1->setItemIndex(0);
     ppViewer1->setZoom(report::ZoomMode::pageWidth);
-    if (NumEdit1->canFocus()) NumEdit1->setFocus();
 }
 
 void TF_Preview::NumEdit1Enter(forms::Component*) {
@@ -199,7 +201,8 @@ void TF_Preview::AdrockComboBox1Change(forms::Component*) {
         const std::string text = AdrockComboBox1->text();
         ppViewer1->setZoom(report::ZoomMode::percentage, std::stoi(text.substr(0, text.size() - 1)));
     }
-    if (NumEdit1->canFocus()) NumEdit1->setFocus();
+    // The page edit takes the focus back (as the window opens it gets it anyway).
+    if (!showing_ && NumEdit1->canFocus()) NumEdit1->setFocus();
 }
 
 void TF_Preview::ppViewer1PageChange(forms::Component*) { NumEdit1->SetValue(ppViewer1->pageNumber()); }

@@ -71,6 +71,7 @@ public:
 private:
     // Goes to the page typed in NumEdit1.
     void gotoTypedPage();
+    bool showing_ = false;
 };
 
 // Shows a report in a preview window owned by the application, released afterwards.

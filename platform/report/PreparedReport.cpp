@@ -10,6 +10,24 @@
 
 namespace report {
 
+namespace {
+
+// Plays a page picture at `pixelsPer96` device pixels per 96-dpi pixel. A
+// picture played on a device of another resolution than the one it was
+// recorded at is scaled by the ratio of the two; that share is taken out of
+// the painter's own scale.
+void playPage(QPainter& painter, const QPicture& page, double pixelsPer96) {
+    const double deviceDpi = painter.device()->logicalDpiX();
+    const double pictureDpi = page.logicalDpiX();
+    const double own = deviceDpi > 0 && pictureDpi > 0 ? deviceDpi / pictureDpi : 1.0;
+    painter.save();
+    painter.scale(pixelsPer96 / own, pixelsPer96 / own);
+    painter.drawPicture(0, 0, page);
+    painter.restore();
+}
+
+}  // namespace
+
 PreparedReport::PreparedReport(std::string title, PageSetup page, std::vector<QPicture> pages)
     : title_(std::move(title)),
       page_(page),
@@ -35,8 +53,7 @@ QImage PreparedReport::pageImage(int index, double scale) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(scale, scale);
-    painter.drawPicture(0, 0, page);
+    playPage(painter, page, scale);
     return image;
 }
 
@@ -52,10 +69,7 @@ void PreparedReport::paint(QPagedPaintDevice& device) const {
     const double scale = device.logicalDpiX() / 96.0;
     for (int index = 0; index < pageCount(); ++index) {
         if (index > 0) device.newPage();
-        painter.save();
-        painter.scale(scale, scale);
-        painter.drawPicture(0, 0, pages_[static_cast<std::size_t>(index)]);
-        painter.restore();
+        playPage(painter, pages_[static_cast<std::size_t>(index)], scale);
     }
     painter.end();
 }

@@ -22,6 +22,7 @@ namespace {
 constexpr double kPixelsPerMm = 96.0 / 25.4;
 constexpr double kA4WidthMm = 210.0;
 constexpr double kA4HeightMm = 297.0;
+constexpr int kTextPadding = 2;
 
 QColor colorOf(unsigned rgb) { return QColor::fromRgb(QRgb(0xFF000000u | rgb)); }
 
@@ -102,7 +103,8 @@ void TextItem::drawText(QPainter& painter, const QRect& box, const std::string& 
     painter.setFont(font_.qfont());
     painter.setPen(colorOf(font_.color));
     const int flags = alignmentFlags() | Qt::AlignTop | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
-    painter.drawText(box, flags, QString::fromStdString(text));
+    // A little room at both sides, so that neighbouring texts never touch.
+    painter.drawText(box.adjusted(kTextPadding, 0, -kTextPadding, 0), flags, QString::fromStdString(text));
 }
 
 Label::Label(std::string name, std::string caption) : TextItem(std::move(name)), caption_(std::move(caption)) {}

@@ -32,18 +32,22 @@ protected:
         const QSize size = pages->pageSize();
         const QRect sheet(kGap, kGap, int(std::lround(size.width() * scale)), int(std::lround(size.height() * scale)));
         painter.fillRect(sheet.translated(3, 3), QColor(64, 64, 64));
-        painter.fillRect(sheet, Qt::white);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setClipRect(sheet);
-        painter.translate(sheet.topLeft());
-        painter.scale(scale, scale);
-        painter.drawPicture(0, 0, pages->picture(viewer_.pageNumber() - 1));
+        // The page is drawn once per page and scale into a picture kept for repaints.
+        if (cachedPage_ != viewer_.pageNumber() || cachedScale_ != scale || cachedPages_ != pages) {
+            cached_ = pages->pageImage(viewer_.pageNumber() - 1, scale);
+            cachedPage_ = viewer_.pageNumber();
+            cachedScale_ = scale;
+            cachedPages_ = pages;
+        }
+        painter.drawImage(sheet.topLeft(), cached_);
     }
 
 private:
     ReportViewer& viewer_;
+    QImage cached_;
+    int cachedPage_ = 0;
+    double cachedScale_ = 0;
+    const PreparedReport* cachedPages_ = nullptr;
 };
 
 ReportViewer::ReportViewer(forms::Component* owner, forms::Control* parent, std::string name)

@@ -1,6 +1,7 @@
 // What a laid-out report turns into: page images, PDF, prints through the
 // printer system, and the viewer control paging and zooming through it.
 #include "platform/forms/Form.h"
+#include "platform/forms/Render.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Printers.h"
 #include "platform/report/ReportViewer.h"
@@ -73,6 +74,12 @@ TEST_F(ReportOutput, PageImagesAtNinetySixDpiShowTextWhereItWasPlaced) {
     EXPECT_FALSE(inkIn(image, QRect(0, 0, 794, 37)));
     EXPECT_FALSE(inkIn(image, QRect(0, 0, 37, 1123)));
     EXPECT_EQ(pages->pageImage(0, 0.5).size(), QSize(397, 562));
+    // At twice the resolution everything sits twice as far from the corner.
+    const QImage twice = pages->pageImage(0, 2.0);
+    EXPECT_EQ(twice.size(), QSize(1588, 2246));
+    EXPECT_TRUE(inkIn(twice, QRect(2 * (right - 30), 2 * firstRow, 60, 32)));
+    EXPECT_FALSE(inkIn(twice, QRect(2 * (right - 100), 2 * firstRow, 80, 32)));
+    EXPECT_FALSE(inkIn(twice, QRect(0, 0, 1588, 74)));
     EXPECT_THROW(pages->pageImage(1), std::out_of_range);
 }
 
@@ -158,6 +165,9 @@ TEST_F(ReportOutput, ViewerMakesPagesOnDemandAndPagesZoomsScrolls) {
     viewer->scrollToBottom();
     EXPECT_TRUE(viewer->atBottom());
 
+    viewer->setZoom(ZoomMode::percentage, 150);
+    if (const char* dir = std::getenv("ORVEX_SCREENS"))
+        forms::renderToPng(form, std::string(dir) + "/ReportViewer.png");
     testing::CapturingPrinters printers;
     viewer->print();
     ASSERT_EQ(printers.prints().size(), 1u);
