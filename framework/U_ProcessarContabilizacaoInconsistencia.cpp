@@ -109,9 +109,9 @@ void TF_ProcessarContabilizacaoInconsistencia::criaRelatorio() {
         int left;
         int width;
     };
-    const Coluna colunas[] = {{"CODIGO_EMPRESA", "Empresa", 0, 52}, {"DATA", "Data", 56, 68},
-                              {"CHAVE", "Chave", 128, 110},         {"ESPECIE", "Espécie", 242, 56},
-                              {"DOCUMENTO", "Documento", 302, 80},  {"DESCRICAO_ERRO", "Descrição", 386, 0}};
+    const Coluna colunas[] = {{"CODIGO_EMPRESA", "Empresa", 0, 60}, {"DATA", "Data", 62, 70},
+                              {"CHAVE", "Chave", 134, 110},         {"ESPECIE", "Espécie", 246, 58},
+                              {"DOCUMENTO", "Documento", 306, 82},  {"DESCRICAO_ERRO", "Descrição", 390, 0}};
     Band& titulos = r.addBand(BandKind::columnHeader, "ColumnHeaderBand1");
     titulos.setHeight(22);
     Band& detalhe = r.addBand(BandKind::detail, "DetailBand1");

@@ -10,6 +10,8 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPicture>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -135,19 +137,75 @@ Memo::Memo(std::string name, std::string fieldName) : DataText(std::move(name), 
 
 std::string Memo::content() const { return fieldName().empty() ? text_ : fieldText(); }
 
+namespace {
+
+// Metrics as the page pictures see them.
+QFontMetricsF pictureMetrics(const QFont& font) {
+    static QPicture device;
+    return QFontMetricsF(font, &device);
+}
+
+// Breaks a text into lines no wider than `width`: at line breaks, between
+// words, and inside a word longer than a whole line.
+QStringList wrapLines(const QString& text, const QFontMetricsF& metrics, double width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (metrics.horizontalAdvance(joined) <= width) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty()) lines << line;
+            line = word;
+            while (line.size() > 1 && metrics.horizontalAdvance(line) > width) {
+                qsizetype fits = 1;
+                while (fits < line.size() && metrics.horizontalAdvance(line.left(fits + 1)) <= width) ++fits;
+                lines << line.left(fits);
+                line = line.mid(fits);
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+}  // namespace
+
+QStringList Memo::lines() const {
+    const std::string text = content();
+    if (text.empty()) return {};
+    return wrapLines(QString::fromStdString(text), pictureMetrics(font().qfont()),
+                     std::max(1, width() - 2 * kTextPadding));
+}
+
 int Memo::printHeight(const PrintContext&) const {
     if (!growing_) return height();
-    const std::string text = content();
-    if (text.empty()) return height();
-    const QFontMetrics metrics(font().qfont());
-    const QRect needed =
-        metrics.boundingRect(QRect(0, 0, std::max(1, width()), 1 << 20),
-                             alignmentFlags() | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(text));
-    return std::max(height(), needed.height());
+    const QStringList wrapped = lines();
+    if (wrapped.isEmpty()) return height();
+    const double lineHeight = pictureMetrics(font().qfont()).lineSpacing();
+    return std::max(height(), static_cast<int>(std::ceil(wrapped.size() * lineHeight)));
 }
 
 void Memo::draw(QPainter& painter, const QRect& box, const PrintContext&) const {
-    drawText(painter, box, content(), true);
+    drawText(painter, box, {});  // the background
+    const QStringList wrapped = lines();
+    if (wrapped.isEmpty()) return;
+    const QFont qfont = font().qfont();
+    const double lineHeight = pictureMetrics(qfont).lineSpacing();
+    painter.setFont(qfont);
+    painter.setPen(colorOf(font().color));
+    painter.save();
+    painter.setClipRect(box);
+    // Each line is placed here, so that every device shows the same breaks.
+    for (int index = 0; index < wrapped.size(); ++index) {
+        const QRectF line(box.left() + kTextPadding, box.top() + index * lineHeight, box.width() - 2 * kTextPadding,
+                          lineHeight);
+        if (line.top() > box.bottom()) break;
+        painter.drawText(line, alignmentFlags() | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, wrapped[index]);
+    }
+    painter.restore();
 }
 
 Image::Image(std::string name) : Item(std::move(name)) {}

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -183,6 +184,8 @@ public:
     void setGrowing(bool on) { growing_ = on; }
     int printHeight(const PrintContext& context) const override;
     void draw(QPainter& painter, const QRect& box, const PrintContext& context) const override;
+    // The text broken into the lines printed.
+    QStringList lines() const;
 
 private:
     std::string content() const;
