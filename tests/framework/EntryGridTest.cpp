@@ -21,6 +21,7 @@
 #include "platform/forms/Render.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/oracle/Embedded.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/report/ReportViewer.h"
 #include "tests/framework/FrameworkDatabase.h"
 
@@ -566,6 +567,16 @@ TEST_F(EntryGrid2, WindowsDrawnToPictures) {
         d.B_Cancela->click();
     });
     list->B_FiltroClick(nullptr);
+    // The listing of the demo loads, with the demo company's logo, in the preview window.
+    exec("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;");
+    ui.onModal("F_Preview", [dir](forms::Form& f) {
+        auto& preview = dynamic_cast<TF_Preview&>(f);
+        forms::renderToPng(f, std::string(dir) + "/TF_Preview_Listagem.png");
+        preview.ppViewer1->pages()->pageImage(0).save(QString::fromStdString(std::string(dir) + "/TF_Listagem.png"));
+        preview.ppViewer1->pages()->writePdf(std::string(dir) + "/TF_Listagem.pdf");
+        f.close();
+    });
+    list->B_PrintClick(nullptr);
 }
 
 }  // namespace

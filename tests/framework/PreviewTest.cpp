@@ -160,8 +160,6 @@ TEST_F(Preview, TypedPageButtonsZoomPrintAndClose) {
     report::testing::CapturingPrinters printers;
     run(report, [&](TF_Preview& p) {
         report::ReportViewer& v = *p.ppViewer1;
-        if (const char* dir = std::getenv("ORVEX_SCREENS"))
-            forms::renderToPng(p, std::string(dir) + "/TF_Preview_a.png");
         forms::testing::typeText(*p.NumEdit1, "3");
         press(forms::keys::enter);
         EXPECT_EQ(v.pageNumber(), 3);
@@ -198,9 +196,6 @@ TEST_F(Preview, TypedPageButtonsZoomPrintAndClose) {
         EXPECT_TRUE(p.AdrockComboBox1->focused());
         p.Irparapgina1->click();
         EXPECT_TRUE(p.NumEdit1->focused());
-
-        if (const char* dir = std::getenv("ORVEX_SCREENS"))
-            forms::renderToPng(p, std::string(dir) + "/TF_Preview_b.png");
         p.B_Imprime->click();
         p.Imprime1->click();
         ASSERT_EQ(printers.prints().size(), 2u);
