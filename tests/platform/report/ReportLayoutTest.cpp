@@ -162,6 +162,43 @@ TEST_F(ReportLayout, GeometryInPixelsFromMillimetres) {
     EXPECT_EQ(landscape - band.width(), 329);
 }
 
+TEST_F(ReportLayout, BandTallerThanPagePrintsCutOnPagesOfItsOwn) {
+    fill(3);
+    report.setDataset(&rows);
+    standardBands();
+    report.band(BandKind::detail)->setHeight(2000);
+    EXPECT_EQ(report.prepare()->pageCount(), 3);
+    const auto details = drawnIn("detail");
+    ASSERT_EQ(details.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(details[std::size_t(i)].page, i + 1);
+        EXPECT_EQ(details[std::size_t(i)].box.top(), 38 + 50 + 20);
+    }
+}
+
+TEST_F(ReportLayout, DataTextOfMissingFieldOrClosedDatasetPrintsNothing) {
+    fill(1);
+    report.setDataset(&rows);
+    Band& detail = report.addBand(BandKind::detail, "detail");
+    DataText& missing = detail.add<DataText>("missing", "NAO_EXISTE");
+    missing.setBounds(0, 0, 300, 16);
+    DataText& text = detail.add<DataText>("text", "TEXTO");
+    text.setBounds(0, 20, 300, 16);
+    text.setFont(Font::pixels(14, true));
+    const auto inkInRow = [](const QImage& image, int top) {
+        for (int y = top; y < top + 16; ++y)
+            for (int x = 38; x < 338; ++x)
+                if (qGray(image.pixel(x, y)) < 160) return true;
+        return false;
+    };
+    QImage page = report.prepare()->pageImage(0);
+    EXPECT_FALSE(inkInRow(page, 38));
+    EXPECT_TRUE(inkInRow(page, 58));
+    rows.close();
+    page = report.prepare()->pageImage(0);
+    EXPECT_FALSE(inkInRow(page, 58));
+}
+
 TEST_F(ReportLayout, SecondBandOfSameKindIsRefused) {
     report.addBand(BandKind::detail, "a");
     EXPECT_THROW(report.addBand(BandKind::detail, "b"), std::logic_error);

@@ -2,7 +2,9 @@
 // printer system, and the viewer control paging and zooming through it.
 #include "platform/forms/Form.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/ScriptedUi.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/report/Printers.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/testing/CapturingPrinters.h"
@@ -172,6 +174,23 @@ TEST_F(ReportOutput, ViewerMakesPagesOnDemandAndPagesZoomsScrolls) {
     viewer->print();
     ASSERT_EQ(printers.prints().size(), 1u);
     EXPECT_EQ(printers.prints()[0].pageCount, 3);
+}
+
+TEST_F(ReportOutput, PreviewWindowShowsPagesInModalRun) {
+    build(120);
+    forms::testing::ScriptedUi ui;
+    PreviewWindow* window = forms::Form::create<PreviewWindow>(nullptr);
+    int pages = 0;
+    std::string caption;
+    ui.onModal("PreviewWindow", [&](forms::Form& f) {
+        pages = window->viewer()->pageCount();
+        caption = f.caption();
+        f.close();
+    });
+    EXPECT_EQ(window->preview(report), forms::mrCancel);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(caption, "Relação de Linhas");
+    forms::Component::destroy(window);
 }
 
 }  // namespace
