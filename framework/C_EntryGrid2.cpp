@@ -2,6 +2,8 @@
 
 #include "framework/Pictures.h"
 #include "framework/U_FiltroGlobal.h"
+#include "framework/U_Listagem.h"
+#include "framework/U_Preview.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
 #include "platform/db/DatasetError.h"
@@ -198,7 +200,17 @@ void TF_EntryGrid2::B_ExcluiClick(forms::Component*) {}
 void TF_EntryGrid2::B_FiltroClick(forms::Component*) { runFilter(false, ULTIMA_CONDICAO_EXTRA); }
 
 void TF_EntryGrid2::B_PrintClick(forms::Component*) {
-    throw db::DatasetError("A listagem de conferência ainda não está disponível.");
+    const std::string titulo = "Listagem " + caption();
+    if (Grid) {
+        auto relatorio = std::make_unique<TF_Listagem>();
+        Report = relatorio.get();
+        core::ScopeGuard esquece([this] { Report = nullptr; });
+        relatorio->CriaRelatorio(*Grid);
+        relatorio->QRLabel1->setCaption(titulo);
+        VisualizaRelatorio(*relatorio);
+    } else if (cxGridTV || cxGridBandTV) {
+        ImprimeListagem5(nullptr, cxGridTV, cxGridBandTV, titulo);
+    }
 }
 
 void TF_EntryGrid2::Novo1Click(forms::Component*) { B_Novo->click(); }

@@ -50,7 +50,8 @@ public:
     void B_ExcluiClick(forms::Component* sender);
     // Shows the filter dialog and applies what it returns.
     void B_FiltroClick(forms::Component* sender);
-    // The listing of the grid; arrives with the listing reports.
+    // Previews the listing of the grid, titled "Listagem " and the caption:
+    // a TF_Listagem of Grid, else a TF_Listagem5 of cxGridTV or cxGridBandTV.
     void B_PrintClick(forms::Component* sender);
     void Novo1Click(forms::Component* sender);
     void Altera1Click(forms::Component* sender);
@@ -104,7 +105,7 @@ public:
     bool NO_Update = false;
     bool NO_Delete = false;
     db::Query* MainTableFiltro = nullptr;
-    TF_Listagem* Report = nullptr;
+    TF_Listagem* Report = nullptr;  // the listing being previewed
     grid::DataGrid* Grid = nullptr;
     grid::TableView* cxGridTV = nullptr;
     grid::BandedTableView* cxGridBandTV = nullptr;

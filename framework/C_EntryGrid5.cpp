@@ -1,5 +1,7 @@
 #include "framework/C_EntryGrid5.h"
 
+#include "framework/U_Listagem.h"
+
 #include "dbutil/U_Global_Library.h"
 #include "framework/EnterKey.h"
 #include "framework/Pictures.h"
@@ -225,8 +227,7 @@ void TF_EntryGrid5::B_FiltroClick(forms::Component*) {
 }
 
 void TF_EntryGrid5::B_PrintClick(forms::Component*) {
-    if (!Grid && !cxGridTV && !cxGridBandTV) return;
-    throw db::DatasetError("A listagem de conferência ainda não está disponível.");
+    ImprimeListagem5(Grid, cxGridTV, cxGridBandTV, siLang_F_EntryGrid5->getTextOrDefault("IDS_0") + caption());
 }
 
 void TF_EntryGrid5::ordena(db::Query& query, const std::string& fieldName, const std::string& direction) {

@@ -3,10 +3,12 @@
 #include "dbutil/U_Global_Library.h"
 #include "framework/Pictures.h"
 #include "platform/db/Convert.h"
+#include "platform/db/Field.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
 #include "platform/grid/DisplayFormat.h"
 #include "platform/grid/TableView.h"
+#include "platform/report/Report.h"
 
 #include <stdexcept>
 
@@ -52,6 +54,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1DBTableView1->addFooterItem(total);
     cxGrid1DBTableView1->setFooterVisible(true);
 
+    criaRelatorio();
+
     onCreate = [this](forms::Component* sender) { FormCreate(sender); };
     onShow = [this](forms::Component* sender) { FormShow(sender); };
     B_Imprime->onClick = [this](forms::Component* sender) { B_ImprimeClick(sender); };
@@ -66,6 +70,97 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(forms::Component* send
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(forms::Component* sender) { TF_Single_Form5::FormShow(sender); }
 
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(forms::Component*) {
-    throw std::runtime_error("O relatório de inconsistências contábeis ainda não está disponível.");
+TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
+
+void TF_ProcessarContabilizacaoInconsistencia::criaRelatorio() {
+    using namespace report;
+    Relatorio = std::make_unique<Report>();
+    Report& r = *Relatorio;
+    r.setTitle("Relação Inconsistências Contabilização");
+    r.page().setMargins(6.35, 6.35, 6.35, 19.05);
+    r.setDataset(&Q_Inconsistencia);
+    const Font normal = Font::points(8);
+    const Font negrito = Font::points(8, true);
+
+    Band& cabecalho = r.addBand(BandKind::pageHeader, "PageHeaderBand1");
+    cabecalho.setHeight(76);
+    const int largura = cabecalho.width();
+    Label& titulo = cabecalho.add<Label>("QRLabel1", "Relação Inconsistências Contabilização");
+    titulo.setBounds(0, 0, largura, 26);
+    titulo.setAlignment(Alignment::center);
+    titulo.setFont(Font::points(14, true));
+    Label& empresa = cabecalho.add<Label>("QRLabel2", "Empresa:");
+    empresa.setBounds(0, 34, 60, 16);
+    empresa.setFont(negrito);
+    QRLEmpresa = &cabecalho.add<Label>("QRLEmpresa");
+    QRLEmpresa->setBounds(62, 34, 500, 16);
+    QRLEmpresa->setFont(normal);
+    Label& periodo = cabecalho.add<Label>("QRLabel3", "Período:");
+    periodo.setBounds(0, 52, 60, 16);
+    periodo.setFont(negrito);
+    QRLPeriodo = &cabecalho.add<Label>("QRLPeriodo");
+    QRLPeriodo->setBounds(62, 52, 300, 16);
+    QRLPeriodo->setFont(normal);
+    cabecalho.add<Line>("QRShape1").setBounds(0, 70, largura, 4);
+
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        int left;
+        int width;
+    };
+    const Coluna colunas[] = {{"CODIGO_EMPRESA", "Empresa", 0, 60}, {"DATA", "Data", 62, 70},
+                              {"CHAVE", "Chave", 134, 110},         {"ESPECIE", "Espécie", 246, 58},
+                              {"DOCUMENTO", "Documento", 306, 82},  {"DESCRICAO_ERRO", "Descrição", 390, 0}};
+    Band& titulos = r.addBand(BandKind::columnHeader, "ColumnHeaderBand1");
+    titulos.setHeight(22);
+    Band& detalhe = r.addBand(BandKind::detail, "DetailBand1");
+    detalhe.setHeight(17);
+    for (const Coluna& c : colunas) {
+        const int width = c.width > 0 ? c.width : largura - c.left;
+        Label& l = titulos.add<Label>(std::string("QRL") + c.campo, c.titulo);
+        l.setBounds(c.left, 2, width, 16);
+        l.setFont(negrito);
+        if (std::string(c.campo) == "DESCRICAO_ERRO") {
+            QRDBDescricao = &detalhe.add<Memo>("QRDBDescricao", c.campo);
+            QRDBDescricao->setBounds(c.left, 1, width, 15);
+            QRDBDescricao->setFont(normal);
+            QRDBDescricao->setGrowing(true);
+            continue;
+        }
+        DataText& d = detalhe.add<DataText>(std::string("QRDB") + c.campo, c.campo);
+        d.setBounds(c.left, 1, width, 15);
+        d.setFont(normal);
+        if (std::string(c.campo) == "DATA")
+            d.textOf = [](const db::Field& f) { return grid::formatValue(f.value(), f.dataType(), "dd/mm/yyyy"); };
+    }
+    titulos.add<Line>("QRShape2").setBounds(0, 18, largura, 4);
+
+    Band& rodape = r.addBand(BandKind::pageFooter, "PageFooterBand1");
+    rodape.setHeight(24);
+    rodape.add<Line>("QRShape3").setBounds(0, 0, largura, 4);
+    Label& produto = rodape.add<Label>("QRLabel4", "ORVEX ERP");
+    produto.setBounds(0, 6, 240, 15);
+    produto.setFont(negrito);
+    Label& emissao = rodape.add<Label>("QRLabel5", "Emissão:");
+    emissao.setBounds(430, 6, 52, 15);
+    emissao.setFont(normal);
+    SystemData& data = rodape.add<SystemData>("QRSysData1", SystemData::Kind::dateTime);
+    data.setBounds(484, 6, 130, 15);
+    data.setFont(normal);
+    Label& pagina = rodape.add<Label>("QRLabel6", "Pag.:");
+    pagina.setBounds(640, 6, 36, 15);
+    pagina.setFont(normal);
+    SystemData& numero = rodape.add<SystemData>("QRSysData2", SystemData::Kind::pageNumber);
+    numero.setBounds(678, 6, largura - 678, 15);
+    numero.setFont(normal);
+
+    r.onBeforePrint = [this](Report& sender) { RelatorioBeforePrint(sender); };
 }
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(report::Report&) {
+    QRLEmpresa->setCaption(sEmpresaContabil);
+    QRLPeriodo->setCaption(sPeriodoContabil);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(forms::Component*) { Relatorio->print(); }

@@ -5,6 +5,13 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
 
+#include <memory>
+
+namespace report {
+class Label;
+class Memo;
+class Report;
+}  // namespace report
 namespace grid {
 class GridColumn;
 class TableView;
@@ -14,13 +21,16 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
 public:
     explicit TF_ProcessarContabilizacaoInconsistencia(forms::Component* owner,
                                                       std::string name = "F_ProcessarContabilizacaoInconsistencia");
+    ~TF_ProcessarContabilizacaoInconsistencia() override;
     std::string className() const override { return "TF_ProcessarContabilizacaoInconsistencia"; }
 
     // The company's name and the period (the server's date) of the report.
     void FormCreate(forms::Component* sender);
     void FormShow(forms::Component* sender);
-    // The report comes with the report layer: until then a clear error.
+    // Sends Relatorio to the default printer.
     void B_ImprimeClick(forms::Component* sender);
+    // Copies the company and the period into the report's labels.
+    void RelatorioBeforePrint(report::Report& sender);
 
     const std::string& EmpresaContabil() const { return sEmpresaContabil; }
     const std::string& PeriodoContabil() const { return sPeriodoContabil; }
@@ -36,7 +46,15 @@ public:
     grid::GridColumn* cxGrid1DBTableView1DOCUMENTO;
     grid::GridColumn* cxGrid1DBTableView1DESCRICAO;
 
+    // The list on A4 (margins 6.35 mm, 19.05 mm at the bottom), one line per
+    // inconsistency with its whole description growing the line.
+    std::unique_ptr<report::Report> Relatorio;
+    report::Label* QRLEmpresa;
+    report::Label* QRLPeriodo;
+    report::Memo* QRDBDescricao;
+
 private:
+    void criaRelatorio();
     std::string sEmpresaContabil;
     std::string sPeriodoContabil;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The demo database of the host stand-in: the ERP's schemas with two
-// companies, users with rights, customers, order categories, parameters and
+// companies (the first with its logo), users with rights, customers, order categories, parameters and
 // a few days of loads around the day it is made.
 #include "platform/db/SqlSession.h"
 

@@ -6,8 +6,8 @@
 
 namespace grid {
 
-GridExport::GridExport(const TableView& view) : view_(view) {
-    for (const GridColumn* column : view.visibleColumns()) {
+GridExport::GridExport(const TableView& view, bool includeHidden) : view_(view) {
+    for (const GridColumn* column : includeHidden ? view.columns() : view.visibleColumns()) {
         ExportColumn c;
         c.column = column;
         c.fieldName = column->fieldName();

@@ -23,8 +23,9 @@ struct ExportColumn {
 
 class GridExport {
 public:
-    // Takes the visible columns as they are now.
-    explicit GridExport(const TableView& view);
+    // Takes the visible columns as they are now, or every column of the
+    // view in its order, hidden ones too.
+    explicit GridExport(const TableView& view, bool includeHidden = false);
 
     const std::vector<ExportColumn>& columns() const { return columns_; }
     int rowCount() const;

@@ -28,5 +28,26 @@ TEST(DemoData, CreationFailingMidwayLeavesNothingBehind) {
         << "the first demo user was left behind";
 }
 
+TEST(DemoData, FirstCompanyHasItsLogoAsPng) {
+    erp::registerPackages();
+    auto session = oracle::openEmbedded({":memory:", "", ""});
+    erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
+    std::vector<db::BoundParam> none;
+    const db::ResultSet rows =
+        session->execute("SELECT CODIGO_EMPRESA, LOGOTIPO FROM ORVEX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA", none);
+    ASSERT_EQ(rows.rows.size(), 2u);
+    ASSERT_TRUE(std::holds_alternative<db::Blob>(rows.rows[0][1]));
+    const std::string& png = std::get<db::Blob>(rows.rows[0][1]).bytes;
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const auto word = [&](std::size_t at) {
+        return (unsigned(std::uint8_t(png[at])) << 24) | (unsigned(std::uint8_t(png[at + 1])) << 16) |
+               (unsigned(std::uint8_t(png[at + 2])) << 8) | unsigned(std::uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(word(16), 240u);  // width and height of the header chunk
+    EXPECT_EQ(word(20), 80u);
+    EXPECT_TRUE(db::isNull(rows.rows[1][1]));  // the second company has none
+}
+
 }  // namespace
 }  // namespace erp::test

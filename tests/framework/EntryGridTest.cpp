@@ -5,6 +5,8 @@
 #include "erp/demo/DemoData.h"
 #include "framework/C_EntryGrid2.h"
 #include "framework/U_FiltroGlobal.h"
+#include "framework/U_Listagem.h"
+#include "framework/U_Preview.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -19,6 +21,8 @@
 #include "platform/forms/Render.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/oracle/Embedded.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/ReportViewer.h"
 #include "tests/framework/FrameworkDatabase.h"
 
 #include <gtest/gtest.h>
@@ -174,11 +178,20 @@ TEST_F(EntryGrid2, MenuItemsCarryTheirShortcutsAndClickTheirButtons) {
     list->B_Novo->onClick = [&](forms::Component*) { ++clicks; };
     list->Novo1->click();
     EXPECT_EQ(clicks, 1);
-    // Printing arrives with the listing reports: a clear error until then.
-    ui.answer(forms::mrOk);
+    // Printing previews the listing of the grid, titled after the window.
+    std::string title;
+    int pages = 0;
+    ui.onModal("F_Preview", [&](forms::Form& f) {
+        auto& preview = dynamic_cast<TF_Preview&>(f);
+        title = dynamic_cast<TF_Listagem&>(*preview.ppViewer1->report()).QRLabel1->caption();
+        pages = preview.ppViewer1->pageCount();
+        f.close();
+    });
     list->B_Print->setEnabled(true);
     list->Imprime1->click();
-    EXPECT_NE(ui.lastMessage().text.find("ainda não está disponível"), std::string::npos);
+    EXPECT_EQ(title, "Listagem Romaneios");
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(list->Report, nullptr);
 }
 
 TEST_F(EntryGrid2, AFilterWithNothingSetWrapsTheInitialStatement) {
@@ -554,6 +567,16 @@ TEST_F(EntryGrid2, WindowsDrawnToPictures) {
         d.B_Cancela->click();
     });
     list->B_FiltroClick(nullptr);
+    // The listing of the demo loads, with the demo company's logo, in the preview window.
+    exec("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;");
+    ui.onModal("F_Preview", [dir](forms::Form& f) {
+        auto& preview = dynamic_cast<TF_Preview&>(f);
+        forms::renderToPng(f, std::string(dir) + "/TF_Preview_Listagem.png");
+        preview.ppViewer1->pages()->pageImage(0).save(QString::fromStdString(std::string(dir) + "/TF_Listagem.png"));
+        preview.ppViewer1->pages()->writePdf(std::string(dir) + "/TF_Listagem.pdf");
+        f.close();
+    });
+    list->B_PrintClick(nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "framework/C_EntryGrid2.h"
 #include "framework/C_EntryGrid5.h"
 #include "framework/U_FiltroGlobal2.h"
+#include "framework/U_Listagem.h"
+#include "framework/U_Preview.h"
 #include "platform/db/Convert.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/UpdateSql.h"
@@ -175,8 +177,15 @@ TEST_F(EntryGrid5, MenuShortcutsAndTranslatedListingTitle) {
     }
     main.setActiveLanguage(i18n::portuguese);
     EXPECT_EQ(list->B_Sair->caption(), "&Sair");
-    // The listing is not there yet: the print button says so.
-    EXPECT_THROW(list->B_PrintClick(nullptr), db::DatasetError);
+    // Printing previews the listing of the grid, titled with the translated "Listagem " and the caption.
+    std::string title;
+    ui.onModal("F_Preview", [&](forms::Form& f) {
+        auto& preview = dynamic_cast<TF_Preview&>(f);
+        title = dynamic_cast<TF_Listagem5&>(*preview.ppViewer1->report()).QRLabel1->caption();
+        f.close();
+    });
+    list->B_PrintClick(nullptr);
+    EXPECT_EQ(title, "Listagem " + list->caption());
 }
 
 TEST_F(FiltroGlobal2, OkWithoutCriteriaDropsTheWherePartAndKeepsTheOrdering) {
