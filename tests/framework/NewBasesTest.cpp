@@ -21,6 +21,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/i18n/Translator.h"
+#include "platform/report/ReportViewer.h"
 #include "tests/framework/DemoConnection.h"
 
 #include <QHeaderView>
