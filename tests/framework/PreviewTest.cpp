@@ -189,7 +189,9 @@ TEST_F(Preview, TypedPageButtonsZoomPrintAndClose) {
             p.AdrockComboBox1->setFocus();
             p.AdrockComboBox1->setItemIndex(z.index);
             EXPECT_EQ(v.zoomMode(), z.mode) << z.index;
-            if (z.mode == report::ZoomMode::percentage) EXPECT_DOUBLE_EQ(v.scale(), z.percentage / 100.0);
+            if (z.mode == report::ZoomMode::percentage) {
+                EXPECT_DOUBLE_EQ(v.scale(), z.percentage / 100.0);
+            }
             EXPECT_TRUE(p.NumEdit1->focused()) << z.index;  // the focus comes back
         }
         p.Zoom1->click();
