@@ -1,6 +1,7 @@
 #include "framework/C_Single_Form.h"
 
 #include "framework/EnterKey.h"
+#include "framework/FormEvents.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
@@ -17,12 +18,8 @@ TF_Single_Form::TF_Single_Form(forms::Component* owner, std::string name) : TF_G
     Sair1 = new forms::MenuItem(this, PopupMenu3, "Sair1", "&Salir", "Escape");
     setPopupMenu(PopupMenu3);
 
-    onCreate = [this](forms::Component* sender) { FormCreate(sender); };
-    onShow = [this](forms::Component* sender) { FormShow(sender); };
-    onDestroy = [this](forms::Component* sender) { FormDestroy(sender); };
-    onKeyPress = [this](forms::Component* sender, char16_t& key) { FormKeyPress(sender, key); };
-    B_Sair->onClick = [this](forms::Component* sender) { B_SairClick(sender); };
-    Sair1->onClick = [this](forms::Component* sender) { Sair1Click(sender); };
+    connectFormEvents(*this);
+    connectExitEvents(*this);
 }
 
 void TF_Single_Form::FormCreate(forms::Component*) { forms::application().processMessages(); }

@@ -1,6 +1,7 @@
 #include "framework/C_Single_Form5.h"
 
 #include "framework/EnterKey.h"
+#include "framework/FormEvents.h"
 #include "framework/Pictures.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
@@ -20,12 +21,8 @@ TF_Single_Form5::TF_Single_Form5(forms::Component* owner, std::string name) : TF
     Sair1 = new forms::MenuItem(this, PopupMenu3, "Sair1", "&Sair", "Escape");
     setPopupMenu(PopupMenu3);
 
-    onCreate = [this](forms::Component* sender) { FormCreate(sender); };
-    onShow = [this](forms::Component* sender) { FormShow(sender); };
-    onDestroy = [this](forms::Component* sender) { FormDestroy(sender); };
-    onKeyPress = [this](forms::Component* sender, char16_t& key) { FormKeyPress(sender, key); };
-    B_Sair->onClick = [this](forms::Component* sender) { B_SairClick(sender); };
-    Sair1->onClick = [this](forms::Component* sender) { Sair1Click(sender); };
+    connectFormEvents(*this);
+    connectExitEvents(*this);
 }
 
 void TF_Single_Form5::FormCreate(forms::Component*) { forms::application().processMessages(); }
