@@ -1,5 +1,7 @@
 #include "framework/C_EntryGrid2.h"
 
+#include "framework/FormEvents.h"
+#include "framework/ListWindowParts.h"
 #include "framework/Pictures.h"
 #include "framework/U_FiltroGlobal.h"
 #include "framework/U_Listagem.h"
@@ -28,14 +30,6 @@
 
 namespace {
 
-constexpr int kButtonWidth = 70;
-constexpr int kButtonHeight = 40;
-constexpr int kDividerWidth = 8;
-
-const char* const kRightsSql =
-    "SELECT NVL(orvex.pkg_orvex.get_NO_INSERT,0) NO_INSERT, NVL(orvex.pkg_orvex.get_NO_UPDATE,0) NO_UPDATE, "
-    "NVL(orvex.pkg_orvex.get_NO_DELETE,0) NO_DELETE from DUAL";
-
 const char* const kOrderMarker = "/* Clausula ORDER BY */";
 
 std::string quotedName(const std::string& name) {
@@ -45,13 +39,6 @@ std::string quotedName(const std::string& name) {
         quoted += c;
     }
     return quoted + "\"";
-}
-
-// The query behind a grid view's dataset (std::logic_error when it is not one).
-db::Query& queryOf(grid::TableView& view) {
-    auto* query = dynamic_cast<db::Query*>(view.dataset());
-    if (!query) throw std::logic_error("The grid " + view.name() + " does not show a query");
-    return *query;
 }
 
 // Rewrites the query's ordering to `field` followed by `direction`, and
@@ -94,68 +81,43 @@ TF_EntryGrid2::TF_EntryGrid2(forms::Component* owner, std::string name) : forms:
     setPosition(forms::FormPosition::screenCenter);
     setBounds(0, 0, 760, 480);
 
-    PopupMenu1 = new forms::PopupMenu(this, "PopupMenu1");
-    Novo1 = new forms::MenuItem(this, PopupMenu1, "Novo1", "&Novo", "Insert");
-    Altera1 = new forms::MenuItem(this, PopupMenu1, "Altera1", "&Altera", "Alt+Enter");
-    Exclui1 = new forms::MenuItem(this, PopupMenu1, "Exclui1", "&Exclui", "Ctrl+Delete");
-    N1 = new forms::MenuItem(this, PopupMenu1, "N1", "-");
-    Filtro1 = new forms::MenuItem(this, PopupMenu1, "Filtro1", "&Filtro", "Ctrl+F");
-    Imprime1 = new forms::MenuItem(this, PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
-    N2 = new forms::MenuItem(this, PopupMenu1, "N2", "-");
-    Sair1 = new forms::MenuItem(this, PopupMenu1, "Sair1", "&Sair", "Alt+F4");
+    const ListMenu menu = buildListMenu(*this);
+    PopupMenu1 = menu.PopupMenu1;
+    Novo1 = menu.Novo1;
+    Altera1 = menu.Altera1;
+    Exclui1 = menu.Exclui1;
+    N1 = menu.N1;
+    Filtro1 = menu.Filtro1;
+    Imprime1 = menu.Imprime1;
+    N2 = menu.N2;
+    Sair1 = menu.Sair1;
     N3 = new forms::MenuItem(this, PopupMenu1, "N3", "-");
     Permisses1 = new forms::MenuItem(this, PopupMenu1, "Permisses1", "Permissões");
     setPopupMenu(PopupMenu1);
 
-    const ToolBarStrip strip = buildToolBarStrip(*this, kButtonHeight);
+    const ToolBarStrip strip = buildToolBarStrip(*this, kListButtonHeight);
     Panel_ToolBar = strip.Panel_ToolBar;
     Bevel_Panel = strip.Bevel_Panel;
     Panel_TopToolBar = strip.Panel_TopToolBar;
     ToolBar1 = strip.ToolBar1;
 
-    const auto button = [this](const char* name, const char* caption, const char* hint) {
-        auto* b = new forms::SpeedButton(this, ToolBar1, name, caption);
-        b->setHint(hint);
-        b->setFlat(true);
-        b->setBounds(0, 0, kButtonWidth, kButtonHeight);
-        b->setAlign(forms::Align::left);
-        return b;
-    };
-    const auto divider = [this](const char* name) {
-        forms::Panel* d = whitePanel(*this, ToolBar1, name);
-        d->setBounds(0, 0, kDividerWidth, kButtonHeight);
-        d->setAlign(forms::Align::left);
-        return d;
-    };
-    B_Novo = button("B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = button("B_Altera", "&Altera", "Altera o registro corrente");
-    B_Exclui = button("B_Exclui", "&Exclui", "Exclui o registro corrente");
-    ToolButton1 = divider("ToolButton1");
-    B_Filtro = button("B_Filtro", "&Filtro", "Filtra os dados");
-    B_Print = button("B_Print", "&Imprime", "Imprime relatório de conferência");
+    B_Novo = listButton(*this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = listButton(*this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
+    B_Exclui = listButton(*this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
+    ToolButton1 = listDivider(*this, ToolBar1, "ToolButton1");
+    B_Filtro = listButton(*this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
+    B_Print = listButton(*this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
     B_Print->setGlyph(printerGlyph(20));
     B_Print->setGlyphLayout(forms::GlyphLayout::top);
     B_Print->setEnabled(false);
-    ToolButton2 = divider("ToolButton2");
-    B_Sair = button("B_Sair", "&Sair", "Fechar a tela");
+    ToolButton2 = listDivider(*this, ToolBar1, "ToolButton2");
+    B_Sair = listButton(*this, ToolBar1, "B_Sair", "&Sair", "Fechar a tela");
     B_Sair->setGlyph(exitGlyph(20));
     B_Sair->setGlyphLayout(forms::GlyphLayout::top);
 
-    onCreate = [this](forms::Component* sender) { FormCreate(sender); };
-    onShow = [this](forms::Component* sender) { FormShow(sender); };
-    onDestroy = [this](forms::Component* sender) { FormDestroy(sender); };
-    onKeyPress = [this](forms::Component* sender, char16_t& key) { FormKeyPress(sender, key); };
-    B_Altera->onClick = [this](forms::Component* sender) { B_AlteraClick(sender); };
-    B_Exclui->onClick = [this](forms::Component* sender) { B_ExcluiClick(sender); };
-    B_Filtro->onClick = [this](forms::Component* sender) { B_FiltroClick(sender); };
-    B_Print->onClick = [this](forms::Component* sender) { B_PrintClick(sender); };
-    B_Sair->onClick = [this](forms::Component* sender) { B_SairClick(sender); };
-    Novo1->onClick = [this](forms::Component* sender) { Novo1Click(sender); };
-    Altera1->onClick = [this](forms::Component* sender) { Altera1Click(sender); };
-    Exclui1->onClick = [this](forms::Component* sender) { Exclui1Click(sender); };
-    Filtro1->onClick = [this](forms::Component* sender) { Filtro1Click(sender); };
-    Imprime1->onClick = [this](forms::Component* sender) { Imprime1Click(sender); };
-    Sair1->onClick = [this](forms::Component* sender) { Sair1Click(sender); };
+    connectFormEvents(*this);
+    connectListEvents(*this);
+    connectExitEvents(*this);
 }
 
 void TF_EntryGrid2::FormCreate(forms::Component*) {}
@@ -165,14 +127,10 @@ void TF_EntryGrid2::FormShow(forms::Component*) {
     if (MainTableFiltro) SQL_INICIAL_Filtro = MainTableFiltro->sql().text();
     forms::application().processMessages();
 
-    db::Query rights("Q_Direitos");
-    rights.setDatabaseName("Data_Base");
-    rights.sql().add(kRightsSql);
-    rights.open();
-    NO_Insert = rights.fieldByName("NO_INSERT").asInteger() == 1;
-    NO_Update = rights.fieldByName("NO_UPDATE").asInteger() == 1;
-    NO_Delete = rights.fieldByName("NO_DELETE").asInteger() == 1;
-    rights.close();
+    const ListRights rights = readListRights();
+    NO_Insert = rights.NO_Insert;
+    NO_Update = rights.NO_Update;
+    NO_Delete = rights.NO_Delete;
 
     B_Novo->setEnabled(!NO_Insert);
     B_Altera->setCaption(NO_Update ? "&Visualiza" : "&Altera");

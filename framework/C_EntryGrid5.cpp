@@ -4,6 +4,8 @@
 
 #include "dbutil/U_Global_Library.h"
 #include "framework/EnterKey.h"
+#include "framework/FormEvents.h"
+#include "framework/ListWindowParts.h"
 #include "framework/Pictures.h"
 #include "framework/SqlClauses.h"
 #include "framework/U_FiltroGlobal2.h"
@@ -26,24 +28,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-constexpr int kButtonWidth = 70;
-constexpr int kButtonHeight = 40;
-constexpr int kSeparatorWidth = 8;
-
-const char* const kRightsSql =
-    "SELECT NVL(orvex.pkg_orvex.get_NO_INSERT,0) NO_INSERT, NVL(orvex.pkg_orvex.get_NO_UPDATE,0) NO_UPDATE, "
-    "NVL(orvex.pkg_orvex.get_NO_DELETE,0) NO_DELETE from DUAL";
-
-db::Query& queryOf(grid::TableView& view) {
-    auto* query = dynamic_cast<db::Query*>(view.dataset());
-    if (!query) throw std::logic_error("The grid " + view.name() + " does not show a query");
-    return *query;
-}
-
-}  // namespace
-
 TF_EntryGrid5::TF_EntryGrid5(forms::Component* owner, std::string name) : forms::Form(owner, std::move(name)) {
     setCaption("<Inserir um Título>");
     setKeyPreview(true);
@@ -63,51 +47,38 @@ TF_EntryGrid5::TF_EntryGrid5(forms::Component* owner, std::string name) : forms:
     Upd_Criterio = std::make_unique<db::UpdateSql>();
     PreparaCriterios(*Q_Criterio_Filtro2, *Upd_Criterio);
 
-    PopupMenu1 = new forms::PopupMenu(this, "PopupMenu1");
-    Novo1 = new forms::MenuItem(this, PopupMenu1, "Novo1", "&Novo", "Insert");
-    Altera1 = new forms::MenuItem(this, PopupMenu1, "Altera1", "&Altera", "Alt+Enter");
-    Exclui1 = new forms::MenuItem(this, PopupMenu1, "Exclui1", "&Exclui", "Ctrl+Delete");
-    N1 = new forms::MenuItem(this, PopupMenu1, "N1", "-");
-    Filtro1 = new forms::MenuItem(this, PopupMenu1, "Filtro1", "&Filtro", "Ctrl+F");
-    Imprime1 = new forms::MenuItem(this, PopupMenu1, "Imprime1", "&Imprime", "Ctrl+P");
-    N2 = new forms::MenuItem(this, PopupMenu1, "N2", "-");
-    Sair1 = new forms::MenuItem(this, PopupMenu1, "Sair1", "&Sair", "Alt+F4");
+    const ListMenu menu = buildListMenu(*this);
+    PopupMenu1 = menu.PopupMenu1;
+    Novo1 = menu.Novo1;
+    Altera1 = menu.Altera1;
+    Exclui1 = menu.Exclui1;
+    N1 = menu.N1;
+    Filtro1 = menu.Filtro1;
+    Imprime1 = menu.Imprime1;
+    N2 = menu.N2;
+    Sair1 = menu.Sair1;
     setPopupMenu(PopupMenu1);
 
-    const ToolBarStrip strip = buildToolBarStrip(*this, kButtonHeight);
+    const ToolBarStrip strip = buildToolBarStrip(*this, kListButtonHeight);
     Template_Panel1 = strip.Panel_ToolBar;
     Panel_ToolBar = strip.Panel_ToolBar;
     Bevel_Panel = strip.Bevel_Panel;
     Panel_TopToolBar = strip.Panel_TopToolBar;
     ToolBar1 = strip.ToolBar1;
-    const auto button = [this](const char* buttonName, const char* caption, const char* hint) {
-        auto* b = new forms::SpeedButton(this, ToolBar1, buttonName, caption);
-        b->setHint(hint);
-        b->setFlat(true);
-        b->setBounds(0, 0, kButtonWidth, kButtonHeight);
-        b->setAlign(forms::Align::left);
-        return b;
-    };
-    const auto separator = [this](const char* separatorName) {
-        forms::Panel* p = whitePanel(*this, ToolBar1, separatorName);
-        p->setBounds(0, 0, kSeparatorWidth, kButtonHeight);
-        p->setAlign(forms::Align::left);
-        return p;
-    };
-    B_Novo = button("B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = button("B_Altera", "&Altera", "Altera o registro corrente");
-    B_Exclui = button("B_Exclui", "&Exclui", "Exclui o registro corrente");
-    Template_Separator1 = separator("Template_Separator1");
-    B_Localiza = button("B_Localiza", "&Localiza", "Localiza um registro");
-    B_Pesquisa_Principal = button("B_Pesquisa_Principal", "&Pesquisa", "");
+    B_Novo = listButton(*this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = listButton(*this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
+    B_Exclui = listButton(*this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");
+    Template_Separator1 = listDivider(*this, ToolBar1, "Template_Separator1");
+    B_Localiza = listButton(*this, ToolBar1, "B_Localiza", "&Localiza", "Localiza um registro");
+    B_Pesquisa_Principal = listButton(*this, ToolBar1, "B_Pesquisa_Principal", "&Pesquisa", "");
     B_Pesquisa_Principal->setVisible(false);
-    B_Filtro = button("B_Filtro", "&Filtro", "Filtra os dados");
-    Template_Separator2 = separator("Template_Separator2");
-    B_Print = button("B_Print", "&Imprime", "Imprime relatório de conferência");
+    B_Filtro = listButton(*this, ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados");
+    Template_Separator2 = listDivider(*this, ToolBar1, "Template_Separator2");
+    B_Print = listButton(*this, ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência");
     B_Print->setGlyph(printerGlyph(20));
     B_Print->setGlyphLayout(forms::GlyphLayout::top);
-    Template_Separator3 = separator("Template_Separator3");
-    B_Sair = button("B_Sair", "&Sair", "Fechar a janela");
+    Template_Separator3 = listDivider(*this, ToolBar1, "Template_Separator3");
+    B_Sair = listButton(*this, ToolBar1, "B_Sair", "&Sair", "Fechar a janela");
     B_Sair->setGlyph(exitGlyph(20));
     B_Sair->setGlyphLayout(forms::GlyphLayout::top);
 
@@ -128,23 +99,11 @@ TF_EntryGrid5::TF_EntryGrid5(forms::Component* owner, std::string name) : forms:
     t.addProperty("Sair1", "Caption", {"&Sair", "&Salir", "E&xit"});
     t.addText("IDS_0", {"Listagem ", "Listado", "Report"});
 
-    onCreate = [this](forms::Component* sender) { FormCreate(sender); };
-    onShow = [this](forms::Component* sender) { FormShow(sender); };
+    connectFormEvents(*this);
     onClose = [this](forms::Component* sender, forms::CloseAction& action) { FormClose(sender, action); };
-    onDestroy = [this](forms::Component* sender) { FormDestroy(sender); };
-    onKeyPress = [this](forms::Component* sender, char16_t& key) { FormKeyPress(sender, key); };
-    B_Altera->onClick = [this](forms::Component* sender) { B_AlteraClick(sender); };
-    B_Exclui->onClick = [this](forms::Component* sender) { B_ExcluiClick(sender); };
+    connectListEvents(*this);
     B_Localiza->onClick = [this](forms::Component* sender) { B_LocalizaClick(sender); };
-    B_Filtro->onClick = [this](forms::Component* sender) { B_FiltroClick(sender); };
-    B_Print->onClick = [this](forms::Component* sender) { B_PrintClick(sender); };
-    B_Sair->onClick = [this](forms::Component* sender) { B_SairClick(sender); };
-    Novo1->onClick = [this](forms::Component* sender) { Novo1Click(sender); };
-    Altera1->onClick = [this](forms::Component* sender) { Altera1Click(sender); };
-    Exclui1->onClick = [this](forms::Component* sender) { Exclui1Click(sender); };
-    Filtro1->onClick = [this](forms::Component* sender) { Filtro1Click(sender); };
-    Imprime1->onClick = [this](forms::Component* sender) { Imprime1Click(sender); };
-    Sair1->onClick = [this](forms::Component* sender) { Sair1Click(sender); };
+    connectExitEvents(*this);
 }
 
 TF_EntryGrid5::~TF_EntryGrid5() {
@@ -164,14 +123,10 @@ void TF_EntryGrid5::FormShow(forms::Component*) {
     Q_Criterio_Filtro2->open();
     forms::application().processMessages();
 
-    db::Query rights("Q_Direitos");
-    rights.setDatabaseName("Data_Base");
-    rights.sql().add(kRightsSql);
-    rights.open();
-    NO_Insert = rights.fieldByName("NO_INSERT").asInteger() == 1;
-    NO_Update = rights.fieldByName("NO_UPDATE").asInteger() == 1;
-    NO_Delete = rights.fieldByName("NO_DELETE").asInteger() == 1;
-    rights.close();
+    const ListRights rights = readListRights();
+    NO_Insert = rights.NO_Insert;
+    NO_Update = rights.NO_Update;
+    NO_Delete = rights.NO_Delete;
 
     MainTable->open();
     Ativa_Desativa_Botoes();
