@@ -81,16 +81,7 @@ TF_EntryGrid2::TF_EntryGrid2(forms::Component* owner, std::string name) : forms:
     setPosition(forms::FormPosition::screenCenter);
     setBounds(0, 0, 760, 480);
 
-    const ListMenu menu = buildListMenu(*this);
-    PopupMenu1 = menu.PopupMenu1;
-    Novo1 = menu.Novo1;
-    Altera1 = menu.Altera1;
-    Exclui1 = menu.Exclui1;
-    N1 = menu.N1;
-    Filtro1 = menu.Filtro1;
-    Imprime1 = menu.Imprime1;
-    N2 = menu.N2;
-    Sair1 = menu.Sair1;
+    addListMenu(*this);
     N3 = new forms::MenuItem(this, PopupMenu1, "N3", "-");
     Permisses1 = new forms::MenuItem(this, PopupMenu1, "Permisses1", "Permissões");
     setPopupMenu(PopupMenu1);

@@ -47,16 +47,7 @@ TF_EntryGrid5::TF_EntryGrid5(forms::Component* owner, std::string name) : forms:
     Upd_Criterio = std::make_unique<db::UpdateSql>();
     PreparaCriterios(*Q_Criterio_Filtro2, *Upd_Criterio);
 
-    const ListMenu menu = buildListMenu(*this);
-    PopupMenu1 = menu.PopupMenu1;
-    Novo1 = menu.Novo1;
-    Altera1 = menu.Altera1;
-    Exclui1 = menu.Exclui1;
-    N1 = menu.N1;
-    Filtro1 = menu.Filtro1;
-    Imprime1 = menu.Imprime1;
-    N2 = menu.N2;
-    Sair1 = menu.Sair1;
+    addListMenu(*this);
     setPopupMenu(PopupMenu1);
 
     const ToolBarStrip strip = buildToolBarStrip(*this, kListButtonHeight);

@@ -35,6 +35,21 @@ struct ListMenu {
 };
 ListMenu buildListMenu(forms::Form& form);
 
+// Builds the record menu on `window` into its members of the same names.
+template <class Window>
+void addListMenu(Window& window) {
+    const ListMenu menu = buildListMenu(window);
+    window.PopupMenu1 = menu.PopupMenu1;
+    window.Novo1 = menu.Novo1;
+    window.Altera1 = menu.Altera1;
+    window.Exclui1 = menu.Exclui1;
+    window.N1 = menu.N1;
+    window.Filtro1 = menu.Filtro1;
+    window.Imprime1 = menu.Imprime1;
+    window.N2 = menu.N2;
+    window.Sair1 = menu.Sair1;
+}
+
 // A flat toolbar button, left-aligned on `toolBar`.
 forms::SpeedButton* listButton(forms::Form& form, forms::Panel* toolBar, const char* name, const char* caption,
                                const char* hint);
