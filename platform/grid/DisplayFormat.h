@@ -9,6 +9,7 @@
 #include "platform/db/Value.h"
 
 #include <string>
+#include <vector>
 
 namespace grid {
 
@@ -19,6 +20,23 @@ struct NumberSeparators {
 };
 
 inline constexpr NumberSeparators brazilianSeparators{',', '.'};
+
+// One section of a number format, as parsed.
+struct NumberPattern {
+    std::string prefix;  // literal text before the first digit placeholder
+    std::string suffix;  // literal text after it
+    int minInteger = 0;  // '0' placeholders before the decimal point
+    int minFraction = 0;  // '0' placeholders after it
+    int maxFraction = 0;  // '0' and '#' placeholders after it
+    bool grouping = false;
+};
+
+// The sections of a number format, split at the semicolons outside quotes
+// (always at least one, possibly empty).
+std::vector<std::string> splitSections(const std::string& format);
+// One section read: quoted text loses its quotes, an unclosed quote runs to
+// the end of the section.
+NumberPattern parseNumberPattern(const std::string& section);
 
 // A number written with a display format; an empty format gives the plain
 // number with up to 15 significant digits.
