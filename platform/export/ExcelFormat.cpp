@@ -69,38 +69,27 @@ std::string excelDateFormat(const std::string& displayFormat) {
         out += quoted(literal);
         literal.clear();
     };
-    const std::string& format = displayFormat;
-    for (std::size_t i = 0; i < format.size();) {
-        const char c = format[i];
-        if (c == '"' || c == '\'') {
-            const std::size_t end = format.find(c, i + 1);
-            literal += format.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            i = end == std::string::npos ? format.size() : end + 1;
-            continue;
-        }
-        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::size_t run = 1;
-        while (i + run < format.size() && std::tolower(static_cast<unsigned char>(format[i + run])) == letter) ++run;
-        const bool two = run >= 2;
-        std::string code;
-        switch (letter) {
-        case 'd': code = two ? "dd" : "d"; break;
-        case 'm': code = two ? "mm" : "m"; break;  // after an hour Excel reads it as minutes too
-        case 'y': code = run <= 2 ? "yy" : "yyyy"; break;
-        case 'h': code = two ? "hh" : "h"; break;
-        case 'n': code = two ? "mm" : "m"; break;
-        case 's': code = two ? "ss" : "s"; break;
-        case 'z': code = run >= 3 ? "000" : "0"; break;
-        default:
-            if (plainDateLiteral(c) && literal.empty()) out.append(run, c);
-            else literal.append(run, c);
-            i += run;
-            continue;
-        }
-        flushLiteral();
-        out += code;
-        i += run;
-    }
+    grid::scanDateFormat(
+        displayFormat, [&](const std::string& text) { literal += text; },
+        [&](char c, char letter, std::size_t run) {
+            const bool two = run >= 2;
+            std::string code;
+            switch (letter) {
+            case 'd': code = two ? "dd" : "d"; break;
+            case 'm': code = two ? "mm" : "m"; break;  // after an hour Excel reads it as minutes too
+            case 'y': code = run <= 2 ? "yy" : "yyyy"; break;
+            case 'h': code = two ? "hh" : "h"; break;
+            case 'n': code = two ? "mm" : "m"; break;
+            case 's': code = two ? "ss" : "s"; break;
+            case 'z': code = run >= 3 ? "000" : "0"; break;
+            default:
+                if (plainDateLiteral(c) && literal.empty()) out.append(run, c);
+                else literal.append(run, c);
+                return;
+            }
+            flushLiteral();
+            out += code;
+        });
     flushLiteral();
     return out;
 }

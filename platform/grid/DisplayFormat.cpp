@@ -183,38 +183,26 @@ std::string formatDateTime(db::DateTime value, const std::string& format) {
 
     std::string out;
     bool afterHour = false;
-    for (std::size_t i = 0; i < format.size();) {
-        const char c = format[i];
-        if (c == '"' || c == '\'') {
-            const std::size_t end = format.find(c, i + 1);
-            out += format.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            i = end == std::string::npos ? format.size() : end + 1;
-            continue;
-        }
-        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::size_t run = 1;
-        while (i + run < format.size() && std::tolower(static_cast<unsigned char>(format[i + run])) == letter) ++run;
-        const int width = run >= 2 ? 2 : 1;
-        bool hour = false;
-        switch (letter) {
-        case 'd': out += padded(date.day(), width); break;
-        case 'm': out += afterHour ? padded(time.minute(), width) : padded(date.month(), width); break;
-        case 'y': out += run <= 2 ? padded(date.year() % 100, 2) : padded(date.year(), 4); break;
-        case 'h':
-            out += padded(time.hour(), width);
-            hour = true;
-            break;
-        case 'n': out += padded(time.minute(), width); break;
-        case 's': out += padded(time.second(), width); break;
-        case 'z': out += padded(time.msec(), run >= 3 ? 3 : 1); break;
-        default:
-            out.append(run, c);
-            i += run;
-            continue;
-        }
-        afterHour = hour;
-        i += run;
-    }
+    scanDateFormat(
+        format, [&](const std::string& text) { out += text; },
+        [&](char c, char letter, std::size_t run) {
+            const int width = run >= 2 ? 2 : 1;
+            bool hour = false;
+            switch (letter) {
+            case 'd': out += padded(date.day(), width); break;
+            case 'm': out += afterHour ? padded(time.minute(), width) : padded(date.month(), width); break;
+            case 'y': out += run <= 2 ? padded(date.year() % 100, 2) : padded(date.year(), 4); break;
+            case 'h':
+                out += padded(time.hour(), width);
+                hour = true;
+                break;
+            case 'n': out += padded(time.minute(), width); break;
+            case 's': out += padded(time.second(), width); break;
+            case 'z': out += padded(time.msec(), run >= 3 ? 3 : 1); break;
+            default: out.append(run, c); return;
+            }
+            afterHour = hour;
+        });
     return out;
 }
 
