@@ -1,28 +1,13 @@
 #include "platform/export/ExcelFormat.h"
 
+#include "platform/grid/DisplayFormat.h"
+
 #include <cctype>
 #include <cmath>
 #include <vector>
 
 namespace exporting {
 namespace {
-
-std::vector<std::string> splitSections(const std::string& format) {
-    std::vector<std::string> sections(1);
-    char quote = 0;
-    for (char c : format) {
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == ';') {
-            sections.emplace_back();
-            continue;
-        }
-        sections.back() += c;
-    }
-    return sections;
-}
 
 // Literal text as Excel reads it: in double quotes (a double quote inside
 // written as \").
@@ -39,48 +24,21 @@ std::string quoted(const std::string& text) {
 // One number section: the literal text around the placeholders is kept in
 // place, the placeholders are written again from what they ask for.
 std::string numberSection(const std::string& section) {
-    std::string prefix, suffix;
-    int minInteger = 0, minFraction = 0, maxFraction = 0;
-    bool placeholderSeen = false, afterPoint = false, grouping = false;
-    for (std::size_t i = 0; i < section.size(); ++i) {
-        const char c = section[i];
-        std::string& literal = placeholderSeen ? suffix : prefix;
-        if (c == '"' || c == '\'') {
-            const std::size_t end = section.find(c, i + 1);
-            literal += section.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            if (end == std::string::npos) break;
-            i = end;
-        } else if (c == '0' || c == '#') {
-            placeholderSeen = true;
-            if (afterPoint) {
-                ++maxFraction;
-                if (c == '0') minFraction = maxFraction;
-            } else if (c == '0') {
-                ++minInteger;
-            }
-        } else if (c == '.' && !afterPoint) {
-            afterPoint = true;
-            placeholderSeen = true;
-        } else if (c == ',') {
-            grouping = true;
-        } else {
-            literal += c;
-        }
-    }
-    std::string integer(static_cast<std::size_t>(minInteger), '0');
-    if (grouping) {
+    const grid::NumberPattern p = grid::parseNumberPattern(section);
+    std::string integer(static_cast<std::size_t>(p.minInteger), '0');
+    if (p.grouping) {
         if (integer.size() < 4) integer.insert(0, 4 - integer.size(), '#');
         integer.insert(integer.size() - 3, 1, ',');
     } else if (integer.empty()) {
         integer = "#";
     }
-    std::string out = quoted(prefix) + integer;
-    if (maxFraction > 0) {
+    std::string out = quoted(p.prefix) + integer;
+    if (p.maxFraction > 0) {
         out += '.';
-        out.append(static_cast<std::size_t>(minFraction), '0');
-        out.append(static_cast<std::size_t>(maxFraction - minFraction), '#');
+        out.append(static_cast<std::size_t>(p.minFraction), '0');
+        out.append(static_cast<std::size_t>(p.maxFraction - p.minFraction), '#');
     }
-    return out + quoted(suffix);
+    return out + quoted(p.suffix);
 }
 
 // Characters Excel shows as they are in a date format.
@@ -90,7 +48,7 @@ bool plainDateLiteral(char c) { return c == '/' || c == ':' || c == ' ' || c == 
 
 std::string excelNumberFormat(const std::string& displayFormat) {
     if (displayFormat.empty()) return {};
-    const std::vector<std::string> sections = splitSections(displayFormat);
+    const std::vector<std::string> sections = grid::splitSections(displayFormat);
     const std::string first = numberSection(sections[0]);
     if (sections.size() == 1) return first;
     // An empty section shows as the first one (negative numbers with their sign).
@@ -111,38 +69,27 @@ std::string excelDateFormat(const std::string& displayFormat) {
         out += quoted(literal);
         literal.clear();
     };
-    const std::string& format = displayFormat;
-    for (std::size_t i = 0; i < format.size();) {
-        const char c = format[i];
-        if (c == '"' || c == '\'') {
-            const std::size_t end = format.find(c, i + 1);
-            literal += format.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            i = end == std::string::npos ? format.size() : end + 1;
-            continue;
-        }
-        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::size_t run = 1;
-        while (i + run < format.size() && std::tolower(static_cast<unsigned char>(format[i + run])) == letter) ++run;
-        const bool two = run >= 2;
-        std::string code;
-        switch (letter) {
-        case 'd': code = two ? "dd" : "d"; break;
-        case 'm': code = two ? "mm" : "m"; break;  // after an hour Excel reads it as minutes too
-        case 'y': code = run <= 2 ? "yy" : "yyyy"; break;
-        case 'h': code = two ? "hh" : "h"; break;
-        case 'n': code = two ? "mm" : "m"; break;
-        case 's': code = two ? "ss" : "s"; break;
-        case 'z': code = run >= 3 ? "000" : "0"; break;
-        default:
-            if (plainDateLiteral(c) && literal.empty()) out.append(run, c);
-            else literal.append(run, c);
-            i += run;
-            continue;
-        }
-        flushLiteral();
-        out += code;
-        i += run;
-    }
+    grid::scanDateFormat(
+        displayFormat, [&](const std::string& text) { literal += text; },
+        [&](char c, char letter, std::size_t run) {
+            const bool two = run >= 2;
+            std::string code;
+            switch (letter) {
+            case 'd': code = two ? "dd" : "d"; break;
+            case 'm': code = two ? "mm" : "m"; break;  // after an hour Excel reads it as minutes too
+            case 'y': code = run <= 2 ? "yy" : "yyyy"; break;
+            case 'h': code = two ? "hh" : "h"; break;
+            case 'n': code = two ? "mm" : "m"; break;
+            case 's': code = two ? "ss" : "s"; break;
+            case 'z': code = run >= 3 ? "000" : "0"; break;
+            default:
+                if (plainDateLiteral(c) && literal.empty()) out.append(run, c);
+                else literal.append(run, c);
+                return;
+            }
+            flushLiteral();
+            out += code;
+        });
     flushLiteral();
     return out;
 }

@@ -5,8 +5,7 @@
 namespace forms {
 
 RadioButton::RadioButton(Component* owner, Control* parent, std::string name, const std::string& caption)
-    : Control(owner, parent, new QRadioButton(), std::move(name)) {
-    setCaption(caption);
+    : CheckableButton(owner, parent, new QRadioButton(), std::move(name), caption) {
     QObject::connect(button(), &QRadioButton::toggled, button(), [this](bool on) {
         if (on) fire(onClick);
     });
@@ -15,13 +14,6 @@ RadioButton::RadioButton(Component* owner, Control* parent, std::string name, co
 RadioButton::~RadioButton() { quiet(); }
 
 QRadioButton* RadioButton::button() const { return static_cast<QRadioButton*>(widget()); }
-std::string RadioButton::caption() const { return button()->text().toStdString(); }
-void RadioButton::setCaption(const std::string& caption) {
-    button()->setText(QString::fromStdString(caption));
-    button()->adjustSize();
-}
-bool RadioButton::checked() const { return button()->isChecked(); }
-void RadioButton::setChecked(bool checked) { button()->setChecked(checked); }
 
 // A click checks the button; checking runs the click event.
 void RadioButton::doClick() { setChecked(true); }

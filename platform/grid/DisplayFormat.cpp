@@ -14,65 +14,6 @@ namespace grid {
 
 namespace {
 
-// One section of a number format, as parsed.
-struct NumberPattern {
-    std::string prefix;  // literal text before the first digit placeholder
-    std::string suffix;  // literal text after it
-    int minInteger = 0;  // '0' placeholders before the decimal point
-    int minFraction = 0;  // '0' placeholders after it
-    int maxFraction = 0;  // '0' and '#' placeholders after it
-    bool grouping = false;
-};
-
-std::vector<std::string> splitSections(const std::string& format) {
-    std::vector<std::string> sections(1);
-    char quote = 0;
-    for (char c : format) {
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == ';') {
-            sections.emplace_back();
-            continue;
-        }
-        sections.back() += c;
-    }
-    return sections;
-}
-
-NumberPattern parsePattern(const std::string& section) {
-    NumberPattern p;
-    bool placeholderSeen = false;
-    bool afterPoint = false;
-    for (std::size_t i = 0; i < section.size(); ++i) {
-        const char c = section[i];
-        std::string& literal = placeholderSeen ? p.suffix : p.prefix;
-        if (c == '"' || c == '\'') {
-            const std::size_t end = section.find(c, i + 1);
-            literal += section.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            if (end == std::string::npos) break;
-            i = end;
-        } else if (c == '0' || c == '#') {
-            placeholderSeen = true;
-            if (afterPoint) {
-                ++p.maxFraction;
-                if (c == '0') p.minFraction = p.maxFraction;
-            } else if (c == '0') {
-                ++p.minInteger;
-            }
-        } else if (c == '.' && !afterPoint) {
-            afterPoint = true;
-            placeholderSeen = true;
-        } else if (c == ',') {
-            p.grouping = true;
-        } else {
-            literal += c;
-        }
-    }
-    return p;
-}
-
 // The digits of |value| with `decimals` fraction digits, rounded half away
 // from zero on its 15 significant digits (so 2.675 gives "2", "68").
 struct Digits {
@@ -161,18 +102,67 @@ std::string padded(int number, int width) {
 
 }  // namespace
 
+std::vector<std::string> splitSections(const std::string& format) {
+    std::vector<std::string> sections(1);
+    char quote = 0;
+    for (char c : format) {
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == ';') {
+            sections.emplace_back();
+            continue;
+        }
+        sections.back() += c;
+    }
+    return sections;
+}
+
+NumberPattern parseNumberPattern(const std::string& section) {
+    NumberPattern p;
+    bool placeholderSeen = false;
+    bool afterPoint = false;
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const char c = section[i];
+        std::string& literal = placeholderSeen ? p.suffix : p.prefix;
+        if (c == '"' || c == '\'') {
+            const std::size_t end = section.find(c, i + 1);
+            literal += section.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            if (end == std::string::npos) break;
+            i = end;
+        } else if (c == '0' || c == '#') {
+            placeholderSeen = true;
+            if (afterPoint) {
+                ++p.maxFraction;
+                if (c == '0') p.minFraction = p.maxFraction;
+            } else if (c == '0') {
+                ++p.minInteger;
+            }
+        } else if (c == '.' && !afterPoint) {
+            afterPoint = true;
+            placeholderSeen = true;
+        } else if (c == ',') {
+            p.grouping = true;
+        } else {
+            literal += c;
+        }
+    }
+    return p;
+}
+
 std::string formatNumber(double value, const std::string& format, NumberSeparators separators) {
     if (format.empty()) return plainNumber(value, separators);
     const std::vector<std::string> sections = splitSections(format);
     auto section = [&](std::size_t i) -> const std::string& {
         return i < sections.size() && !sections[i].empty() ? sections[i] : sections[0];
     };
-    const NumberPattern positive = parsePattern(section(0));
+    const NumberPattern positive = parseNumberPattern(section(0));
     const bool ownNegative = value < 0 && sections.size() > 1 && !sections[1].empty();
-    const NumberPattern pattern = ownNegative ? parsePattern(sections[1]) : positive;
+    const NumberPattern pattern = ownNegative ? parseNumberPattern(sections[1]) : positive;
     const Digits digits = roundedDigits(value, pattern.maxFraction);
     if (digits.zero()) {
-        const NumberPattern zero = parsePattern(section(2));
+        const NumberPattern zero = parseNumberPattern(section(2));
         return applyPattern(zero, roundedDigits(0, zero.maxFraction), separators);
     }
     const std::string text = applyPattern(pattern, digits, separators);
@@ -193,38 +183,26 @@ std::string formatDateTime(db::DateTime value, const std::string& format) {
 
     std::string out;
     bool afterHour = false;
-    for (std::size_t i = 0; i < format.size();) {
-        const char c = format[i];
-        if (c == '"' || c == '\'') {
-            const std::size_t end = format.find(c, i + 1);
-            out += format.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-            i = end == std::string::npos ? format.size() : end + 1;
-            continue;
-        }
-        const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::size_t run = 1;
-        while (i + run < format.size() && std::tolower(static_cast<unsigned char>(format[i + run])) == letter) ++run;
-        const int width = run >= 2 ? 2 : 1;
-        bool hour = false;
-        switch (letter) {
-        case 'd': out += padded(date.day(), width); break;
-        case 'm': out += afterHour ? padded(time.minute(), width) : padded(date.month(), width); break;
-        case 'y': out += run <= 2 ? padded(date.year() % 100, 2) : padded(date.year(), 4); break;
-        case 'h':
-            out += padded(time.hour(), width);
-            hour = true;
-            break;
-        case 'n': out += padded(time.minute(), width); break;
-        case 's': out += padded(time.second(), width); break;
-        case 'z': out += padded(time.msec(), run >= 3 ? 3 : 1); break;
-        default:
-            out.append(run, c);
-            i += run;
-            continue;
-        }
-        afterHour = hour;
-        i += run;
-    }
+    scanDateFormat(
+        format, [&](const std::string& text) { out += text; },
+        [&](char c, char letter, std::size_t run) {
+            const int width = run >= 2 ? 2 : 1;
+            bool hour = false;
+            switch (letter) {
+            case 'd': out += padded(date.day(), width); break;
+            case 'm': out += afterHour ? padded(time.minute(), width) : padded(date.month(), width); break;
+            case 'y': out += run <= 2 ? padded(date.year() % 100, 2) : padded(date.year(), 4); break;
+            case 'h':
+                out += padded(time.hour(), width);
+                hour = true;
+                break;
+            case 'n': out += padded(time.minute(), width); break;
+            case 's': out += padded(time.second(), width); break;
+            case 'z': out += padded(time.msec(), run >= 3 ? 3 : 1); break;
+            default: out.append(run, c); return;
+            }
+            afterHour = hour;
+        });
     return out;
 }
 

@@ -59,6 +59,12 @@ void refuseSelfValue(const char* property) {
     throw ValueError(QStringLiteral("An object cannot hold itself in %1").arg(QString::fromUtf8(property)));
 }
 
+SchemaText::SchemaText(const QString& text, bool (*valid)(QStringView), const char* kind)
+    : text_(trimmed(text).toString()) {
+    if (!valid(text_))
+        throw ValueError(QStringLiteral("\"%1\" is not an XML Schema %2").arg(text, QString::fromLatin1(kind)));
+}
+
 bool Decimal::isValid(QStringView text) {
     text = trimmed(text);
     qsizetype i = 0;
@@ -70,10 +76,6 @@ bool Decimal::isValid(QStringView text) {
         while (i < text.size() && isDigit(text[i])) ++i, ++count;
     }
     return count > 0 && i == text.size();
-}
-
-Decimal::Decimal(const QString& text) : text_(trimmed(text).toString()) {
-    if (!isValid(text_)) throw ValueError(QStringLiteral("\"%1\" is not an XML Schema decimal").arg(text));
 }
 
 const TypeInfo& Decimal::staticTypeInfo() { return decimalInfo; }
@@ -125,10 +127,6 @@ bool DateTime::isValid(QStringView text) {
         }
     }
     return i == text.size();
-}
-
-DateTime::DateTime(const QString& text) : text_(trimmed(text).toString()) {
-    if (!isValid(text_)) throw ValueError(QStringLiteral("\"%1\" is not an XML Schema dateTime").arg(text));
 }
 
 const TypeInfo& DateTime::staticTypeInfo() { return dateTimeInfo; }

@@ -58,32 +58,37 @@ void refuseSelf(const Remotable* owner, std::vector<std::unique_ptr<T>>& items, 
     if (found) refuseSelfValue(property);
 }
 
-class Decimal final : public Remotable {
+// A value kept as its XML Schema text, surrounding white space dropped.
+class SchemaText : public Remotable {
 public:
-    // The XML Schema decimal text, surrounding white space dropped; throws
-    // ValueError on any other text.
-    explicit Decimal(const QString& text);
-    static const TypeInfo& staticTypeInfo();
-    const TypeInfo& typeInfo() const override { return staticTypeInfo(); }
     const QString& text() const { return text_; }
-    static bool isValid(QStringView text);
+
+protected:
+    // Throws ValueError ("... is not an XML Schema <kind>") when `valid`
+    // refuses the text.
+    SchemaText(const QString& text, bool (*valid)(QStringView), const char* kind);
 
 private:
     QString text_;
 };
 
-class DateTime final : public Remotable {
+class Decimal final : public SchemaText {
+public:
+    // The XML Schema decimal text; throws ValueError on any other text.
+    explicit Decimal(const QString& text) : SchemaText(text, isValid, "decimal") {}
+    static const TypeInfo& staticTypeInfo();
+    const TypeInfo& typeInfo() const override { return staticTypeInfo(); }
+    static bool isValid(QStringView text);
+};
+
+class DateTime final : public SchemaText {
 public:
     // The XML Schema dateTime text ("2024-02-29T13:05:00.5-03:00"), checked
     // for a real calendar date and time; throws ValueError on any other text.
-    explicit DateTime(const QString& text);
+    explicit DateTime(const QString& text) : SchemaText(text, isValid, "dateTime") {}
     static const TypeInfo& staticTypeInfo();
     const TypeInfo& typeInfo() const override { return staticTypeInfo(); }
-    const QString& text() const { return text_; }
     static bool isValid(QStringView text);
-
-private:
-    QString text_;
 };
 
 // An xs:anyType value; it travels with xsi:type, null as xsi:nil.

@@ -84,24 +84,18 @@ void Writer::member(int index, bool value) {
     text(elementNs(m), m.name, formatBoolean(value));
 }
 
-void Writer::member(int index, const Decimal* value) {
-    const Member& m = members_[index];
-    if (!value) {
-        if (parameters_ && !(m.flags & flagNillable))
-            throw WriteError(QStringLiteral("Parameter %1 holds no value and is not nillable").arg(m.name));
-        return nil(elementNs(m), m.name);
-    }
-    text(elementNs(m), m.name, value->text());
-}
+void Writer::member(int index, const Decimal* value) { valueMember(index, value ? &value->text() : nullptr); }
 
-void Writer::member(int index, const DateTime* value) {
+void Writer::member(int index, const DateTime* value) { valueMember(index, value ? &value->text() : nullptr); }
+
+void Writer::valueMember(int index, const QString* value) {
     const Member& m = members_[index];
     if (!value) {
         if (parameters_ && !(m.flags & flagNillable))
             throw WriteError(QStringLiteral("Parameter %1 holds no value and is not nillable").arg(m.name));
         return nil(elementNs(m), m.name);
     }
-    text(elementNs(m), m.name, value->text());
+    text(elementNs(m), m.name, *value);
 }
 
 void Writer::member(int index, const Variant& value) {
@@ -120,14 +114,9 @@ void Writer::writeItem(const Member& m, const QString& ns, const QByteArray& v) 
     text(ns, m.itemName, QString::fromLatin1(v.toBase64()));
 }
 
-void Writer::valueItem(const Member& m, const QString& ns, const Decimal* v) {
+void Writer::valueItem(const Member& m, const QString& ns, const QString* v) {
     if (!v) return nil(ns, m.itemName);
-    text(ns, m.itemName, v->text());
-}
-
-void Writer::valueItem(const Member& m, const QString& ns, const DateTime* v) {
-    if (!v) return nil(ns, m.itemName);
-    text(ns, m.itemName, v->text());
+    text(ns, m.itemName, *v);
 }
 
 void Writer::variant(const QString& ns, const QString& name, const Variant& value) {

@@ -105,12 +105,15 @@ private:
     template <class E>
     requires std::is_enum_v<E>
     void writeItem(const Member& m, const QString& ns, E v) { enumeration(m, static_cast<int>(v), m.itemName, ns); }
-    void writeItem(const Member& m, const QString& ns, const std::unique_ptr<Decimal>& v) { valueItem(m, ns, v.get()); }
-    void writeItem(const Member& m, const QString& ns, const std::unique_ptr<DateTime>& v) {
-        valueItem(m, ns, v.get());
+    void writeItem(const Member& m, const QString& ns, const std::unique_ptr<Decimal>& v) {
+        valueItem(m, ns, v ? &v->text() : nullptr);
     }
-    void valueItem(const Member& m, const QString& ns, const Decimal* v);
-    void valueItem(const Member& m, const QString& ns, const DateTime* v);
+    void writeItem(const Member& m, const QString& ns, const std::unique_ptr<DateTime>& v) {
+        valueItem(m, ns, v ? &v->text() : nullptr);
+    }
+    // A Decimal's or DateTime's text; none is written as xsi:nil.
+    void valueMember(int index, const QString* value);
+    void valueItem(const Member& m, const QString& ns, const QString* value);
     template <class T>
     void writeItem(const Member& m, const QString& ns, const std::unique_ptr<T>& v) {
         object(ns, m.itemName, v.get(), nullptr);
