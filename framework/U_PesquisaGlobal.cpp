@@ -1,6 +1,7 @@
 #include "framework/U_PesquisaGlobal.h"
 
 #include "framework/LookupWindow.h"
+#include "framework/SqlClauses.h"
 #include "framework/ToolBarStrip.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
@@ -28,15 +29,6 @@ namespace {
 
 constexpr int kButtonHeight = 40;
 constexpr int kButtonWidth = 70;
-
-std::string quoted(const std::string& name) {
-    std::string text = "\"";
-    for (char c : name) {
-        if (c == '"') text += '"';
-        text += c;
-    }
-    return text + "\"";
-}
 
 // Without the text's final line break.
 std::string withoutFinalBreak(std::string text) {
@@ -222,7 +214,7 @@ void OrdenaGridPesquisa(grid::TableView& grid, grid::GridColumn& column) {
     condition = withoutFinalBreak(condition);
     ordering = withoutFinalBreak(ordering);
 
-    const std::string field = quoted(column.fieldName());
+    const std::string field = quotedSqlName(column.fieldName());
     std::string text = first;
     if (!db::trimmed(condition).empty()) text += " where " + db::trimmed(condition);
     const std::string ascending = " ASC /* ORDER ASC */";
