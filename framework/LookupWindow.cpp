@@ -49,11 +49,7 @@ LookupWindow::LookupWindow(forms::Component* owner, std::string name, const char
     Panel_TopToolBar = strip.Panel_TopToolBar;
     ToolBar1 = strip.ToolBar1;
     const auto button = [this](const char* buttonName, const char* caption) {
-        auto* b = new forms::SpeedButton(this, ToolBar1, buttonName, caption);
-        b->setFlat(true);
-        b->setBounds(0, 0, kButtonWidth, kButtonHeight);
-        b->setAlign(forms::Align::left);
-        return b;
+        return toolBarButton(*this, ToolBar1, buttonName, caption, kButtonWidth, kButtonHeight);
     };
     B_OK = button("B_OK", "&OK");
     B_Cancela = button("B_Cancela", "&Cancela");

@@ -6,6 +6,7 @@ namespace forms {
 class BevelLine;
 class Form;
 class Panel;
+class SpeedButton;
 }  // namespace forms
 
 struct ToolBarStrip {
@@ -20,3 +21,8 @@ ToolBarStrip buildToolBarStrip(forms::Form& form, int buttonHeight);
 
 // A white panel without bevel.
 forms::Panel* whitePanel(forms::Form& form, forms::Panel* parent, const char* name);
+
+// A flat button `width` by `height` on the strip's button bar, after the
+// buttons already there.
+forms::SpeedButton* toolBarButton(forms::Form& form, forms::Panel* bar, const char* name, const char* caption,
+                                  int width, int height);

@@ -49,16 +49,12 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(forms::Component* owner, std::string name) 
     Bevel_Panel = strip.Bevel_Panel;
     Panel_TopToolBar = strip.Panel_TopToolBar;
     ToolBar1 = strip.ToolBar1;
-    const auto button = [this](forms::Control* parent, const char* buttonName, const char* caption) {
-        auto* b = new forms::SpeedButton(this, parent, buttonName, caption);
-        b->setFlat(true);
-        b->setBounds(0, 0, kButtonWidth, kButtonHeight);
-        b->setAlign(forms::Align::left);
-        return b;
+    const auto button = [this](const char* buttonName, const char* caption) {
+        return toolBarButton(*this, ToolBar1, buttonName, caption, kButtonWidth, kButtonHeight);
     };
-    B_OK = button(ToolBar1, "B_OK", "&OK");
-    B_Cancela = button(ToolBar1, "B_Cancela", "&Cancela");
-    B_Tabela = button(ToolBar1, "B_Tabela", "&Tabela");
+    B_OK = button("B_OK", "&OK");
+    B_Cancela = button("B_Cancela", "&Cancela");
+    B_Tabela = button("B_Tabela", "&Tabela");
     B_Tabela->setVisible(false);
 
     Panel1 = new forms::Panel(this, this, "Panel1");
