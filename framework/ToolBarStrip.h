@@ -19,6 +19,17 @@ struct ToolBarStrip {
 // Builds the strip on `form` for buttons `buttonHeight` high.
 ToolBarStrip buildToolBarStrip(forms::Form& form, int buttonHeight);
 
+// Builds the strip on `window` and keeps its parts in the window's members of
+// the same names.
+template <class Window>
+void placeToolBarStrip(Window& window, int buttonHeight) {
+    const ToolBarStrip strip = buildToolBarStrip(window, buttonHeight);
+    window.Panel_ToolBar = strip.Panel_ToolBar;
+    window.Bevel_Panel = strip.Bevel_Panel;
+    window.Panel_TopToolBar = strip.Panel_TopToolBar;
+    window.ToolBar1 = strip.ToolBar1;
+}
+
 // A white panel without bevel.
 forms::Panel* whitePanel(forms::Form& form, forms::Panel* parent, const char* name);
 

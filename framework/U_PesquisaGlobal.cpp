@@ -44,11 +44,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(forms::Component* owner, std::string name) 
     setBounds(0, 0, 600, 400);
     Query.setDatabaseName("Data_Base");
 
-    const ToolBarStrip strip = buildToolBarStrip(*this, kButtonHeight);
-    Panel_ToolBar = strip.Panel_ToolBar;
-    Bevel_Panel = strip.Bevel_Panel;
-    Panel_TopToolBar = strip.Panel_TopToolBar;
-    ToolBar1 = strip.ToolBar1;
+    placeToolBarStrip(*this, kButtonHeight);
     const auto button = [this](const char* buttonName, const char* caption) {
         return toolBarButton(*this, ToolBar1, buttonName, caption, kButtonWidth, kButtonHeight);
     };
