@@ -10,11 +10,7 @@ TFilter::TFilter(forms::Component* owner, std::string name) : forms::Form(owner,
     setBorderStyle(forms::BorderStyle::single);
     setPosition(forms::FormPosition::screenCenter);
     setKeyPreview(true);
-    const ToolBarStrip strip = buildToolBarStrip(*this, 25);
-    Panel_ToolBar = strip.Panel_ToolBar;
-    Bevel_Panel = strip.Bevel_Panel;
-    Panel_TopToolBar = strip.Panel_TopToolBar;
-    ToolBar1 = strip.ToolBar1;
+    placeToolBarStrip(*this, 25);
     B_OK = new forms::SpeedButton(this, ToolBar1, "B_OK", "&OK");
     B_OK->setBounds(0, 0, 67, 25);
     B_OK->setAlign(forms::Align::left);

@@ -88,11 +88,7 @@ DetailEditorBase::DetailEditorBase(forms::Component* owner, std::string name, Ge
     Exclui1 = new forms::MenuItem(this, PopupMenu2, "Exclui1", "&Exclui", "Ctrl+Delete");
     setPopupMenu(PopupMenu1);
 
-    const ToolBarStrip strip = buildToolBarStrip(*this, 26);
-    Panel_ToolBar = strip.Panel_ToolBar;
-    Bevel_Panel = strip.Bevel_Panel;
-    Panel_TopToolBar = strip.Panel_TopToolBar;
-    ToolBar1 = strip.ToolBar1;
+    placeToolBarStrip(*this, 26);
     auto button = [this](const char* buttonName, const char* caption, const char* hint, forms::Align align) {
         auto* b = new forms::SpeedButton(this, ToolBar1, buttonName, caption);
         b->setHint(hint);

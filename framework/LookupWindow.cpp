@@ -1,5 +1,8 @@
 #include "framework/LookupWindow.h"
 
+#include "framework/SqlClauses.h"
+
+#include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
 #include "platform/db/DatasetError.h"
 #include "platform/db/Field.h"
@@ -11,6 +14,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/RadioButton.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
 
@@ -24,29 +28,11 @@ namespace {
 
 constexpr int kButtonHeight = 40;
 constexpr int kButtonWidth = 70;
-const char* const kWhereMarker = "/* Clausula WHERE */";
-const char* const kOrderMarker = "/* Clausula ORDER BY */";
-
-// Index of the last line holding `marker`, or npos.
-std::size_t lastLineHolding(const std::vector<std::string>& lines, const std::string& marker) {
-    for (std::size_t i = lines.size(); i-- > 0;)
-        if (lines[i].find(marker) != std::string::npos) return i;
-    return std::string::npos;
-}
 
 std::string upper(const std::string& text) { return QString::fromStdString(text).toUpper().toStdString(); }
 std::string lower(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
 
 }  // namespace
-
-std::string quotedFieldName(const std::string& name) {
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
 
 LookupWindow::LookupWindow(forms::Component* owner, std::string name, const char* searchName, const char* searchCaption,
                            const std::vector<std::string>& operators)
@@ -57,17 +43,9 @@ LookupWindow::LookupWindow(forms::Component* owner, std::string name, const char
     setBounds(0, 0, 640, 420);
     Query.setDatabaseName("Data_Base");
 
-    const ToolBarStrip strip = buildToolBarStrip(*this, kButtonHeight);
-    Panel_ToolBar = strip.Panel_ToolBar;
-    Bevel_Panel = strip.Bevel_Panel;
-    Panel_TopToolBar = strip.Panel_TopToolBar;
-    ToolBar1 = strip.ToolBar1;
+    placeToolBarStrip(*this, kButtonHeight);
     const auto button = [this](const char* buttonName, const char* caption) {
-        auto* b = new forms::SpeedButton(this, ToolBar1, buttonName, caption);
-        b->setFlat(true);
-        b->setBounds(0, 0, kButtonWidth, kButtonHeight);
-        b->setAlign(forms::Align::left);
-        return b;
+        return toolBarButton(*this, ToolBar1, buttonName, caption, kButtonWidth, kButtonHeight);
     };
     B_OK = button("B_OK", "&OK");
     B_Cancela = button("B_Cancela", "&Cancela");
@@ -135,6 +113,45 @@ void LookupWindow::setGrid(grid::TableView* view) {
     grid_->onDblClick = [this](forms::Component*) { chooseOk(); };
 }
 
+grid::DataGrid* LookupWindow::createDataGrid(bool hideRowId) {
+    hideRowId_ = hideRowId;
+    auto* view = new grid::DataGrid(this, this, "DBGrid1");
+    view->setReadOnly(true);
+    setGrid(view);
+    view->onTitleClick = [this](grid::TableView&, grid::GridColumn& column) { sortByTitle(column); };
+    Query.afterOpen = [this](db::Dataset&) { buildColumns(hideRowId_); };
+    return view;
+}
+
+db::Value LookupWindow::showOver(const std::string& SQL, const std::string& orderField, int resultField,
+                                 int defaultField, int defaultOperator, pgStyle style) {
+    Query.close();
+    std::vector<std::string> lines = {"SELECT * FROM (", SQL, ")", kClausulaWhere, kClausulaOrderBy};
+    const std::string order = db::trimmed(orderField);
+    if (!order.empty()) lines.push_back("ORDER BY " + quotedSqlName(order));
+    Query.sql().setLines(std::move(lines));
+    const auto closeQuery = core::onScopeExit([this] { Query.close(); });
+    Query.open();
+
+    const bool search = style == pgWordSearch;
+    searchButton_->setVisible(search);
+    Panel1->setVisible(search);
+    Pesquisar1->setEnabled(search);
+    setTag(search ? 1 : 0);
+    if (search) {
+        std::vector<std::string> names;
+        for (const db::Field* f : Query.fields()) names.push_back(f->fieldName());
+        std::vector<std::string> listed;
+        for (const std::string& n : names)
+            if (!(hideRowId_ && db::upperCase(n) == "ROWID")) listed.push_back(n);
+        ComboBox1->setItems(listed);
+        selectDefaults(names, defaultField, defaultOperator);
+    }
+
+    if (showModal() != forms::mrOk) return {};
+    return Query.field(resultField - 1).value();
+}
+
 void LookupWindow::chooseOk() { setModalResult(forms::mrOk); }
 
 void LookupWindow::FormShow(forms::Component*) {
@@ -162,13 +179,12 @@ void LookupWindow::Localiza() {
     if (!readyToSearch()) return;
     forms::HourGlass hourGlass;
     std::vector<std::string> lines = Query.sql().lines();
-    const std::size_t where = lastLineHolding(lines, kWhereMarker);
-    const std::size_t order = lastLineHolding(lines, kOrderMarker);
-    if (where == std::string::npos || order == std::string::npos || order < where)
-        throw db::DatasetError(name() + ": the statement has no search markers");
+    const int where = lastLineHolding(lines, kClausulaWhere);
+    const int order = lastLineHolding(lines, kClausulaOrderBy);
+    if (where < 0 || order < where) throw db::DatasetError(name() + ": the statement has no search markers");
     lines.erase(lines.begin() + std::ptrdiff_t(where), lines.begin() + std::ptrdiff_t(order));
 
-    const std::string field = quotedFieldName(ComboBox1->text());
+    const std::string field = quotedSqlName(ComboBox1->text());
     std::string expression = field;
     std::string value = Word_Search->text();
     if (RadioMaiuscula->checked()) {
@@ -178,7 +194,8 @@ void LookupWindow::Localiza() {
         expression = "Lower(" + field + ")";
         value = lower(value);
     }
-    std::vector<std::string> added = {kWhereMarker, "WHERE " + expression + " " + Predicado(ComboBox2->text(), value)};
+    std::vector<std::string> added = {kClausulaWhere,
+                                      "WHERE " + expression + " " + Predicado(ComboBox2->text(), value)};
     for (std::string& extra : extraConditions()) added.push_back(std::move(extra));
     lines.insert(lines.begin() + std::ptrdiff_t(where), added.begin(), added.end());
 
@@ -195,10 +212,10 @@ void LookupWindow::Localiza() {
 void LookupWindow::sortByTitle(grid::GridColumn& column) {
     forms::HourGlass hourGlass;
     std::vector<std::string> lines = Query.sql().lines();
-    const std::size_t order = lastLineHolding(lines, kOrderMarker);
-    if (order != std::string::npos) lines.erase(lines.begin() + std::ptrdiff_t(order), lines.end());
-    lines.push_back(kOrderMarker);
-    lines.push_back("ORDER BY " + quotedFieldName(column.fieldName()));
+    const int order = lastLineHolding(lines, kClausulaOrderBy);
+    if (order >= 0) lines.erase(lines.begin() + std::ptrdiff_t(order), lines.end());
+    lines.push_back(kClausulaOrderBy);
+    lines.push_back("ORDER BY " + quotedSqlName(column.fieldName()));
     Query.close();
     Query.sql().setLines(std::move(lines));
     Query.open();

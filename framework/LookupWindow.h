@@ -8,6 +8,7 @@
 #include "framework/ToolBarStrip.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/Value.h"
 #include "platform/forms/Form.h"
 
 #include <string>
@@ -26,6 +27,7 @@ class RadioButton;
 class SpeedButton;
 }  // namespace forms
 namespace grid {
+class DataGrid;
 class GridColumn;
 class TableView;
 }  // namespace grid
@@ -77,6 +79,17 @@ protected:
 
     // Descendants create their grid and hand it over here.
     void setGrid(grid::TableView* view);
+    // Creates the plain read-only grid, hands it over and sorts it by the
+    // clicked title; its columns follow the query's fields, ROWID ones left
+    // out (of the columns and of the search's field list) when `hideRowId`.
+    grid::DataGrid* createDataGrid(bool hideRowId);
+    // Opens `SQL` wrapped for the search (ordered by `orderField` when given),
+    // readies the search panel for `style`, shows the window and returns
+    // column `resultField` (from 1) of the row chosen with OK, else Null.
+    // `defaultField` and `defaultOperator` preset the search as in
+    // selectDefaults. The query is closed afterwards.
+    db::Value showOver(const std::string& SQL, const std::string& orderField, int resultField, int defaultField,
+                       int defaultOperator, pgStyle style);
     grid::TableView* gridView() const { return grid_; }
     forms::SpeedButton* searchButton() const { return searchButton_; }
 
@@ -103,11 +116,9 @@ protected:
 private:
     grid::TableView* grid_ = nullptr;
     forms::SpeedButton* searchButton_ = nullptr;
+    bool hideRowId_ = false;
 };
 
 // Sets the width of every shown column to its title and the texts of its
 // first rows, up to `maxWidth`.
 void fitColumnsToContents(grid::TableView& view, int maxWidth = 360);
-
-// The same name between double quotes, any double quote in it doubled.
-std::string quotedFieldName(const std::string& name);

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include <exception>
+#include <utility>
 
 std::string quotedSqlName(const std::string& name) {
     std::string out = "\"";
@@ -55,6 +56,16 @@ void reopenWith(db::Query& query, const std::vector<std::string>& lines) {
         }
         std::rethrow_exception(error);
     }
+}
+
+std::string canonicalSqlNumber(std::string whole, std::string fraction, bool negative) {
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    if (whole.empty()) whole = "0";
+    std::string out = whole;
+    if (!fraction.empty()) out += "." + fraction;
+    if (negative && out != "0") out = "-" + out;
+    return out;
 }
 
 bool sqlShortDate(const std::string& typed, std::string& out) {
@@ -115,11 +126,6 @@ bool sqlNumber(const std::string& typed, std::string& out) {
         while (digit(i)) fraction += text[i++];
     }
     if (i != text.size() || (whole.empty() && fraction.empty())) return false;
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    if (whole.empty()) whole = "0";
-    out = whole;
-    if (!fraction.empty()) out += "." + fraction;
-    if (negative && out != "0") out = "-" + out;
+    out = canonicalSqlNumber(std::move(whole), std::move(fraction), negative);
     return true;
 }

@@ -29,6 +29,10 @@ void reopenWith(db::Query& query, const std::vector<std::string>& lines);
 // A date in the library's short format (d/m/yyyy, or a two-digit year)
 // written as dd/mm/yyyy; false when it is no date of the calendar.
 bool sqlShortDate(const std::string& typed, std::string& out);
+// The number with the digits `whole` before and `fraction` after the decimal
+// point written canonically for SQL: no leading or trailing zeros, a point
+// only before a fraction, no sign on zero ("-007", "50" -> "-7.5").
+std::string canonicalSqlNumber(std::string whole, std::string fraction, bool negative);
 // A number typed with the library's separators (decimal comma, thousands
 // points in groups of three: "-1.234,50") written canonically for SQL
 // ("-1234.5"); false when the text is no such number.

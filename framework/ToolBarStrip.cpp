@@ -1,6 +1,7 @@
 #include "framework/ToolBarStrip.h"
 
 #include "platform/forms/BevelLine.h"
+#include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
 #include "platform/forms/Form.h"
 
@@ -36,4 +37,13 @@ ToolBarStrip buildToolBarStrip(forms::Form& form, int buttonHeight) {
     strip.ToolBar1->setBounds(0, 0, form.width(), buttonHeight);
     strip.ToolBar1->setAlign(forms::Align::top);
     return strip;
+}
+
+forms::SpeedButton* toolBarButton(forms::Form& form, forms::Panel* bar, const char* name, const char* caption,
+                                  int width, int height) {
+    auto* button = new forms::SpeedButton(&form, bar, name, caption);
+    button->setFlat(true);
+    button->setBounds(0, 0, width, height);
+    button->setAlign(forms::Align::left);
+    return button;
 }

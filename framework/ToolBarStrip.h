@@ -6,6 +6,7 @@ namespace forms {
 class BevelLine;
 class Form;
 class Panel;
+class SpeedButton;
 }  // namespace forms
 
 struct ToolBarStrip {
@@ -18,5 +19,21 @@ struct ToolBarStrip {
 // Builds the strip on `form` for buttons `buttonHeight` high.
 ToolBarStrip buildToolBarStrip(forms::Form& form, int buttonHeight);
 
+// Builds the strip on `window` and keeps its parts in the window's members of
+// the same names.
+template <class Window>
+void placeToolBarStrip(Window& window, int buttonHeight) {
+    const ToolBarStrip strip = buildToolBarStrip(window, buttonHeight);
+    window.Panel_ToolBar = strip.Panel_ToolBar;
+    window.Bevel_Panel = strip.Bevel_Panel;
+    window.Panel_TopToolBar = strip.Panel_TopToolBar;
+    window.ToolBar1 = strip.ToolBar1;
+}
+
 // A white panel without bevel.
 forms::Panel* whitePanel(forms::Form& form, forms::Panel* parent, const char* name);
+
+// A flat button `width` by `height` on the strip's button bar, after the
+// buttons already there.
+forms::SpeedButton* toolBarButton(forms::Form& form, forms::Panel* bar, const char* name, const char* caption,
+                                  int width, int height);

@@ -18,35 +18,17 @@
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
 const char* const kDesc = " desc";
-const char* const kOrderMarker = "/* Clausula ORDER BY */";
 
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 bool blank(const std::string& text) { return db::trimmed(text).empty(); }
-
-std::string quotedText(const std::string& value) {
-    std::string out = "'";
-    for (char c : value) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-
-std::string quotedName(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
 
 // A name in double quotes (inner quotes doubled) without them; other text as it is.
 std::string unquotedName(const std::string& text) {
@@ -83,12 +65,7 @@ bool canonicalNumber(const std::string& typed, std::string& out) {
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) fraction += text[i++];
     }
     if (i != text.size() || (whole.empty() && fraction.empty())) return false;
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    if (whole.empty()) whole = "0";
-    out = whole;
-    if (!fraction.empty()) out += "." + fraction;
-    if (negative && out != "0") out = "-" + out;
+    out = canonicalSqlNumber(std::move(whole), std::move(fraction), negative);
     return true;
 }
 
@@ -251,12 +228,12 @@ bool TF_FiltroGlobal::runOk() {
     std::string order;
     for (const std::string& item : ListFieldOrderSelect->items()) {
         std::string written;
-        if (endsWith(item, kDesc)) written = quotedName(item.substr(0, item.size() - 5)) + kDesc;
-        else written = plainName(item) ? item : quotedName(item);
+        if (endsWith(item, kDesc)) written = quotedSqlName(item.substr(0, item.size() - 5)) + kDesc;
+        else written = plainName(item) ? item : quotedSqlName(item);
         order += (order.empty() ? "" : ",") + written;
     }
     const std::string select = "SELECT * FROM ( " + SQL_MAINTABLE + ") X";
-    const std::string orderBy = order.empty() ? std::string() : std::string(kOrderMarker) + " order by " + order;
+    const std::string orderBy = order.empty() ? std::string() : std::string(kClausulaOrderBy) + " order by " + order;
     ResultCommand = select + (condition.empty() ? "" : " where " + condition) + orderBy;
     SQLCommand = select + (condition.empty() ? " where 1 = 0" : " where " + condition + " and 1 = 0") + orderBy;
 
@@ -320,7 +297,7 @@ const db::Field* TF_FiltroGlobal::selectedField() const {
 bool TF_FiltroGlobal::formatValue(const db::Field& field, const std::string& value, std::string& out) const {
     switch (field.dataType()) {
     case db::DataType::String:
-    case db::DataType::Memo: out = quotedText(value); return true;
+    case db::DataType::Memo: out = quotedSqlText(value); return true;
     case db::DataType::Date:
     case db::DataType::DateTime:
         if (sqlShortDate(value, out)) {
@@ -350,7 +327,7 @@ void TF_FiltroGlobal::compare(const char* caption, const char* op) {
     if (Valor.empty()) return;
     std::string formatted;
     if (!formatValue(*field, Valor, formatted)) return;
-    append(" " + quotedName(field->fieldName()) + " " + op + " " + formatted);
+    append(" " + quotedSqlName(field->fieldName()) + " " + op + " " + formatted);
 }
 
 void TF_FiltroGlobal::like(const char* caption, bool percentBefore, bool percentAfter) {
@@ -361,7 +338,7 @@ void TF_FiltroGlobal::like(const char* caption, bool percentBefore, bool percent
     const std::string text = db::trimmed(Valor);
     if (text.empty()) return;
     const std::string pattern = std::string(percentBefore ? "%" : "") + text + (percentAfter ? "%" : "");
-    append(" " + quotedName(field->fieldName()) + " like " + quotedText(pattern));
+    append(" " + quotedSqlName(field->fieldName()) + " like " + quotedSqlText(pattern));
 }
 
 void TF_FiltroGlobal::between() {
@@ -376,5 +353,5 @@ void TF_FiltroGlobal::between() {
     Valor = last;
     std::string from, to;
     if (!formatValue(*field, first, from) || !formatValue(*field, last, to)) return;
-    append(" " + quotedName(field->fieldName()) + " BETWEEN " + from + " AND " + to);
+    append(" " + quotedSqlName(field->fieldName()) + " BETWEEN " + from + " AND " + to);
 }

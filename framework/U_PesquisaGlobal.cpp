@@ -1,6 +1,7 @@
 #include "framework/U_PesquisaGlobal.h"
 
 #include "framework/LookupWindow.h"
+#include "framework/SqlClauses.h"
 #include "framework/ToolBarStrip.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
@@ -29,15 +30,6 @@ namespace {
 constexpr int kButtonHeight = 40;
 constexpr int kButtonWidth = 70;
 
-std::string quoted(const std::string& name) {
-    std::string text = "\"";
-    for (char c : name) {
-        if (c == '"') text += '"';
-        text += c;
-    }
-    return text + "\"";
-}
-
 // Without the text's final line break.
 std::string withoutFinalBreak(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -52,21 +44,13 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(forms::Component* owner, std::string name) 
     setBounds(0, 0, 600, 400);
     Query.setDatabaseName("Data_Base");
 
-    const ToolBarStrip strip = buildToolBarStrip(*this, kButtonHeight);
-    Panel_ToolBar = strip.Panel_ToolBar;
-    Bevel_Panel = strip.Bevel_Panel;
-    Panel_TopToolBar = strip.Panel_TopToolBar;
-    ToolBar1 = strip.ToolBar1;
-    const auto button = [this](forms::Control* parent, const char* buttonName, const char* caption) {
-        auto* b = new forms::SpeedButton(this, parent, buttonName, caption);
-        b->setFlat(true);
-        b->setBounds(0, 0, kButtonWidth, kButtonHeight);
-        b->setAlign(forms::Align::left);
-        return b;
+    placeToolBarStrip(*this, kButtonHeight);
+    const auto button = [this](const char* buttonName, const char* caption) {
+        return toolBarButton(*this, ToolBar1, buttonName, caption, kButtonWidth, kButtonHeight);
     };
-    B_OK = button(ToolBar1, "B_OK", "&OK");
-    B_Cancela = button(ToolBar1, "B_Cancela", "&Cancela");
-    B_Tabela = button(ToolBar1, "B_Tabela", "&Tabela");
+    B_OK = button("B_OK", "&OK");
+    B_Cancela = button("B_Cancela", "&Cancela");
+    B_Tabela = button("B_Tabela", "&Tabela");
     B_Tabela->setVisible(false);
 
     Panel1 = new forms::Panel(this, this, "Panel1");
@@ -222,7 +206,7 @@ void OrdenaGridPesquisa(grid::TableView& grid, grid::GridColumn& column) {
     condition = withoutFinalBreak(condition);
     ordering = withoutFinalBreak(ordering);
 
-    const std::string field = quoted(column.fieldName());
+    const std::string field = quotedSqlName(column.fieldName());
     std::string text = first;
     if (!db::trimmed(condition).empty()) text += " where " + db::trimmed(condition);
     const std::string ascending = " ASC /* ORDER ASC */";

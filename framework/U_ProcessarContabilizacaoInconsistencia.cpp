@@ -12,6 +12,18 @@
 
 #include <stdexcept>
 
+namespace {
+
+// The report text item at the given bounds, in `font`.
+template <class Text>
+Text& placed(Text& item, int left, int top, int width, int height, const report::Font& font) {
+    item.setBounds(left, top, width, height);
+    item.setFont(font);
+    return item;
+}
+
+}  // namespace
+
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(forms::Component* owner,
                                                                                    std::string name)
     : TF_Single_Form5(owner, std::move(name)) {
@@ -85,22 +97,13 @@ void TF_ProcessarContabilizacaoInconsistencia::criaRelatorio() {
     Band& cabecalho = r.addBand(BandKind::pageHeader, "PageHeaderBand1");
     cabecalho.setHeight(76);
     const int largura = cabecalho.width();
-    Label& titulo = cabecalho.add<Label>("QRLabel1", "Relação Inconsistências Contabilização");
-    titulo.setBounds(0, 0, largura, 26);
-    titulo.setAlignment(Alignment::center);
-    titulo.setFont(Font::points(14, true));
-    Label& empresa = cabecalho.add<Label>("QRLabel2", "Empresa:");
-    empresa.setBounds(0, 34, 60, 16);
-    empresa.setFont(negrito);
-    QRLEmpresa = &cabecalho.add<Label>("QRLEmpresa");
-    QRLEmpresa->setBounds(62, 34, 500, 16);
-    QRLEmpresa->setFont(normal);
-    Label& periodo = cabecalho.add<Label>("QRLabel3", "Período:");
-    periodo.setBounds(0, 52, 60, 16);
-    periodo.setFont(negrito);
-    QRLPeriodo = &cabecalho.add<Label>("QRLPeriodo");
-    QRLPeriodo->setBounds(62, 52, 300, 16);
-    QRLPeriodo->setFont(normal);
+    placed(cabecalho.add<Label>("QRLabel1", "Relação Inconsistências Contabilização"), 0, 0, largura, 26,
+           Font::points(14, true))
+        .setAlignment(Alignment::center);
+    placed(cabecalho.add<Label>("QRLabel2", "Empresa:"), 0, 34, 60, 16, negrito);
+    QRLEmpresa = &placed(cabecalho.add<Label>("QRLEmpresa"), 62, 34, 500, 16, normal);
+    placed(cabecalho.add<Label>("QRLabel3", "Período:"), 0, 52, 60, 16, negrito);
+    QRLPeriodo = &placed(cabecalho.add<Label>("QRLPeriodo"), 62, 52, 300, 16, normal);
     cabecalho.add<Line>("QRShape1").setBounds(0, 70, largura, 4);
 
     struct Coluna {
@@ -118,19 +121,14 @@ void TF_ProcessarContabilizacaoInconsistencia::criaRelatorio() {
     detalhe.setHeight(17);
     for (const Coluna& c : colunas) {
         const int width = c.width > 0 ? c.width : largura - c.left;
-        Label& l = titulos.add<Label>(std::string("QRL") + c.campo, c.titulo);
-        l.setBounds(c.left, 2, width, 16);
-        l.setFont(negrito);
+        placed(titulos.add<Label>(std::string("QRL") + c.campo, c.titulo), c.left, 2, width, 16, negrito);
         if (std::string(c.campo) == "DESCRICAO_ERRO") {
-            QRDBDescricao = &detalhe.add<Memo>("QRDBDescricao", c.campo);
-            QRDBDescricao->setBounds(c.left, 1, width, 15);
-            QRDBDescricao->setFont(normal);
+            QRDBDescricao = &placed(detalhe.add<Memo>("QRDBDescricao", c.campo), c.left, 1, width, 15, normal);
             QRDBDescricao->setGrowing(true);
             continue;
         }
-        DataText& d = detalhe.add<DataText>(std::string("QRDB") + c.campo, c.campo);
-        d.setBounds(c.left, 1, width, 15);
-        d.setFont(normal);
+        DataText& d =
+            placed(detalhe.add<DataText>(std::string("QRDB") + c.campo, c.campo), c.left, 1, width, 15, normal);
         if (std::string(c.campo) == "DATA")
             d.textOf = [](const db::Field& f) { return grid::formatValue(f.value(), f.dataType(), "dd/mm/yyyy"); };
     }
@@ -139,21 +137,11 @@ void TF_ProcessarContabilizacaoInconsistencia::criaRelatorio() {
     Band& rodape = r.addBand(BandKind::pageFooter, "PageFooterBand1");
     rodape.setHeight(24);
     rodape.add<Line>("QRShape3").setBounds(0, 0, largura, 4);
-    Label& produto = rodape.add<Label>("QRLabel4", "ORVEX ERP");
-    produto.setBounds(0, 6, 240, 15);
-    produto.setFont(negrito);
-    Label& emissao = rodape.add<Label>("QRLabel5", "Emissão:");
-    emissao.setBounds(430, 6, 52, 15);
-    emissao.setFont(normal);
-    SystemData& data = rodape.add<SystemData>("QRSysData1", SystemData::Kind::dateTime);
-    data.setBounds(484, 6, 130, 15);
-    data.setFont(normal);
-    Label& pagina = rodape.add<Label>("QRLabel6", "Pag.:");
-    pagina.setBounds(640, 6, 36, 15);
-    pagina.setFont(normal);
-    SystemData& numero = rodape.add<SystemData>("QRSysData2", SystemData::Kind::pageNumber);
-    numero.setBounds(678, 6, largura - 678, 15);
-    numero.setFont(normal);
+    placed(rodape.add<Label>("QRLabel4", "ORVEX ERP"), 0, 6, 240, 15, negrito);
+    placed(rodape.add<Label>("QRLabel5", "Emissão:"), 430, 6, 52, 15, normal);
+    placed(rodape.add<SystemData>("QRSysData1", SystemData::Kind::dateTime), 484, 6, 130, 15, normal);
+    placed(rodape.add<Label>("QRLabel6", "Pag.:"), 640, 6, 36, 15, normal);
+    placed(rodape.add<SystemData>("QRSysData2", SystemData::Kind::pageNumber), 678, 6, largura - 678, 15, normal);
 
     r.onBeforePrint = [this](Report& sender) { RelatorioBeforePrint(sender); };
 }
