@@ -86,11 +86,7 @@ TF_EntryGrid2::TF_EntryGrid2(forms::Component* owner, std::string name) : forms:
     Permisses1 = new forms::MenuItem(this, PopupMenu1, "Permisses1", "Permissões");
     setPopupMenu(PopupMenu1);
 
-    const ToolBarStrip strip = buildToolBarStrip(*this, kListButtonHeight);
-    Panel_ToolBar = strip.Panel_ToolBar;
-    Bevel_Panel = strip.Bevel_Panel;
-    Panel_TopToolBar = strip.Panel_TopToolBar;
-    ToolBar1 = strip.ToolBar1;
+    placeToolBarStrip(*this, kListButtonHeight);
 
     B_Novo = listButton(*this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
     B_Altera = listButton(*this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");

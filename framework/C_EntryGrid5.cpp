@@ -50,12 +50,8 @@ TF_EntryGrid5::TF_EntryGrid5(forms::Component* owner, std::string name) : forms:
     addListMenu(*this);
     setPopupMenu(PopupMenu1);
 
-    const ToolBarStrip strip = buildToolBarStrip(*this, kListButtonHeight);
-    Template_Panel1 = strip.Panel_ToolBar;
-    Panel_ToolBar = strip.Panel_ToolBar;
-    Bevel_Panel = strip.Bevel_Panel;
-    Panel_TopToolBar = strip.Panel_TopToolBar;
-    ToolBar1 = strip.ToolBar1;
+    placeToolBarStrip(*this, kListButtonHeight);
+    Template_Panel1 = Panel_ToolBar;
     B_Novo = listButton(*this, ToolBar1, "B_Novo", "&Novo", "Cria um novo registro");
     B_Altera = listButton(*this, ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente");
     B_Exclui = listButton(*this, ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente");

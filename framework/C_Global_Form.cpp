@@ -7,11 +7,7 @@ TF_Global_Form::TF_Global_Form(forms::Component* owner, std::string name) : form
     setCaption("<Inserir um Título>");
     setBorderStyle(forms::BorderStyle::single);
     setPosition(forms::FormPosition::screenCenter);
-    const ToolBarStrip strip = buildToolBarStrip(*this, 26);
-    Panel_ToolBar = strip.Panel_ToolBar;
-    Bevel_Panel = strip.Bevel_Panel;
-    Panel_TopToolBar = strip.Panel_TopToolBar;
-    ToolBar1 = strip.ToolBar1;
+    placeToolBarStrip(*this, 26);
 }
 
 void TF_Global_Form::B_SairClick(forms::Component*) { close(); }

@@ -13,11 +13,7 @@ TF_Global_Form5::TF_Global_Form5(forms::Component* owner, std::string name) : fo
     setCaption("<Inserir um Título>");
     setBorderStyle(forms::BorderStyle::single);
     setPosition(forms::FormPosition::screenCenter);
-    const ToolBarStrip strip = buildToolBarStrip(*this, kButtonHeight);
-    Panel_ToolBar = strip.Panel_ToolBar;
-    Bevel_Panel = strip.Bevel_Panel;
-    Panel_TopToolBar = strip.Panel_TopToolBar;
-    ToolBar1 = strip.ToolBar1;
+    placeToolBarStrip(*this, kButtonHeight);
     Panel_Separator_1 = whitePanel(*this, Panel_ToolBar, "Panel_Separator_1");
     Panel_Separator_1->setBounds(0, 0, width(), kSeparatorHeight);
     Panel_Separator_1->setAlign(forms::Align::bottom);
