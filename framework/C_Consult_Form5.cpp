@@ -24,6 +24,8 @@ TF_Consult_Form5::TF_Consult_Form5(forms::Component* owner, std::string name)
     B_Localiza = button("B_Localiza", "&Localizar", "Localiza um registro");
     b_detalhe = button("b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado");
     b_imprime = button("b_imprime", "&Imprime", "Imprimir os dados da consulta");
+    B_Localiza->setGlyph(previewGlyph(20));
+    b_detalhe->setGlyph(detailsGlyph(20));
     b_imprime->setGlyph(printerGlyph(20));
     b_grafico = button("b_grafico", "&Gráfico", "Exibir o gráfico da consulta");
     b_grafico->setVisible(false);

@@ -309,9 +309,9 @@ TF_Print_Form5::TF_Print_Form5(forms::Component* owner, std::string name) : TF_G
         return b;
     };
     B_Visualiza =
-        button("B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo", printerGlyph(20), forms::Align::left);
+        button("B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo", previewGlyph(20), forms::Align::left);
     B_Imprime = button("B_Imprime", "&Imprime", "Imprimir o relatório", printerGlyph(20), forms::Align::left);
-    B_Exportar = button("B_Exportar", "E&xportar", "", QImage(), forms::Align::left);
+    B_Exportar = button("B_Exportar", "E&xportar", "", saveGlyph(20), forms::Align::left);
     B_Exportar->setVisible(false);
     B_Envia = button("B_Envia", "&Envia", "Enviar E-mail", QImage(), forms::Align::left);
     B_Envia->setVisible(false);

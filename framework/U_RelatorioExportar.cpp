@@ -1,6 +1,7 @@
 #include "framework/U_RelatorioExportar.h"
 
 #include "framework/FormEvents.h"
+#include "framework/Pictures.h"
 #include "framework/U_Print_Form5.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
@@ -18,6 +19,10 @@ TF_RelatorioExportar::TF_RelatorioExportar(forms::Component* owner, std::string 
     setBounds(0, 0, 440, 170);
     B_Localiza->setCaption("&Salvar");
     B_Localiza->setHint("Salvar");
+    B_Localiza->setGlyph(saveGlyph(20));
+    // Only saving applies to an export.
+    b_detalhe->setVisible(false);
+    b_imprime->setVisible(false);
     Label1 = new forms::Label(this, this, "Label1", "Caminho");
     Label1->setBounds(12, 78, 60, 16);
     caminho = new forms::Edit(this, this, "caminho");

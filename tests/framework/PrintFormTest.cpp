@@ -13,6 +13,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Edit.h"
+#include "platform/forms/Label.h"
 #include "platform/forms/PrintDialog.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/ScriptError.h"
@@ -21,6 +22,7 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
 #include "platform/report/Report.h"
+#include "tests/framework/DemoConnection.h"
 #include "tests/framework/FrameworkDatabase.h"
 #include "tests/platform/export/WorkbookReader.h"
 
@@ -382,6 +384,7 @@ TEST_F(PrintForm, ExportDialogChecksThePathAndExportsInTheChosenFormat) {
         auto& w = dynamic_cast<TF_RelatorioExportar&>(window);
         EXPECT_EQ(w.caption(), "Exportar");
         EXPECT_EQ(w.B_Localiza->caption(), "&Salvar");
+        EXPECT_FALSE(w.b_detalhe->visible() || w.b_imprime->visible());
         EXPECT_EQ(w.cxComboFormaExportar->text(), "Excel");
         EXPECT_NE(F_Print_Form5, nullptr);
         EXPECT_NE(F_Print_Form5, form);
@@ -442,18 +445,55 @@ TEST_F(PrintForm, ConsultBaseButtonsAndTitleSort) {
     forms::Component::destroy(consult);
 }
 
-// Draws a print window and the export dialog when ORVEX_SCREENS names a folder.
-TEST_F(PrintForm, WindowsDrawnToPicture) {
+// A print-parameter window over the demo loads: the load to print and its date.
+class LoadPrintWindow : public TF_Print_Form5 {
+public:
+    explicit LoadPrintWindow(forms::Component* owner) : TF_Print_Form5(owner, "F_ImprimeRomaneio") {
+        setCaption("Impressão de Romaneio");
+        setBounds(0, 0, 420, 190);
+        auto* label = new forms::Label(this, this, "Label1", "Romaneio");
+        label->setBounds(16, 82, 80, 16);
+        Romaneio = new forms::ComboBox(this, this, "Romaneio", forms::ComboStyle::dropDownList);
+        Romaneio->setBounds(100, 79, 290, 22);
+        auto* label2 = new forms::Label(this, this, "Label2", "Colunas");
+        label2->setBounds(16, 116, 80, 16);
+        Colunas = new forms::Edit(this, this, "Colunas");
+        Colunas->setBounds(100, 113, 60, 22);
+    }
+    forms::ComboBox* Romaneio;
+    forms::Edit* Colunas;
+};
+
+class PrintFormDemo : public DemoConnection {};
+
+// Draws a print window over the demo loads and the export dialog when
+// ORVEX_SCREENS names a folder.
+TEST_F(PrintFormDemo, WindowsDrawnToPicture) {
     const char* screens = std::getenv("ORVEX_SCREENS");
     if (!screens) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    forms::renderToPng(*form, std::string(screens) + "/TF_Print_Form5.png");
-    ItemsReport report(q);
-    ui.onModal("F_RelatorioExportar", [&](forms::Form& window) {
-        dynamic_cast<TF_RelatorioExportar&>(window).caminho->setText("/home/usuario/relatorios/itens.xlsx");
-        forms::renderToPng(window, std::string(screens) + "/TF_RelatorioExportar.png");
-        window.close();
+    db::Query loads;
+    loads.setDatabaseName("Data_Base");
+    loads.sql().add("SELECT SEQUENCIAL_ROMANEIO, DATA FROM ORVEX_VEN.ROMANEIO ORDER BY SEQUENCIAL_ROMANEIO");
+    loads.open();
+    auto* window = forms::Form::create<LoadPrintWindow>(&forms::application());
+    core::ScopeGuard release([window] { forms::Component::destroy(window); });
+    std::vector<std::string> items;
+    for (loads.first(); !loads.eof(); loads.next())
+        items.push_back(loads.fieldByName("SEQUENCIAL_ROMANEIO").asString() + " - " +
+                        loads.fieldByName("DATA").asString());
+    EXPECT_EQ(items.size(), 9u);
+    window->Romaneio->setItems(items);
+    window->Romaneio->setItemIndex(0);
+    window->Colunas->setText("0");
+    forms::renderToPng(*window, std::string(screens) + "/TF_Print_Form5_Romaneio.png");
+
+    report::Report report;
+    ui.onModal("F_RelatorioExportar", [&](forms::Form& w) {
+        dynamic_cast<TF_RelatorioExportar&>(w).caminho->setText("/home/usuario/relatorios/romaneios.xlsx");
+        forms::renderToPng(w, std::string(screens) + "/TF_RelatorioExportar.png");
+        w.close();
     });
-    form->exportar_relatorio(q, report, 0);
+    window->exportar_relatorio(loads, report, 0);
 }
 
 }  // namespace
