@@ -36,6 +36,55 @@ QImage printerGlyph(int size) {
     return image;
 }
 
+QImage previewGlyph(int size) {
+    QImage image = transparentImage({size, size});
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = size / 16.0;
+    p.setPen(QPen(QColor(0x55, 0x55, 0x55), u * 0.8));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5 * u, 1 * u, 9 * u, 12 * u));
+    p.setPen(QPen(QColor(0x30, 0x60, 0xB0), u * 0.7));
+    for (double y : {3.5, 5.5, 7.5}) p.drawLine(QPointF(3 * u, y * u), QPointF(9 * u, y * u));
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.2 * u));
+    p.setBrush(QColor(0xC8, 0xE0, 0xF8, 0xD0));
+    p.drawEllipse(QRectF(6 * u, 6 * u, 6 * u, 6 * u));
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2 * u, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(11.3 * u, 11.3 * u), QPointF(14.5 * u, 14.5 * u));
+    return image;
+}
+
+QImage saveGlyph(int size) {
+    QImage image = transparentImage({size, size});
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = size / 16.0;
+    p.setPen(QPen(QColor(0x30, 0x40, 0x70), u * 0.8));
+    p.setBrush(QColor(0x40, 0x60, 0xB0));
+    p.drawRoundedRect(QRectF(1.5 * u, 1.5 * u, 13 * u, 13 * u), u, u);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4 * u, 1.5 * u, 8 * u, 5 * u));
+    p.setBrush(QColor(0xDD, 0xDD, 0xDD));
+    p.drawRect(QRectF(3.5 * u, 9 * u, 9 * u, 5.5 * u));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x30, 0x40, 0x70));
+    p.drawRect(QRectF(9.5 * u, 2.5 * u, 1.5 * u, 3 * u));
+    return image;
+}
+
+QImage detailsGlyph(int size) {
+    QImage image = transparentImage({size, size});
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double u = size / 16.0;
+    p.setPen(QPen(QColor(0x55, 0x55, 0x55), u * 0.8));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5 * u, 1 * u, 11 * u, 14 * u));
+    p.setPen(QPen(QColor(0x30, 0x60, 0xB0), u * 0.7));
+    for (double y : {4.0, 6.5, 9.0, 11.5}) p.drawLine(QPointF(4.5 * u, y * u), QPointF(11.5 * u, y * u));
+    return image;
+}
+
 QImage exitGlyph(int size) {
     QImage image = transparentImage({size, size});
     QPainter p(&image);

@@ -6,6 +6,12 @@
 
 // The print button's picture: a printer with a sheet coming out.
 QImage printerGlyph(int size);
+// The preview and search buttons' picture: a magnifying glass over a sheet.
+QImage previewGlyph(int size);
+// The save button's picture: a diskette.
+QImage saveGlyph(int size);
+// The details button's picture: a sheet with lines of text.
+QImage detailsGlyph(int size);
 // The exit button's picture: an open door with an arrow leaving it.
 QImage exitGlyph(int size);
 // The error window's background: a white panel with a red band at the top

@@ -221,6 +221,8 @@ void TF_Preview::SpeedButton6Click(forms::Component*) { ppViewer1->lastPage(); }
 void TF_Preview::Irparapgina1Click(forms::Component*) { NumEdit1->setFocus(); }
 void TF_Preview::Zoom1Click(forms::Component*) { AdrockComboBox1->setFocus(); }
 
+TF_Preview* F_Preview = nullptr;
+
 void VisualizaRelatorio(report::Report& Report) {
     TF_Preview* preview = forms::Form::create<TF_Preview>(&forms::application());
     core::ScopeGuard release([&] { forms::Component::destroy(preview); });

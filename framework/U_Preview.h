@@ -74,5 +74,8 @@ private:
     bool showing_ = false;
 };
 
+// The preview window being shown by a print window (TF_Print_Form5::Preview).
+extern TF_Preview* F_Preview;
+
 // Shows a report in a preview window owned by the application, released afterwards.
 void VisualizaRelatorio(report::Report& Report);

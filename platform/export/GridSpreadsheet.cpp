@@ -1,6 +1,7 @@
 #include "platform/export/GridSpreadsheet.h"
 
 #include "platform/export/ExcelFormat.h"
+#include "platform/export/PendingFile.h"
 #include "platform/export/XlsWriter.h"
 #include "platform/export/XlsxWriter.h"
 #include "platform/grid/DisplayFormat.h"
@@ -35,46 +36,6 @@ std::string groupedCount(long long n) {
         digits.insert(static_cast<std::size_t>(at), 1, '.');
     return digits;
 }
-
-// The file being written, beside its target: removed unless committed.
-class PendingFile {
-public:
-    explicit PendingFile(const std::string& target) : target_(target) {
-        const std::filesystem::path t(target);
-        const std::filesystem::path folder = t.parent_path().empty() ? std::filesystem::path(".") : t.parent_path();
-        // A name of the longest kind still leaves room for the marks around it.
-        const std::string stem = t.filename().string().substr(0, 200);
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            char suffix[16];
-            std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-            const std::string candidate = (folder / ("." + stem + "." + suffix + ".tmp")).string();
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
-                path_ = candidate;
-                return;
-            }
-            if (errno != EEXIST) throw ExportError(std::strerror(errno));
-        }
-        throw ExportError("não foi possível criar um arquivo temporário na pasta");
-    }
-    ~PendingFile() {
-        if (!path_.empty()) std::remove(path_.c_str());
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-
-    const std::string& path() const { return path_; }
-    void commit() {
-        if (std::rename(path_.c_str(), target_.c_str()) != 0) throw ExportError(std::strerror(errno));
-        path_.clear();
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-};
 
 std::vector<ColumnPlan> plan(const grid::GridExport& grid, std::vector<SheetColumn>& sheetColumns) {
     std::vector<ColumnPlan> plans;

@@ -46,6 +46,9 @@ public:
     virtual void writeNumber(int row, int column, double value) = 0;
     // A date as Excel's serial day number (fraction: time of day).
     virtual void writeDate(int row, int column, double serial) = 0;
+    // Appends an empty sheet of that name after the written one (names must
+    // differ). Called before finish.
+    virtual void addEmptySheet(const std::string& name) = 0;
     // Completes the file. A writer destroyed without finishing leaves whatever
     // it wrote incomplete: the caller removes it.
     virtual void finish() = 0;

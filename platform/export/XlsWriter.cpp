@@ -218,7 +218,9 @@ void XlsWriter::writeDate(int row, int column, double serial) {
     number(row, column, xfIndex, serial);
 }
 
-std::string XlsWriter::globals(std::size_t& sheetOffsetAt) const {
+void XlsWriter::addEmptySheet(const std::string& name) { emptySheets_.push_back(name); }
+
+std::string XlsWriter::globals(std::vector<std::size_t>& sheetOffsetAt) const {
     std::string out;
     record(out, recBof, bof(0x0005));
     std::string d;
@@ -258,13 +260,18 @@ std::string XlsWriter::globals(std::size_t& sheetOffsetAt) const {
     d += '\0';  // Normal
     d += '\xFF';
     record(out, recStyle, d);
-    d.clear();
-    sheetOffsetAt = out.size() + 4;
-    add32(d, 0);  // where the sheet starts: filled in once the globals are complete
-    d += '\0';  // visible
-    d += '\0';  // worksheet
-    d += shortString(sheetName_);
-    record(out, recBoundSheet, d);
+    sheetOffsetAt.clear();
+    auto boundSheet = [&](const std::string& name) {
+        std::string b;
+        sheetOffsetAt.push_back(out.size() + 4);
+        add32(b, 0);  // where the sheet starts: filled in once the globals are complete
+        b += '\0';  // visible
+        b += '\0';  // worksheet
+        b += shortString(name);
+        record(out, recBoundSheet, b);
+    };
+    boundSheet(sheetName_);
+    for (const std::string& name : emptySheets_) boundSheet(name);
 
     // The shared strings: a string's length and flags never part, a
     // character never splits, and a string that goes on in a CONTINUE
@@ -351,13 +358,44 @@ std::string XlsWriter::sheetStream() const {
     return out;
 }
 
+std::string XlsWriter::emptySheetStream() {
+    std::string out;
+    record(out, recBof, bof(0x0010));
+    std::string d;
+    add32(d, 0);
+    add32(d, 0);
+    add16(d, 0);
+    add16(d, 0);
+    add16(d, 0);
+    record(out, recDimensions, d);
+    d.clear();
+    add16(d, 0x00B6);  // gridlines, headings, zeros, outline symbols; not selected
+    add16(d, 0);
+    add16(d, 0);
+    add32(d, 64);
+    add16(d, 0);
+    add16(d, 0);
+    add32(d, 0);
+    record(out, recWindow2, d);
+    record(out, recEof, {});
+    return out;
+}
+
 std::string XlsWriter::workbookStream() const {
-    std::size_t sheetOffsetAt = 0;
+    std::vector<std::size_t> sheetOffsetAt;
     std::string stream = globals(sheetOffsetAt);
-    const auto sheetOffset = static_cast<std::uint32_t>(stream.size());
-    for (int k = 0; k < 4; ++k)
-        stream[sheetOffsetAt + static_cast<std::size_t>(k)] = static_cast<char>((sheetOffset >> (8 * k)) & 0xFF);
-    return stream + sheetStream();
+    auto place = [&stream](std::size_t at) {
+        const auto offset = static_cast<std::uint32_t>(stream.size());
+        for (int k = 0; k < 4; ++k)
+            stream[at + static_cast<std::size_t>(k)] = static_cast<char>((offset >> (8 * k)) & 0xFF);
+    };
+    place(sheetOffsetAt[0]);
+    stream += sheetStream();
+    for (std::size_t k = 1; k < sheetOffsetAt.size(); ++k) {
+        place(sheetOffsetAt[k]);
+        stream += emptySheetStream();
+    }
+    return stream;
 }
 
 void XlsWriter::finish() {

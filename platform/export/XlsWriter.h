@@ -32,6 +32,7 @@ public:
     void writeText(int row, int column, std::string_view text) override;
     void writeNumber(int row, int column, double value) override;
     void writeDate(int row, int column, double serial) override;
+    void addEmptySheet(const std::string& name) override;
     void finish() override;
 
     // The Workbook stream of what was written so far: globals and sheet.
@@ -46,13 +47,16 @@ private:
     void checkCell(int row, int column);
     void label(int row, int column, int xf, std::string_view text);
     void number(int row, int column, int xf, double value);
-    // The workbook globals; `sheetOffsetAt` gets where BOUNDSHEET holds the
-    // sheet's position in the stream.
-    std::string globals(std::size_t& sheetOffsetAt) const;
+    // The workbook globals; `sheetOffsetAt` gets where each BOUNDSHEET holds
+    // its sheet's position in the stream.
+    std::string globals(std::vector<std::size_t>& sheetOffsetAt) const;
     std::string sheetStream() const;
+    // A sheet with no cells, not selected.
+    static std::string emptySheetStream();
 
     std::string path_;
     std::string sheetName_;
+    std::vector<std::string> emptySheets_;
     std::vector<SheetColumn> columns_;
     std::vector<int> numberXf_;  // per column
     std::vector<int> timeXf_;  // per column, dates with a time of day

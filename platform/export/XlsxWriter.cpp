@@ -134,11 +134,15 @@ void XlsxWriter::writeDate(int row, int column, double serial) {
     check(worksheet_write_number(sheet_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), serial, format));
 }
 
+void XlsxWriter::addEmptySheet(const std::string& name) { emptySheets_.push_back(name); }
+
 void XlsxWriter::finish() {
     if (!workbook_) return;
     // The rows went to a temporary file as they were written.
     if (std::FILE* rows = sheet_->optimize_tmpfile; rows && (std::fflush(rows) != 0 || std::ferror(rows)))
         throw ExportError("falha ao gravar as linhas da planilha no arquivo temporário");
+    for (const std::string& name : emptySheets_)
+        if (!workbook_add_worksheet(workbook_, name.c_str())) throw ExportError("nome de planilha inválido: " + name);
     lxw_workbook* workbook = workbook_;
     workbook_ = nullptr;  // closing frees it, whatever the outcome
     check(workbook_close(workbook));

@@ -29,6 +29,7 @@ public:
     void writeText(int row, int column, std::string_view text) override;
     void writeNumber(int row, int column, double value) override;
     void writeDate(int row, int column, double serial) override;
+    void addEmptySheet(const std::string& name) override;
     void finish() override;
 
 private:
@@ -41,6 +42,7 @@ private:
     std::vector<lxw_format*> numberFormats_;  // per column
     std::vector<lxw_format*> timeFormats_;  // per column
     std::vector<std::pair<std::string, lxw_format*>> formats_;
+    std::vector<std::string> emptySheets_;  // added as the file is closed
     std::string text_;  // the cell text being written, NUL-terminated for the library
 };
 

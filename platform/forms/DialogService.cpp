@@ -89,6 +89,10 @@ std::string saveFileDialog(const SaveFileRequest& request) {
     return dialogService().saveFileName(request, fileName) ? fileName : std::string();
 }
 
+bool printDialog(PrintRequest& request) { return dialogService().printDialog(request); }
+bool printerSetup(std::string& printer) { return dialogService().printerSetup(printer); }
+bool openDocument(const std::string& path) { return dialogService().openDocument(path); }
+
 std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue) {
     std::string value = defaultValue;
     return inputQuery(caption, prompt, value) ? value : defaultValue;

@@ -43,6 +43,14 @@ struct SaveFileRequest {
     std::string fileName;  // proposed name, may be empty
 };
 
+// A print dialog as asked for, and the choices made in it: the printer
+// (empty: the default one) and the number of copies.
+struct PrintRequest {
+    std::string title;
+    std::string printer;
+    int copies = 1;
+};
+
 // The modal result a button stands for.
 ModalResult resultOf(MsgButton button);
 // The caption a message of that kind shows when it has none of its own.
@@ -60,6 +68,14 @@ public:
     // Asks for the name of a file to write; false when the user cancelled
     // (fileName unchanged then).
     virtual bool saveFileName(const SaveFileRequest& request, std::string& fileName) = 0;
+    // The print dialog; false when the user cancelled (request unchanged then).
+    virtual bool printDialog(PrintRequest& request) = 0;
+    // The printer set-up dialog; `printer` (empty: the default one) gets the
+    // chosen printer. False when the user cancelled.
+    virtual bool printerSetup(std::string& printer) = 0;
+    // Opens a document in the desktop's own program for its kind; false when
+    // no program could be started for it.
+    virtual bool openDocument(const std::string& path) = 0;
 
     int messageBox(const std::string& text, const std::string& caption, unsigned flags) {
         return show(messageFromFlags(text, caption, flags));
@@ -76,6 +92,9 @@ void showMessage(const std::string& text);
 bool inputQuery(const std::string& caption, const std::string& prompt, std::string& value);
 // The chosen file name, or empty text when the user cancelled.
 std::string saveFileDialog(const SaveFileRequest& request);
+bool printDialog(PrintRequest& request);
+bool printerSetup(std::string& printer);
+bool openDocument(const std::string& path);
 // The typed text, or `defaultValue` when the user cancelled.
 std::string inputBox(const std::string& caption, const std::string& prompt, const std::string& defaultValue);
 

@@ -2,13 +2,20 @@
 
 #include "platform/forms/Application.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QUrl>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -122,6 +129,43 @@ bool QtDialogService::saveFileName(const SaveFileRequest& request, std::string& 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     fileName = dialog.selectedFiles().first().toStdString();
     return true;
+}
+
+namespace {
+
+void choosePrinter(QPrinter& printer, const std::string& name) {
+    if (!name.empty()) printer.setPrinterName(QString::fromStdString(name));
+}
+
+}  // namespace
+
+bool QtDialogService::printDialog(PrintRequest& request) {
+    requireDisplay("the print dialog \"" + request.title + "\"");
+    QPrinter printer;
+    choosePrinter(printer, request.printer);
+    printer.setCopyCount(std::max(1, request.copies));
+    QPrintDialog dialog(&printer, application().mainWindowHandle());
+    if (!request.title.empty()) dialog.setWindowTitle(QString::fromStdString(request.title));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    request.printer = printer.printerName().toStdString();
+    request.copies = printer.copyCount();
+    return true;
+}
+
+bool QtDialogService::printerSetup(std::string& printerName) {
+    requireDisplay("the printer set-up dialog");
+    QPrinter printer;
+    choosePrinter(printer, printerName);
+    QPageSetupDialog dialog(&printer, application().mainWindowHandle());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    printerName = printer.printerName().toStdString();
+    return true;
+}
+
+bool QtDialogService::openDocument(const std::string& path) {
+    const QString file = QString::fromStdString(path);
+    if (!QFileInfo::exists(file)) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
 }
 
 }  // namespace forms

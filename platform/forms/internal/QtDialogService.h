@@ -18,6 +18,9 @@ public:
     ModalResult show(const Message& message) override;
     bool inputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     bool saveFileName(const SaveFileRequest& request, std::string& fileName) override;
+    bool printDialog(PrintRequest& request) override;
+    bool printerSetup(std::string& printer) override;
+    bool openDocument(const std::string& path) override;
 };
 
 // A dialog filter "Description|*.a;*.b|..." as Qt name filters

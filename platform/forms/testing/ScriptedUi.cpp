@@ -22,6 +22,10 @@ ScriptedUi::~ScriptedUi() {
     if (!answers_.empty()) ADD_FAILURE() << answers_.size() << " scripted message answer(s) never used";
     if (!inputs_.empty()) ADD_FAILURE() << inputs_.size() << " scripted input answer(s) never used";
     if (!saveFiles_.empty()) ADD_FAILURE() << saveFiles_.size() << " scripted save-file answer(s) never used";
+    if (!prints_.empty()) ADD_FAILURE() << prints_.size() << " scripted print dialog answer(s) never used";
+    if (!printerSetupAnswers_.empty())
+        ADD_FAILURE() << printerSetupAnswers_.size() << " scripted printer set-up answer(s) never used";
+    if (!openAnswers_.empty()) ADD_FAILURE() << openAnswers_.size() << " scripted document opening(s) never used";
     for (const auto& s : steps_)
         ADD_FAILURE() << "scripted modal step never used" << (s.formName.empty() ? "" : " for '" + s.formName + "'");
 }
@@ -31,6 +35,13 @@ void ScriptedUi::answerInput(const std::string& text) { inputs_.emplace_back(tex
 void ScriptedUi::cancelInput() { inputs_.emplace_back(std::nullopt); }
 void ScriptedUi::answerSaveFile(const std::string& fileName) { saveFiles_.emplace_back(fileName); }
 void ScriptedUi::cancelSaveFile() { saveFiles_.emplace_back(std::nullopt); }
+void ScriptedUi::answerPrint(const std::string& printer, int copies) {
+    prints_.emplace_back(PrintRequest{{}, printer, copies});
+}
+void ScriptedUi::cancelPrint() { prints_.emplace_back(std::nullopt); }
+void ScriptedUi::answerPrinterSetup(const std::string& printer) { printerSetupAnswers_.emplace_back(printer); }
+void ScriptedUi::cancelPrinterSetup() { printerSetupAnswers_.emplace_back(std::nullopt); }
+void ScriptedUi::answerOpenDocument(bool started) { openAnswers_.push_back(started); }
 void ScriptedUi::onModal(Step step) { steps_.push_back({{}, std::move(step)}); }
 void ScriptedUi::onModal(const std::string& formName, Step step) { steps_.push_back({formName, std::move(step)}); }
 
@@ -75,6 +86,35 @@ bool ScriptedUi::saveFileName(const SaveFileRequest& request, std::string& fileN
     if (!answer) return false;
     fileName = *answer;
     return true;
+}
+
+bool ScriptedUi::printDialog(PrintRequest& request) {
+    printDialogs_.push_back(request);
+    if (prints_.empty()) fail("No scripted answer for the print dialog \"" + request.title + "\"");
+    const auto answer = prints_.front();
+    prints_.pop_front();
+    if (!answer) return false;
+    request.printer = answer->printer;
+    request.copies = answer->copies;
+    return true;
+}
+
+bool ScriptedUi::printerSetup(std::string& printer) {
+    ++printerSetups_;
+    if (printerSetupAnswers_.empty()) fail("No scripted answer for the printer set-up dialog");
+    const auto answer = printerSetupAnswers_.front();
+    printerSetupAnswers_.pop_front();
+    if (!answer) return false;
+    printer = *answer;
+    return true;
+}
+
+bool ScriptedUi::openDocument(const std::string& path) {
+    openedDocuments_.push_back(path);
+    if (openAnswers_.empty()) fail("No scripted answer for opening the document \"" + path + "\"");
+    const bool started = openAnswers_.front();
+    openAnswers_.pop_front();
+    return started;
 }
 
 void ScriptedUi::run(Form& form) {

@@ -38,6 +38,16 @@ public:
     // is cancelled.
     void answerSaveFile(const std::string& fileName);
     void cancelSaveFile();
+    // The next print dialog chooses this printer and number of copies, or is
+    // cancelled.
+    void answerPrint(const std::string& printer, int copies = 1);
+    void cancelPrint();
+    // The next printer set-up dialog chooses this printer, or is cancelled.
+    void answerPrinterSetup(const std::string& printer);
+    void cancelPrinterSetup();
+    // The next document opened in the desktop's program starts (true) or finds
+    // no program (false).
+    void answerOpenDocument(bool started);
     // The next modal run (of the window of that name, when given) gets this
     // step. A run takes steps until the window has a modal result that its
     // close query accepts.
@@ -49,12 +59,21 @@ public:
     const Message& lastMessage() const;
     // Every save-file dialog shown, in order.
     const std::vector<SaveFileRequest>& saveDialogs() const { return saveDialogs_; }
+    // Every print dialog shown, in order.
+    const std::vector<PrintRequest>& printDialogs() const { return printDialogs_; }
+    // How many printer set-up dialogs were shown.
+    int printerSetups() const { return printerSetups_; }
+    // Every document opened in the desktop's program, in order.
+    const std::vector<std::string>& openedDocuments() const { return openedDocuments_; }
     // Names of the windows run modally, in order.
     const std::vector<std::string>& modalRuns() const { return modalRuns_; }
 
     ModalResult show(const Message& message) override;
     bool inputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     bool saveFileName(const SaveFileRequest& request, std::string& fileName) override;
+    bool printDialog(PrintRequest& request) override;
+    bool printerSetup(std::string& printer) override;
+    bool openDocument(const std::string& path) override;
     void run(Form& form) override;
 
 private:
@@ -69,7 +88,13 @@ private:
     std::deque<ModalResult> answers_;
     std::deque<std::optional<std::string>> inputs_;
     std::deque<std::optional<std::string>> saveFiles_;
+    std::deque<std::optional<PrintRequest>> prints_;
+    std::deque<std::optional<std::string>> printerSetupAnswers_;
+    std::deque<bool> openAnswers_;
     std::deque<ModalStep> steps_;
+    std::vector<PrintRequest> printDialogs_;
+    int printerSetups_ = 0;
+    std::vector<std::string> openedDocuments_;
     std::vector<Message> messages_;
     std::vector<SaveFileRequest> saveDialogs_;
     std::vector<std::string> modalRuns_;

@@ -63,6 +63,8 @@ ReadWorkbook readWorkbook(const std::string& path) {
         const std::vector<std::string> f = fields(line);
         if (f.size() == 4 && f[0] == "sheet") {
             book.sheets.push_back({f[1], std::stoi(f[2]), std::stoi(f[3])});
+        } else if (f.size() == 3 && f[0] == "width") {
+            book.widths[std::stoi(f[1])] = std::stod(f[2]);
         } else if (f.size() == 6) {
             book.cells[{std::stoi(f[0]), std::stoi(f[1])}] = ReadCell{f[2], f[3], f[4], f[5] == "1"};
         } else {

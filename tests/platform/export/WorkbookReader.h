@@ -24,6 +24,8 @@ struct ReadSheet {
 struct ReadWorkbook {
     std::vector<ReadSheet> sheets;
     std::map<std::pair<int, int>, ReadCell> cells;  // of the first sheet, by row and column
+    // Widths set on the first sheet's columns, in characters, by column.
+    std::map<int, double> widths;
     // The cell, or an empty one of kind "" when the reader found none.
     ReadCell at(int row, int column) const;
 };

@@ -5,7 +5,8 @@ for XLSX) and prints what they see, for the export tests to compare.
     read_workbook.py cells FILE         one line per sheet, then per cell
     read_workbook.py stream FILE NAME   size and SHA-256 of a compound-file stream
 
-Cell lines: row, column, kind (text, number, date), value, number format and
+Width lines: "width", column and width in characters of the columns of the
+first sheet that have one. Cell lines: row, column, kind (text, number, date), value, number format and
 bold (0/1), tab-separated; dates as "YYYY-MM-DD HH:MM:SS" ("THH:MM:SS" for a
 time without a date). Any warning of a reader makes the script fail."""
 import datetime
@@ -53,6 +54,8 @@ def cells_xls(path):
     for sheet in book.sheets():
         emit("sheet", sheet.name, sheet.nrows, sheet.ncols)
     sheet = book.sheet_by_index(0)
+    for c in sorted(sheet.colinfo_map):
+        emit("width", c, repr(sheet.colinfo_map[c].width / 256.0))
     for r in range(sheet.nrows):
         for c in range(sheet.ncols):
             cell = sheet.cell(r, c)
@@ -78,6 +81,12 @@ def cells_xlsx(path):
     for sheet in book.worksheets:
         emit("sheet", sheet.title, sheet.max_row, sheet.max_column)
     sheet = book.worksheets[0]
+    # Column widths are not read in read-only mode.
+    full = openpyxl.load_workbook(path)
+    for letter, dimension in sorted(full.worksheets[0].column_dimensions.items()):
+        if dimension.width:
+            for c in range(dimension.min or 1, (dimension.max or dimension.min or 1) + 1):
+                emit("width", c - 1, repr(float(dimension.width)))
     for r, row in enumerate(sheet.iter_rows()):
         for c, cell in enumerate(row):
             value = cell.value
