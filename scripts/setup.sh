@@ -7,7 +7,7 @@ PKGS=(
   libsqlite3-dev libxlsxwriter-dev zlib1g-dev libjpeg-dev libpcre2-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  python3-xlrd python3-openpyxl
+  python3-xlrd python3-openpyxl poppler-utils
   clang libclang-rt-14-dev
 )
 missing=()
