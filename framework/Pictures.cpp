@@ -12,102 +12,97 @@ QImage transparentImage(QSize size) {
     return image;
 }
 
+// A square picture `size` pixels wide, drawn antialiased on a 16-unit grid.
+template <class Draw>
+QImage glyph(int size, Draw draw) {
+    QImage image = transparentImage({size, size});
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p, size / 16.0);
+    return image;
+}
+
 }  // namespace
 
 QImage printerGlyph(int size) {
-    QImage image = transparentImage({size, size});
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double u = size / 16.0;
-    p.setPen(QPen(QColor(0x55, 0x55, 0x55), u * 0.8));
-    // the sheet waiting at the back, the body, and the printed sheet in front
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(4 * u, 1 * u, 8 * u, 5 * u));
-    p.setBrush(QColor(0x9A, 0xA4, 0xB0));
-    p.drawRoundedRect(QRectF(1 * u, 5.5 * u, 14 * u, 6.5 * u), u, u);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(4 * u, 9.5 * u, 8 * u, 5.5 * u));
-    p.setPen(QPen(QColor(0x30, 0x60, 0xB0), u * 0.7));
-    p.drawLine(QPointF(5.5 * u, 11.5 * u), QPointF(10.5 * u, 11.5 * u));
-    p.drawLine(QPointF(5.5 * u, 13.2 * u), QPointF(9 * u, 13.2 * u));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x30, 0xC0, 0x40));
-    p.drawEllipse(QRectF(12.2 * u, 7 * u, 1.4 * u, 1.4 * u));
-    return image;
+    return glyph(size, [](QPainter& p, double u) {
+        p.setPen(QPen(QColor(0x55, 0x55, 0x55), u * 0.8));
+        // the sheet waiting at the back, the body, and the printed sheet in front
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4 * u, 1 * u, 8 * u, 5 * u));
+        p.setBrush(QColor(0x9A, 0xA4, 0xB0));
+        p.drawRoundedRect(QRectF(1 * u, 5.5 * u, 14 * u, 6.5 * u), u, u);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4 * u, 9.5 * u, 8 * u, 5.5 * u));
+        p.setPen(QPen(QColor(0x30, 0x60, 0xB0), u * 0.7));
+        p.drawLine(QPointF(5.5 * u, 11.5 * u), QPointF(10.5 * u, 11.5 * u));
+        p.drawLine(QPointF(5.5 * u, 13.2 * u), QPointF(9 * u, 13.2 * u));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x30, 0xC0, 0x40));
+        p.drawEllipse(QRectF(12.2 * u, 7 * u, 1.4 * u, 1.4 * u));
+    });
 }
 
 QImage previewGlyph(int size) {
-    QImage image = transparentImage({size, size});
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double u = size / 16.0;
-    p.setPen(QPen(QColor(0x55, 0x55, 0x55), u * 0.8));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(1.5 * u, 1 * u, 9 * u, 12 * u));
-    p.setPen(QPen(QColor(0x30, 0x60, 0xB0), u * 0.7));
-    for (double y : {3.5, 5.5, 7.5}) p.drawLine(QPointF(3 * u, y * u), QPointF(9 * u, y * u));
-    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.2 * u));
-    p.setBrush(QColor(0xC8, 0xE0, 0xF8, 0xD0));
-    p.drawEllipse(QRectF(6 * u, 6 * u, 6 * u, 6 * u));
-    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2 * u, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(11.3 * u, 11.3 * u), QPointF(14.5 * u, 14.5 * u));
-    return image;
+    return glyph(size, [](QPainter& p, double u) {
+        p.setPen(QPen(QColor(0x55, 0x55, 0x55), u * 0.8));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5 * u, 1 * u, 9 * u, 12 * u));
+        p.setPen(QPen(QColor(0x30, 0x60, 0xB0), u * 0.7));
+        for (double y : {3.5, 5.5, 7.5}) p.drawLine(QPointF(3 * u, y * u), QPointF(9 * u, y * u));
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.2 * u));
+        p.setBrush(QColor(0xC8, 0xE0, 0xF8, 0xD0));
+        p.drawEllipse(QRectF(6 * u, 6 * u, 6 * u, 6 * u));
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2 * u, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(11.3 * u, 11.3 * u), QPointF(14.5 * u, 14.5 * u));
+    });
 }
 
 QImage saveGlyph(int size) {
-    QImage image = transparentImage({size, size});
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double u = size / 16.0;
-    p.setPen(QPen(QColor(0x30, 0x40, 0x70), u * 0.8));
-    p.setBrush(QColor(0x40, 0x60, 0xB0));
-    p.drawRoundedRect(QRectF(1.5 * u, 1.5 * u, 13 * u, 13 * u), u, u);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(4 * u, 1.5 * u, 8 * u, 5 * u));
-    p.setBrush(QColor(0xDD, 0xDD, 0xDD));
-    p.drawRect(QRectF(3.5 * u, 9 * u, 9 * u, 5.5 * u));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x30, 0x40, 0x70));
-    p.drawRect(QRectF(9.5 * u, 2.5 * u, 1.5 * u, 3 * u));
-    return image;
+    return glyph(size, [](QPainter& p, double u) {
+        p.setPen(QPen(QColor(0x30, 0x40, 0x70), u * 0.8));
+        p.setBrush(QColor(0x40, 0x60, 0xB0));
+        p.drawRoundedRect(QRectF(1.5 * u, 1.5 * u, 13 * u, 13 * u), u, u);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4 * u, 1.5 * u, 8 * u, 5 * u));
+        p.setBrush(QColor(0xDD, 0xDD, 0xDD));
+        p.drawRect(QRectF(3.5 * u, 9 * u, 9 * u, 5.5 * u));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x30, 0x40, 0x70));
+        p.drawRect(QRectF(9.5 * u, 2.5 * u, 1.5 * u, 3 * u));
+    });
 }
 
 QImage detailsGlyph(int size) {
-    QImage image = transparentImage({size, size});
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double u = size / 16.0;
-    p.setPen(QPen(QColor(0x55, 0x55, 0x55), u * 0.8));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(2.5 * u, 1 * u, 11 * u, 14 * u));
-    p.setPen(QPen(QColor(0x30, 0x60, 0xB0), u * 0.7));
-    for (double y : {4.0, 6.5, 9.0, 11.5}) p.drawLine(QPointF(4.5 * u, y * u), QPointF(11.5 * u, y * u));
-    return image;
+    return glyph(size, [](QPainter& p, double u) {
+        p.setPen(QPen(QColor(0x55, 0x55, 0x55), u * 0.8));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5 * u, 1 * u, 11 * u, 14 * u));
+        p.setPen(QPen(QColor(0x30, 0x60, 0xB0), u * 0.7));
+        for (double y : {4.0, 6.5, 9.0, 11.5}) p.drawLine(QPointF(4.5 * u, y * u), QPointF(11.5 * u, y * u));
+    });
 }
 
 QImage exitGlyph(int size) {
-    QImage image = transparentImage({size, size});
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double u = size / 16.0;
-    // the door frame and the open door
-    p.setPen(QPen(QColor(0x55, 0x55, 0x55), u));
-    p.setBrush(QColor(0xEE, 0xEE, 0xEE));
-    p.drawRect(QRectF(2 * u, 1.5 * u, 7 * u, 13 * u));
-    QPainterPath door;
-    door.moveTo(2 * u, 1.5 * u);
-    door.lineTo(6.5 * u, 3 * u);
-    door.lineTo(6.5 * u, 15.5 * u);
-    door.lineTo(2 * u, 14.5 * u);
-    door.closeSubpath();
-    p.setBrush(QColor(0x8B, 0x5A, 0x2B));
-    p.drawPath(door);
-    // the arrow leaving through it
-    p.setPen(QPen(QColor(0xC0, 0x20, 0x20), 1.6 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(QPointF(8 * u, 8 * u), QPointF(15 * u, 8 * u));
-    p.drawLine(QPointF(12 * u, 5 * u), QPointF(15 * u, 8 * u));
-    p.drawLine(QPointF(12 * u, 11 * u), QPointF(15 * u, 8 * u));
-    return image;
+    return glyph(size, [](QPainter& p, double u) {
+        // the door frame and the open door
+        p.setPen(QPen(QColor(0x55, 0x55, 0x55), u));
+        p.setBrush(QColor(0xEE, 0xEE, 0xEE));
+        p.drawRect(QRectF(2 * u, 1.5 * u, 7 * u, 13 * u));
+        QPainterPath door;
+        door.moveTo(2 * u, 1.5 * u);
+        door.lineTo(6.5 * u, 3 * u);
+        door.lineTo(6.5 * u, 15.5 * u);
+        door.lineTo(2 * u, 14.5 * u);
+        door.closeSubpath();
+        p.setBrush(QColor(0x8B, 0x5A, 0x2B));
+        p.drawPath(door);
+        // the arrow leaving through it
+        p.setPen(QPen(QColor(0xC0, 0x20, 0x20), 1.6 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(8 * u, 8 * u), QPointF(15 * u, 8 * u));
+        p.drawLine(QPointF(12 * u, 5 * u), QPointF(15 * u, 8 * u));
+        p.drawLine(QPointF(12 * u, 11 * u), QPointF(15 * u, 8 * u));
+    });
 }
 
 QImage errorBackground(QSize size, const QString& title) {
