@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -494,6 +496,23 @@ TEST_F(PrintFormDemo, WindowsDrawnToPicture) {
         w.close();
     });
     window->exportar_relatorio(loads, report, 0);
+
+    auto* consult = forms::Form::create<TF_Consult_Form5>(&forms::application());
+    core::ScopeGuard releaseConsult([consult] { forms::Component::destroy(consult); });
+    consult->setCaption("Consulta de Romaneios");
+    consult->setBounds(0, 0, 520, 300);
+    db::DataSource source(&loads);
+    auto* grid = new grid::DataGrid(consult, consult, "Grid");
+    grid->setBounds(0, 60, 520, 240);
+    grid->setDataSource(&source);
+    const std::tuple<const char*, const char*, int> columns[] = {{"SEQUENCIAL_ROMANEIO", "Romaneio", 90},
+                                                                 {"DATA", "Data", 150}};
+    for (const auto& [field, caption, width] : columns) {
+        grid::GridColumn& column = grid->createColumn(field, field);
+        column.setCaption(caption);
+        column.setWidth(width);
+    }
+    forms::renderToPng(*consult, std::string(screens) + "/TF_Consult_Form5_Romaneio.png");
 }
 
 }  // namespace
