@@ -87,6 +87,8 @@ std::int64_t dayNumber(int y, int m, int d) {
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468 + 25569;  // 1970-01-01 is day 25569
 }
 
+bool fitsInteger(double value) { return std::fabs(value) < 9.2e18; }
+
 bool inCalendar(double days) {
     static const double first = static_cast<double>(dayNumber(-4712, 1, 1));
     static const double end = static_cast<double>(dayNumber(10000, 1, 1));
@@ -124,7 +126,7 @@ std::string toText(const Value& value) {
 std::int64_t toInteger(const Value& value, const std::string& owner) {
     if (auto i = std::get_if<std::int64_t>(&value)) return *i;
     if (auto f = std::get_if<double>(&value)) {
-        if (!(std::fabs(*f) < 9.2e18)) invalid(formatFloat(*f), "integer value", owner);  // NaN too
+        if (!fitsInteger(*f)) invalid(formatFloat(*f), "integer value", owner);
         return std::llround(*f);
     }
     if (auto d = std::get_if<DateTime>(&value)) {

@@ -26,6 +26,10 @@ Value coerce(const Value& value, DataType type, const std::string& owner);
 std::int64_t dayNumber(int year, int month, int day);
 void civilDate(std::int64_t dayNumber, int& year, int& month, int& day);
 
+// Whether a double lies well inside the 64-bit integer range, so that
+// converting it cannot overflow; false for NaN and the infinities.
+bool fitsInteger(double value);
+
 // Whether a day number falls in the calendar dates can be written in: from
 // 1 January 4713 BC (year -4712) to 31 December 9999, as Oracle's; false
 // for NaN and the infinities. Every conversion of a day number to a civil

@@ -56,7 +56,7 @@ db::Value readColumn(sqlite3_stmt* st, int c, db::DataType type) {
         if (stored == SQLITE_INTEGER) return std::int64_t(sqlite3_column_int64(st, c));
         if (stored == SQLITE_FLOAT) {
             double d = sqlite3_column_double(st, c);
-            if (d == std::floor(d) && std::fabs(d) < 9.2e18) return std::int64_t(d);
+            if (d == std::floor(d) && db::fitsInteger(d)) return std::int64_t(d);
             return d;
         }
         break;
@@ -116,7 +116,7 @@ db::Value outputValue(const db::Value& v, db::DataType type) {
     case db::DataType::DateTime: return db::DateTime{number};
     case db::DataType::Float: return number;
     case db::DataType::Integer:
-        return number == std::floor(number) && std::fabs(number) < 9.2e18 ? db::Value{std::int64_t(number)} : v;
+        return number == std::floor(number) && db::fitsInteger(number) ? db::Value{std::int64_t(number)} : v;
     default: return v;
     }
 }

@@ -129,20 +129,19 @@ db::ResultSet EmbeddedSession::runStatement(const std::string& sqliteSql, const 
             createMissingTempTables();
             rc = sqlite3_prepare_v2(h_, sqliteSql.c_str(), -1, &own->st, &tail);
         }
-        if (rc != SQLITE_OK) fail(original, !isSetRole(original));
+        const bool echo = !isSetRole(original);  // a role's password is never echoed
+        if (rc != SQLITE_OK) fail(original, echo);
+        auto refuse = [&](const std::string& message, int code) {
+            throw db::DatabaseError(echo ? message + "\n" + original : message, code);
+        };
         // One text is one statement, as on the server: anything but
         // semicolons, white space and comments after it refuses the whole
         // text, which then runs in no part.
         if (own->st && hasFurtherStatement(h_, tail))
-            throw db::DatabaseError("ORA-00911: invalid character (text after the end of the statement)" +
-                                        (isSetRole(original) ? std::string() : "\n" + original),
-                                    -911);
+            refuse("ORA-00911: invalid character (text after the end of the statement)", -911);
         // Text that holds no statement (white space, a comment) prepares to
         // nothing: never run, never kept.
-        if (!own->st)
-            throw db::DatabaseError("ORA-00900: invalid SQL statement (no statement in the text)" +
-                                        (isSetRole(original) ? std::string() : "\n" + original),
-                                    -900);
+        if (!own->st) refuse("ORA-00900: invalid SQL statement (no statement in the text)", -900);
         for (int i = 1; i <= sqlite3_bind_parameter_count(own->st); ++i) {
             const char* n = sqlite3_bind_parameter_name(own->st, i);
             own->paramNames.push_back(n ? n + 1 : "");

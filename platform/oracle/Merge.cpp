@@ -24,7 +24,7 @@ Nodes unqualifiedAssignments(const Nodes& assignments) {
     for (auto& item : items)
         if (item.size() > 3 && item[0].isName() && item[1].is(".") && item[2].isName() && item[3].is("="))
             item.erase(item.begin(), item.begin() + 2);
-    return joinCommas(items);
+    return joinCommas(std::move(items));
 }
 
 // MERGE INTO t a USING src b ON (cond)

@@ -83,14 +83,7 @@ Nodes joinCommas(std::vector<Nodes>&& parts) {
     return out;
 }
 
-Nodes joinCommas(const std::vector<Nodes>& parts) {
-    Nodes out;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i) out.push_back(Node::symbol(","));
-        out.insert(out.end(), parts[i].begin(), parts[i].end());
-    }
-    return out;
-}
+Nodes joinCommas(const std::vector<Nodes>& parts) { return joinCommas(std::vector<Nodes>(parts)); }
 
 size_t findWord(const Nodes& nodes, const char* word, size_t from) {
     for (size_t i = from; i < nodes.size(); ++i)

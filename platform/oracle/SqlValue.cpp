@@ -2,6 +2,7 @@
 
 #include "platform/oracle/NumberFormat.h"
 
+#include "platform/db/Convert.h"
 #include "platform/db/SqlSession.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ double Arg::number() const {
 
 long long Arg::integer() const {
     const double n = number();
-    if (!(std::fabs(n) < 9.2e18)) throw db::DatabaseError("ORA-01426: numeric overflow", -1426);  // NaN too
+    if (!db::fitsInteger(n)) throw db::DatabaseError("ORA-01426: numeric overflow", -1426);
     return static_cast<long long>(n);
 }
 

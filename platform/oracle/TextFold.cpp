@@ -37,9 +37,9 @@ unsigned toLower(unsigned cp) {
     return cp;
 }
 
-bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 }  // namespace
+
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 std::string upperText(const std::string& s) { return mapLatin(s, toUpper); }
 std::string lowerText(const std::string& s) { return mapLatin(s, toLower); }

@@ -20,8 +20,6 @@ constexpr size_t kMaxTextLength = 32767;
         -1489);
 }
 
-bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
-
 // Characters [from, from + count) of the text (0-based, counted in characters).
 std::string characters(const std::string& s, size_t from, size_t count) {
     size_t b = byteOffset(s, from);
@@ -51,7 +49,7 @@ void instr(sqlite3_context* c, const Args& a) {
     std::vector<size_t> starts;  // character positions (1-based) of every match
     size_t counted = 0, characters = 0;  // characters in s[0, counted)
     for (size_t b = s.find(sub); b != std::string::npos; b = s.find(sub, b + 1)) {
-        for (; counted < b; ++counted) characters += startsCharacter(s[counted]);
+        for (; counted < b; ++counted) characters += !isContinuation(s[counted]);
         starts.push_back(characters + 1);
     }
     long long n = static_cast<long long>(characterCount(s));

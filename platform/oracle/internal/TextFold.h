@@ -10,6 +10,8 @@ namespace oracle {
 
 std::string upperText(const std::string& utf8);
 std::string lowerText(const std::string& utf8);
+// Whether the byte continues a UTF-8 character rather than starting one.
+bool isContinuation(char c);
 // Number of characters (not bytes) of UTF-8 text.
 size_t characterCount(const std::string& utf8);
 // Byte offset of character `index` (0-based); the text's size when past the end.
