@@ -38,11 +38,17 @@ bool identifierChar(char c) {
            c == '#' || c == '.';
 }
 
-// Refuses a name that is not a plain (possibly qualified) identifier.
-const std::string& identifier(const std::string& name, const char* what) {
+// A plain (possibly qualified) identifier: not empty, identifier characters only.
+bool plainIdentifier(const std::string& name) {
     bool valid = !name.empty();
     for (char c : name) valid = valid && identifierChar(c);
-    if (!valid) throw std::runtime_error(std::string("Nome de ") + what + " inválido: \"" + name + "\"");
+    return valid;
+}
+
+// Refuses a name that is not a plain (possibly qualified) identifier.
+const std::string& identifier(const std::string& name, const char* what) {
+    if (!plainIdentifier(name))
+        throw std::runtime_error(std::string("Nome de ") + what + " inválido: \"" + name + "\"");
     return name;
 }
 
@@ -54,9 +60,7 @@ const std::string& identifierList(const std::string& names, const char* what) {
         std::size_t comma = names.find(',', start);
         std::string part =
             db::trimmed(names.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        bool partValid = !part.empty();
-        for (char c : part) partValid = partValid && identifierChar(c);
-        valid = partValid;
+        valid = plainIdentifier(part);
         if (comma == std::string::npos) break;
         start = comma + 1;
     }

@@ -12,10 +12,6 @@
 
 namespace {
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    return SubstituiTexto(text, from, to);
-}
-
 // Moves one block per round from the state being left to the new one, until
 // no pair of the old markers is left.
 std::string switchBlock(std::string text, const std::string& name, bool activate) {
@@ -34,7 +30,7 @@ std::string switchBlock(std::string text, const std::string& name, bool activate
         if (close == std::string::npos) break;
         std::size_t end = close + fromClose.size();
         std::string body = text.substr(open + fromOpen.size(), close - open - fromOpen.size());
-        body = activate ? replaced(body, "::", ":") : replaced(body, ":", "::");
+        body = activate ? SubstituiTexto(body, "::", ":") : SubstituiTexto(body, ":", "::");
         text = text.substr(0, open) + toOpen + body + toClose + text.substr(end);
     }
     return text;

@@ -20,15 +20,18 @@ jobs=$(($(nproc) / ${#targets[@]}))
 [ "$jobs" -ge 1 ] || jobs=1
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+pids=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t" artifacts="$build/artifacts/$t/" logs="$build/logs/$t"
   mkdir -p "$corpus" "$artifacts" "$logs"
   cp -n "$here/fuzz/corpus/$t/"* "$corpus/" 2>/dev/null || true
   (cd "$logs" && exec "$build/fuzz/$t" "$corpus" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
     -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$artifacts" -print_final_stats=1 >"$logs/run.log" 2>&1) &
+  pids+=($!)
 done
+# A bare wait always succeeds: wait for each run to keep its failure.
 status=0
-wait || status=$?
+for pid in "${pids[@]}"; do wait "$pid" || status=$?; done
 
 echo
 printf '%-14s %12s %8s %8s %8s %s\n' target executions cov ft corpus findings
