@@ -115,8 +115,6 @@ std::optional<QByteArray> parseBase64(QStringView text) {
     return std::move(decoded.decoded);
 }
 
-QString formatInt(std::int64_t value) { return QString::number(value); }
-
 QString formatDouble(double value) {
     if (std::isnan(value)) return QStringLiteral("NaN");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");

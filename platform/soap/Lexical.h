@@ -16,7 +16,6 @@ std::optional<double> parseDouble(QStringView text);  // also INF, -INF, NaN
 std::optional<bool> parseBoolean(QStringView text);  // true, false, 1, 0
 std::optional<QByteArray> parseBase64(QStringView text);
 
-QString formatInt(std::int64_t value);
 QString formatDouble(double value);  // shortest text that reads back the same
 inline QString formatBoolean(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 

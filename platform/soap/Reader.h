@@ -105,18 +105,12 @@ private:
                 continue;
             }
             path_.push_back({&m.itemName, qsizetype(read.size())});
-            T item{};
-            readItem(m, item);
-            read.push_back(std::move(item));
+            read.push_back(takeItem<T>(m));
             path_.pop_back();
         }
         items = std::move(read);
     }
 
-    template <class T>
-    void readItem(const Member& m, T& item) {
-        item = takeItem<T>(m);
-    }
     template <class T>
     T takeItem(const Member& m);
 

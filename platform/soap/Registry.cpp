@@ -76,9 +76,8 @@ void InvokableRegistry::RegisterInterface(const InterfaceInfo& info, const QStri
                                           const QString& documentation, const QString& externalName) {
     scope_.record(QStringLiteral("RegisterInterface(%1, %2, %3, %4, %5)")
                       .arg(utf8(info.name), ns, encoding, documentation, externalName));
-    for (auto& entry : ports_)
-        if (entry->resolved.info == &info)
-            throw RegistrationError(QStringLiteral("RegisterInterface: %1 is registered twice").arg(utf8(info.name)));
+    if (find(info))
+        throw RegistrationError(QStringLiteral("RegisterInterface: %1 is registered twice").arg(utf8(info.name)));
     auto entry = std::make_unique<PortEntry>();
     entry->resolved.info = &info;
     entry->resolved.ns = ns;

@@ -210,11 +210,7 @@ Request Writer::request(const UnitScope& scope, const InterfaceInfo& port, std::
     w.start(resolved->ns, op.name);
     w.members_ = op.members.data();
     w.parameters_ = true;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const QString* saved = w.override_;
-        arguments[i].write(w, int(i), arguments[i].value);
-        w.override_ = saved;
-    }
+    for (std::size_t i = 0; i < arguments.size(); ++i) arguments[i].write(w, int(i), arguments[i].value);
     w.end();
     w.end();
     w.end();
