@@ -8,15 +8,9 @@
 #include "platform/grid/GridExport.h"
 #include "platform/grid/TableView.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <random>
+#include <memory>
+#include <vector>
 
 namespace exporting {
 namespace {
