@@ -24,12 +24,7 @@ struct ColumnPlan {
     const grid::GridColumn* column = nullptr;
 };
 
-std::string groupedCount(long long n) {
-    std::string digits = std::to_string(n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), 1, '.');
-    return digits;
-}
+std::string groupedCount(long long n) { return grid::formatNumber(static_cast<double>(n), ",0"); }
 
 std::vector<ColumnPlan> plan(const grid::GridExport& grid, std::vector<SheetColumn>& sheetColumns) {
     std::vector<ColumnPlan> plans;
