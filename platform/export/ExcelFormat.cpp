@@ -2,7 +2,6 @@
 
 #include "platform/grid/DisplayFormat.h"
 
-#include <cctype>
 #include <cmath>
 #include <vector>
 

@@ -8,15 +8,9 @@
 #include "platform/grid/GridExport.h"
 #include "platform/grid/TableView.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <random>
+#include <memory>
+#include <vector>
 
 namespace exporting {
 namespace {
@@ -30,12 +24,7 @@ struct ColumnPlan {
     const grid::GridColumn* column = nullptr;
 };
 
-std::string groupedCount(long long n) {
-    std::string digits = std::to_string(n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), 1, '.');
-    return digits;
-}
+std::string groupedCount(long long n) { return grid::formatNumber(static_cast<double>(n), ",0"); }
 
 std::vector<ColumnPlan> plan(const grid::GridExport& grid, std::vector<SheetColumn>& sheetColumns) {
     std::vector<ColumnPlan> plans;

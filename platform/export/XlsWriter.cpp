@@ -38,6 +38,16 @@ void add32(std::string& out, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
+// The first ten bytes of a cell record: type, data size, row, column, XF.
+void cellHeader(char* r, std::uint16_t type, std::size_t size, int row, int column, int xfIndex) {
+    const std::uint16_t fields[] = {type, static_cast<std::uint16_t>(size), static_cast<std::uint16_t>(row),
+                                    static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(xfIndex)};
+    for (int k = 0; k < 5; ++k) {
+        r[2 * k] = static_cast<char>(fields[k] & 0xFF);
+        r[2 * k + 1] = static_cast<char>(fields[k] >> 8);
+    }
+}
+
 void record(std::string& out, std::uint16_t type, std::string_view data) {
     add16(out, type);
     add16(out, static_cast<std::uint16_t>(data.size()));
@@ -174,12 +184,7 @@ void XlsWriter::label(int row, int column, int xfIndex, std::string_view text) {
     }
     ++stringRefs_;
     char r[14];
-    const std::uint16_t fields[] = {recLabelSst, 10, static_cast<std::uint16_t>(row),
-                                    static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(xfIndex)};
-    for (int k = 0; k < 5; ++k) {
-        r[2 * k] = static_cast<char>(fields[k] & 0xFF);
-        r[2 * k + 1] = static_cast<char>(fields[k] >> 8);
-    }
+    cellHeader(r, recLabelSst, sizeof r - 4, row, column, xfIndex);
     for (int k = 0; k < 4; ++k) r[10 + k] = static_cast<char>((index >> (8 * k)) & 0xFF);
     cells_.append(r, sizeof r);
 }
@@ -187,12 +192,7 @@ void XlsWriter::label(int row, int column, int xfIndex, std::string_view text) {
 void XlsWriter::number(int row, int column, int xfIndex, double value) {
     checkCell(row, column);
     char r[18];
-    const std::uint16_t fields[] = {recNumber, 14, static_cast<std::uint16_t>(row), static_cast<std::uint16_t>(column),
-                                    static_cast<std::uint16_t>(xfIndex)};
-    for (int k = 0; k < 5; ++k) {
-        r[2 * k] = static_cast<char>(fields[k] & 0xFF);
-        r[2 * k + 1] = static_cast<char>(fields[k] >> 8);
-    }
+    cellHeader(r, recNumber, sizeof r - 4, row, column, xfIndex);
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     for (int k = 0; k < 8; ++k) r[10 + k] = static_cast<char>((bits >> (8 * k)) & 0xFF);

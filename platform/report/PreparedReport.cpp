@@ -74,11 +74,15 @@ void PreparedReport::paint(QPagedPaintDevice& device) const {
     painter.end();
 }
 
-void PreparedReport::writePdf(const std::string& path) const {
-    QPdfWriter writer(QString::fromStdString(path));
+void PreparedReport::paintPdf(QPdfWriter& writer) const {
     writer.setResolution(96);
     writer.setTitle(QString::fromStdString(title_));
     paint(writer);
+}
+
+void PreparedReport::writePdf(const std::string& path) const {
+    QPdfWriter writer(QString::fromStdString(path));
+    paintPdf(writer);
 }
 
 QByteArray PreparedReport::pdf() const {
@@ -87,9 +91,7 @@ QByteArray PreparedReport::pdf() const {
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(96);
-        writer.setTitle(QString::fromStdString(title_));
-        paint(writer);
+        paintPdf(writer);
     }
     return bytes;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPdfWriter;
 
 namespace report {
 
@@ -34,6 +35,9 @@ public:
     void paint(QPagedPaintDevice& device) const;
 
 private:
+    // Every page into the writer, at 96 dpi and under the report's title.
+    void paintPdf(QPdfWriter& writer) const;
+
     std::string title_;
     PageSetup page_;
     std::vector<QPicture> pages_;

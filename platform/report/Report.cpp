@@ -330,6 +330,13 @@ public:
 private:
     static Band* usable(Band* band) { return band && band->enabled() ? band : nullptr; }
 
+    // Whether the band prints this time, as its before-print handler decides.
+    static bool wanted(Band& band) {
+        bool print = true;
+        if (band.onBeforePrint) band.onBeforePrint(band, print);
+        return print;
+    }
+
     int bodyBottom() const { return area_.bottom() + 1 - footerHeight_; }
 
     void startPage() {
@@ -343,20 +350,15 @@ private:
     }
 
     void finishPage(bool last) {
-        if (footer_ && (!last || report_.lastPageFooter())) {
-            bool print = true;
-            if (footer_->onBeforePrint) footer_->onBeforePrint(*footer_, print);
-            if (print) footer_->draw(*painter_, QPoint(area_.left(), bodyBottom()), footer_->height(), context_);
-        }
+        if (footer_ && (!last || report_.lastPageFooter()) && wanted(*footer_))
+            footer_->draw(*painter_, QPoint(area_.left(), bodyBottom()), footer_->height(), context_);
         painter_ = nullptr;
         sink_.endPage();
     }
 
     // Prints a band at the current position without breaking the page.
     void place(Band& band) {
-        bool print = true;
-        if (band.onBeforePrint) band.onBeforePrint(band, print);
-        if (!print) return;
+        if (!wanted(band)) return;
         const int height = band.printHeight(context_);
         band.draw(*painter_, QPoint(area_.left(), y_), height, context_);
         y_ += height;
@@ -365,9 +367,7 @@ private:
     // Prints a band of the body, on a new page when it does not fit in what
     // is left of this one (a band taller than a whole page prints cut).
     void printBand(Band& band) {
-        bool print = true;
-        if (band.onBeforePrint) band.onBeforePrint(band, print);
-        if (!print) return;
+        if (!wanted(band)) return;
         const int height = band.printHeight(context_);
         if (y_ + height > bodyBottom() && pageHasBody_) {
             finishPage(false);
