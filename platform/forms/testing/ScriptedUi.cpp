@@ -7,8 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace forms::testing {
+
+namespace {
+
+// The first scripted entry of a queue, taken off it (the queue is not empty).
+template <class T>
+T takeFront(std::deque<T>& queue) {
+    T front = std::move(queue.front());
+    queue.pop_front();
+    return front;
+}
+
+}  // namespace
 
 ScriptedUi::ScriptedUi() {
     ensureQtApplication();
@@ -58,8 +71,7 @@ void ScriptedUi::fail(const std::string& what) {
 ModalResult ScriptedUi::show(const Message& message) {
     messages_.push_back(message);
     if (answers_.empty()) fail("No scripted answer for the message \"" + message.text + "\"");
-    const ModalResult result = answers_.front();
-    answers_.pop_front();
+    const ModalResult result = takeFront(answers_);
     const bool offered =
         std::any_of(message.buttons.begin(), message.buttons.end(), [&](MsgButton b) { return resultOf(b) == result; });
     if (!offered)
@@ -71,8 +83,7 @@ ModalResult ScriptedUi::show(const Message& message) {
 bool ScriptedUi::inputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
     messages_.push_back(Message{MsgKind::custom, caption, prompt, {MsgButton::ok, MsgButton::cancel}, 0});
     if (inputs_.empty()) fail("No scripted input for the input box \"" + caption + "\"");
-    const auto answer = inputs_.front();
-    inputs_.pop_front();
+    const auto answer = takeFront(inputs_);
     if (!answer) return false;
     value = *answer;
     return true;
@@ -81,8 +92,7 @@ bool ScriptedUi::inputQuery(const std::string& caption, const std::string& promp
 bool ScriptedUi::saveFileName(const SaveFileRequest& request, std::string& fileName) {
     saveDialogs_.push_back(request);
     if (saveFiles_.empty()) fail("No scripted answer for the save dialog \"" + request.title + "\"");
-    const auto answer = saveFiles_.front();
-    saveFiles_.pop_front();
+    const auto answer = takeFront(saveFiles_);
     if (!answer) return false;
     fileName = *answer;
     return true;
@@ -91,8 +101,7 @@ bool ScriptedUi::saveFileName(const SaveFileRequest& request, std::string& fileN
 bool ScriptedUi::printDialog(PrintRequest& request) {
     printDialogs_.push_back(request);
     if (prints_.empty()) fail("No scripted answer for the print dialog \"" + request.title + "\"");
-    const auto answer = prints_.front();
-    prints_.pop_front();
+    const auto answer = takeFront(prints_);
     if (!answer) return false;
     request.printer = answer->printer;
     request.copies = answer->copies;
@@ -102,8 +111,7 @@ bool ScriptedUi::printDialog(PrintRequest& request) {
 bool ScriptedUi::printerSetup(std::string& printer) {
     ++printerSetups_;
     if (printerSetupAnswers_.empty()) fail("No scripted answer for the printer set-up dialog");
-    const auto answer = printerSetupAnswers_.front();
-    printerSetupAnswers_.pop_front();
+    const auto answer = takeFront(printerSetupAnswers_);
     if (!answer) return false;
     printer = *answer;
     return true;
@@ -112,8 +120,7 @@ bool ScriptedUi::printerSetup(std::string& printer) {
 bool ScriptedUi::openDocument(const std::string& path) {
     openedDocuments_.push_back(path);
     if (openAnswers_.empty()) fail("No scripted answer for opening the document \"" + path + "\"");
-    const bool started = openAnswers_.front();
-    openAnswers_.pop_front();
+    const bool started = takeFront(openAnswers_);
     return started;
 }
 
@@ -123,8 +130,7 @@ void ScriptedUi::run(Form& form) {
     for (;;) {
         if (steps_.empty())
             fail("No scripted step for the modal window '" + form.name() + "' (\"" + form.caption() + "\")");
-        ModalStep next = std::move(steps_.front());
-        steps_.pop_front();
+        ModalStep next = takeFront(steps_);
         if (!next.formName.empty() && next.formName != form.name())
             fail("The scripted step for '" + next.formName + "' met the modal window '" + form.name() + "'");
         next.step(form);
