@@ -56,7 +56,7 @@ forms::SpeedButton* listButton(forms::Form& form, forms::Panel* toolBar, const c
 // A white divider between groups of toolbar buttons.
 forms::Panel* listDivider(forms::Form& form, forms::Panel* toolBar, const char* name);
 
-// The user's rights on the list (true = not allowed), read from the database.
+// The user's rights on a list or detail window (true = not allowed), read from the database.
 struct ListRights {
     bool NO_Insert = false;
     bool NO_Update = false;
