@@ -1,7 +1,8 @@
 #pragma once
 // What the two list window bases (TF_EntryGrid2 and TF_EntryGrid5) build and
 // do alike: the record menu, the toolbar's buttons and dividers, the reading
-// of the user's rights and the query behind a grid view.
+// of the user's rights and the query behind a grid view (the last two serve
+// the detail window bases as well).
 namespace db {
 class Query;
 }
