@@ -1,5 +1,6 @@
 #include "framework/C_DetailGrid5.h"
 
+#include "framework/ListWindowParts.h"
 #include "framework/SqlClauses.h"
 #include "platform/db/Query.h"
 #include "platform/forms/Containers.h"
@@ -7,8 +8,6 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
 #include "platform/i18n/Translator.h"
-
-#include <stdexcept>
 
 TF_DetailGrid5::TF_DetailGrid5(forms::Component* owner, std::string name)
     : DetailEditorBase(owner, std::move(name), Generation::newer,
@@ -42,13 +41,12 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorn
 
 void TF_DetailGrid5::CliqueTitulo(grid::GridColumn& Column) {
     forms::HourGlass hourGlass;
-    auto* query = dynamic_cast<db::Query*>(Column.view().dataset());
-    if (!query) throw std::logic_error("The grid " + Column.view().name() + " does not show a query");
-    std::vector<std::string> lines = query->sql().lines();
+    db::Query& query = queryOf(Column.view());
+    std::vector<std::string> lines = query.sql().lines();
     const int order = lastLineHolding(lines, kClausulaOrderBy);
     if (order > 0) lines.resize(std::size_t(order));
     else if (order < 0) lines.push_back(kClausulaWhere);
     lines.push_back(kClausulaOrderBy);
     lines.push_back("ORDER BY " + quotedSqlName(Column.fieldName()));
-    reopenWith(*query, lines);
+    reopenWith(query, lines);
 }

@@ -3,6 +3,7 @@
 #include "framework/FormEvents.h"
 #include "framework/ListWindowParts.h"
 #include "framework/Pictures.h"
+#include "framework/SqlClauses.h"
 #include "framework/U_FiltroGlobal.h"
 #include "framework/U_Listagem.h"
 #include "framework/U_Preview.h"
@@ -30,29 +31,18 @@
 
 namespace {
 
-const char* const kOrderMarker = "/* Clausula ORDER BY */";
-
-std::string quotedName(const std::string& name) {
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // Rewrites the query's ordering to `field` followed by `direction`, and
 // reopens it; the list window that filters this query keeps the ordering.
 void sortQuery(grid::TableView& view, grid::GridColumn& column, const std::string& direction) {
     forms::HourGlass hourGlass;
     db::Query& query = queryOf(view);
     std::string sql = query.sql().text();
-    const auto marker = sql.find(kOrderMarker);
+    const auto marker = sql.find(kClausulaOrderBy);
     if (marker != std::string::npos) sql.erase(marker);
     else sql = "SELECT * FROM (" + sql + ") X";
-    const std::string field = quotedName(column.fieldName());
+    const std::string field = quotedSqlName(column.fieldName());
     if (!sql.empty() && sql.back() != '\n') sql += '\n';
-    sql += std::string(kOrderMarker) + "\nORDER BY " + field + direction;
+    sql += std::string(kClausulaOrderBy) + "\nORDER BY " + field + direction;
     const std::string previous = query.sql().text();
     const bool wasOpen = query.active();
     try {
@@ -244,7 +234,7 @@ void TF_EntryGrid2::OnCliqueTitulo(grid::GridColumn& Column) {
     const std::string ascending = " ASC /* ORDER ASC */";
     const std::string sql = queryOf(view).sql().text();
     const bool sortedAscending =
-        sql.find("ORDER BY " + quotedName(Column.fieldName()) + ascending) != std::string::npos;
+        sql.find("ORDER BY " + quotedSqlName(Column.fieldName()) + ascending) != std::string::npos;
     sortQuery(view, Column, sortedAscending ? " DESC /* ORDER DESC */" : ascending);
 }
 

@@ -2,6 +2,7 @@
 
 #include "dbutil/U_Global_Library.h"
 #include "framework/EnterKey.h"
+#include "framework/ListWindowParts.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -20,10 +21,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr const char* kDireitos =
-    "SELECT NVL(orvex.pkg_orvex.get_NO_INSERT,0) NO_INSERT, NVL(orvex.pkg_orvex.get_NO_UPDATE,0) NO_UPDATE, "
-    "NVL(orvex.pkg_orvex.get_NO_DELETE,0) NO_DELETE from DUAL";
 
 // The message texts of the window, by key of its translator.
 constexpr const char* kPerguntaExclusao = "IDS_0";
@@ -277,13 +274,10 @@ void DetailEditorBase::ExecutaOnExit() {
 // ---- rights and the read-only view
 
 void DetailEditorBase::LeDireitos() {
-    db::Query direitos("Q_Direitos");
-    direitos.setDatabaseName("Data_Base");
-    direitos.sql().add(kDireitos);
-    direitos.open();
-    NO_Insert = direitos.fieldByName("NO_INSERT").asInteger() == 1;
-    NO_Update = direitos.fieldByName("NO_UPDATE").asInteger() == 1;
-    NO_Delete = direitos.fieldByName("NO_DELETE").asInteger() == 1;
+    const ListRights direitos = readListRights();
+    NO_Insert = direitos.NO_Insert;
+    NO_Update = direitos.NO_Update;
+    NO_Delete = direitos.NO_Delete;
 }
 
 void DetailEditorBase::AplicaDireitoInclusao() {

@@ -1,7 +1,8 @@
 #pragma once
 // What the two list window bases (TF_EntryGrid2 and TF_EntryGrid5) build and
 // do alike: the record menu, the toolbar's buttons and dividers, the reading
-// of the user's rights and the query behind a grid view.
+// of the user's rights and the query behind a grid view (the last two serve
+// the detail window bases as well).
 namespace db {
 class Query;
 }
@@ -56,7 +57,7 @@ forms::SpeedButton* listButton(forms::Form& form, forms::Panel* toolBar, const c
 // A white divider between groups of toolbar buttons.
 forms::Panel* listDivider(forms::Form& form, forms::Panel* toolBar, const char* name);
 
-// The user's rights on the list (true = not allowed), read from the database.
+// The user's rights on a list or detail window (true = not allowed), read from the database.
 struct ListRights {
     bool NO_Insert = false;
     bool NO_Update = false;

@@ -1,6 +1,6 @@
 #pragma once
 // Line-wise rewriting of list statements at their marker comments
-// "/* Clausula WHERE */" and "/* Clausula ORDER BY */", as the newer list and
+// "/* Clausula WHERE */" and "/* Clausula ORDER BY */", as the list and
 // detail windows sort and filter them.
 #include <string>
 #include <vector>
