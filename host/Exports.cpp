@@ -3,15 +3,20 @@
 
 #include "banking/cnab/ComponenteCobranca.h"
 #include "host/Biblioteca.h"
+#include "tmscontracts/ICargasRegistration.h"
 
 #define ROMANEIO_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
 // Runs when the host loads the library, before any export can be called: the
-// bank-collection component is ready before anything can reach it. It touches
-// no Qt object that needs the application, so it is safe this early.
-__attribute__((constructor)) void startAtLoad() { banking::cnab::RegistrarComponenteCobranca(); }
+// bank-collection component and the transport platform's contracts are ready
+// before anything can reach them. Neither touches a Qt object that needs the
+// application, so both are safe this early.
+__attribute__((constructor)) void startAtLoad() {
+    banking::cnab::RegistrarComponenteCobranca();
+    tmscontracts::RegistrarContratosCargas();
+}
 
 // Built at the first call, after every unit of the library is initialised,
 // so it goes first when the host unloads the library.

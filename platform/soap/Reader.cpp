@@ -239,14 +239,17 @@ void Reader::into(const Member& m, Variant& value) {
     }
 }
 
-int Reader::enumeration(const std::vector<QString>& texts, bool nillable) {
+int Reader::enumeration(const Member& m, bool nillable) {
     bool nil = false;
     const QString t = valueText(nillable, nil);
     if (nil) return 0;
     const QStringView v = trimmed(t);
+    const std::vector<QString>& texts = *m.enumTexts;
+    // An empty text is a value whose wire text this installation has not set: nothing reads as it.
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (texts[i] == v) return int(i);
-    refuse(QStringLiteral("unknown enumeration text \"%1\"").arg(t));
+        if (!texts[i].isEmpty() && texts[i] == v) return int(i);
+    refuse(QStringLiteral("unknown enumeration text \"%1\" (enumeration %2)")
+               .arg(t, m.enumName ? QString::fromUtf8(m.enumName) : QStringLiteral("?")));
 }
 
 std::unique_ptr<Remotable> Reader::object(const ClassInfo& declared) {

@@ -90,7 +90,7 @@ private:
     void into(const Member& m, QByteArray& value);
     template <class E>
     requires std::is_enum_v<E>
-    void into(const Member& m, E& value) { value = static_cast<E>(enumeration(*m.enumTexts, m.flags & flagNillable)); }
+    void into(const Member& m, E& value) { value = static_cast<E>(enumeration(m, m.flags & flagNillable)); }
     template <class T>
     void into(const Member& m, std::unique_ptr<T>& value) {
         value.reset(static_cast<T*>(object(static_cast<const ClassInfo&>(*m.info->type)).release()));
@@ -114,7 +114,7 @@ private:
     template <class T>
     T takeItem(const Member& m);
 
-    int enumeration(const std::vector<QString>& texts, bool nillable);
+    int enumeration(const Member& m, bool nillable);
     std::unique_ptr<Remotable> object(const ClassInfo& declared);
     void readMembers(Remotable& object, const ClassInfo& declaring, const ResolvedType& resolved);
 
@@ -145,6 +145,7 @@ T Reader::takeItem(const Member& m) {
     item.name = m.itemName;
     item.ns = m.itemNs;
     item.enumTexts = m.enumTexts;
+    item.enumName = m.enumName;
     PropertyInfo info{nullptr, Kind::String, m.itemClass, 0};
     if constexpr (std::is_same_v<T, QString> || std::is_same_v<T, Variant>) info.flags = flagNillable;
     item.info = &info;

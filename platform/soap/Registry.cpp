@@ -48,7 +48,25 @@ QString nameKey(const QString& ns, const QString& xmlName) { return ns + u'\n' +
 
 }  // namespace
 
-QString NamespaceRoots::resolve(const QString& shortForm) const {
+QString NamespaceRoots::substitute(const QString& text) const {
+    if (!text.contains(u'{')) return text;
+    static const QRegularExpression key(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
+    QString result;
+    qsizetype at = 0;
+    for (auto it = key.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        const auto value = names.find(match.captured(1));
+        if (value == names.end() || value->second.isEmpty()) return {};
+        result += text.mid(at, match.capturedStart() - at) + value->second;
+        at = match.capturedEnd();
+    }
+    return result + text.mid(at);
+}
+
+QString NamespaceRoots::resolve(const QString& given) const {
+    const QString shortForm = substitute(given);
+    if (shortForm.isEmpty())
+        throw RegistrationError(QStringLiteral("the namespace %1 names a setting that is not set").arg(given));
     if (shortForm.contains(u':')) return shortForm;
     if (shortForm == u"service") return service + u'/';
     if (shortForm == u"arrays") return serialization + QStringLiteral("/2003/10/Serialization/Arrays");
@@ -243,13 +261,19 @@ void UnitScope::resolveMember(Member& member, const PropertyInfo& info, const QS
         return *resolved;
     };
     switch (info.kind) {
-    case Kind::Enum: member.enumTexts = &need(info.type).enumTexts; break;
+    case Kind::Enum:
+        member.enumTexts = &need(info.type).enumTexts;
+        member.enumName = info.type->name;
+        break;
     case Kind::Object: need(info.type); break;
     case Kind::Array: {
         const ResolvedType& array = need(info.type);
         member.itemNs = &array.ns;
         const auto& arrayInfo = static_cast<const ArrayInfo&>(*info.type);
-        if (arrayInfo.itemKind == Kind::Enum) member.enumTexts = &need(arrayInfo.itemType).enumTexts;
+        if (arrayInfo.itemKind == Kind::Enum) {
+            member.enumTexts = &need(arrayInfo.itemType).enumTexts;
+            member.enumName = arrayInfo.itemType->name;
+        }
         if (arrayInfo.itemKind == Kind::Object) {
             need(arrayInfo.itemType);
             member.itemClass = static_cast<const ClassInfo*>(arrayInfo.itemType);
@@ -376,7 +400,8 @@ void UnitScope::seal() {
     for (auto& type : types_.types_)
         if (type->info->category == TypeCategory::Enumeration) {
             const auto& info = static_cast<const EnumInfo&>(*type->info);
-            for (std::size_t i = 0; i < info.count; ++i) type->enumTexts.push_back(utf8(info.texts[i]));
+            for (std::size_t i = 0; i < info.count; ++i)
+                type->enumTexts.push_back(roots_.substitute(utf8(info.texts[i])));
         }
     for (auto& type : types_.types_) {
         if (type->info->category == TypeCategory::Class) resolveClass(*type);

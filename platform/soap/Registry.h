@@ -27,12 +27,19 @@ namespace soap {
 //   "arrays"               -> serialization + "/2003/10/Serialization/Arrays"
 //   "message"              -> serialization + "/Message"
 //   a text with ':'        -> as written ("urn:U_KQN", "http://...")
+// A "{key}" in a short form, or in an enumeration's wire text, is replaced by
+// names[key] at registration: texts the installation sets, not the code. An
+// enumeration text whose key is unset stays empty: writing that value is
+// refused and no reply text reads as it.
 struct NamespaceRoots {
     QString dataContract;
     QString service;
     QString serialization;
+    std::map<QString, QString> names = {};
 
     QString resolve(const QString& shortForm) const;
+    // Replaces every "{key}"; empty when a key has no value.
+    QString substitute(const QString& text) const;
 };
 
 enum InvokeOption : unsigned { ioDefault = 0, ioDocument = 1, ioLiteral = 2 };
@@ -51,6 +58,7 @@ struct Member {
     QString itemName;  // arrays: the item element name
     const QString* itemNs = nullptr;  // arrays: the items' namespace
     const std::vector<QString>* enumTexts = nullptr;  // enumerations and arrays of them
+    const char* enumName = nullptr;  // their C++ name, for messages
     const ClassInfo* itemClass = nullptr;  // arrays of objects
 };
 

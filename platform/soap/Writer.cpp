@@ -145,6 +145,11 @@ void Writer::enumeration(const Member& m, int ordinal, const QString& name, cons
     const auto& texts = *m.enumTexts;
     if (ordinal < 0 || std::size_t(ordinal) >= texts.size())
         throw WriteError(QStringLiteral("%1 holds %2, which is no value of its enumeration").arg(name).arg(ordinal));
+    if (texts[ordinal].isEmpty())
+        throw WriteError(QStringLiteral("%1 holds value %2 of %3, whose wire text this installation has not set")
+                             .arg(name)
+                             .arg(ordinal)
+                             .arg(m.enumName ? QString::fromUtf8(m.enumName) : QStringLiteral("?")));
     text(ns, name, texts[ordinal]);
 }
 

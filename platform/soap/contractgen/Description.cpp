@@ -133,14 +133,15 @@ Description Parser::run(const QByteArray& json) {
     // First every type's name, so that uses may point forward (recursion).
     const QJsonArray types = root.value(QLatin1String("types")).toArray();
     for (const QJsonValue& v : types) parseType(v.toObject());
-    // Then the uses.
+    // Then the uses: the arrays' items first, since a class may use an array declared after it.
     for (auto& type : d_.types) {
+        if (type->category != Type::Category::Array) continue;
         class_ = QStringLiteral("type %1").arg(type->name);
-        if (type->category == Type::Category::Array) {
-            const QString of = type->item.name;
-            type->item = resolve(of);
-            if (type->item.kind == Kind::Array) fail(QStringLiteral("arrays of arrays are not supported"));
-        }
+        const QString of = type->item.name;
+        type->item = resolve(of);
+        if (type->item.kind == Kind::Array) fail(QStringLiteral("arrays of arrays are not supported"));
+    }
+    for (auto& type : d_.types) {
         if (type->category != Type::Category::Class) continue;
         class_ = QStringLiteral("class %1").arg(type->name);
         for (Property& p : type->properties) {
@@ -179,12 +180,23 @@ void Parser::parseType(const QJsonObject& o) {
         globalName(type->name + QStringLiteral("_soapTexts"));
         QSet<QString> cppNames;
         for (const QJsonValue& v : o.value(QLatin1String("values")).toArray()) {
-            if (!v.isString() || v.toString().isEmpty()) fail(QStringLiteral("enumeration values must be texts"));
-            const QString cpp = enumeratorOf(v.toString());
+            // A value is its wire text, or {"cpp": name, "text": text with "{setting}"} for a
+            // wire text the installation sets.
+            QString wire, cpp;
+            if (v.isObject()) {
+                wire = text(v.toObject(), "text");
+                cpp = text(v.toObject(), "cpp");
+                if (!isIdentifier(cpp) || cppKeywords.contains(cpp))
+                    fail(QStringLiteral("%1 is not a usable C++ name").arg(cpp));
+            } else {
+                if (!v.isString() || v.toString().isEmpty()) fail(QStringLiteral("enumeration values must be texts"));
+                wire = v.toString();
+                cpp = enumeratorOf(wire);
+            }
             if (cppNames.contains(cpp))
-                fail(QStringLiteral("clashing C++ names: value \"%1\" becomes %2 twice").arg(v.toString(), cpp));
+                fail(QStringLiteral("clashing C++ names: value \"%1\" becomes %2 twice").arg(wire, cpp));
             cppNames.insert(cpp);
-            type->values << v.toString();
+            type->values << wire;
             type->cppValues << cpp;
         }
         if (type->values.isEmpty()) fail(QStringLiteral("an enumeration needs values"));

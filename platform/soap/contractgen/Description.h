@@ -8,7 +8,8 @@
 //             "operations": [{"name": "Salvar", "params": [["veiculo", "Veiculo2", "nillable"]],
 //                             "result": "RetornoOfboolean2"}]},
 //    "types": [
-//      {"enum": "TipoVeiculo", "ns": "Dominio.Enumeradores", "values": ["Normal", "Poupança"]},
+//      {"enum": "TipoVeiculo", "ns": "Dominio.Enumeradores", "values": ["Normal", "Poupança",
+//                                                                      {"cpp": "Outro", "text": "{name}X"}]},
 //      {"array": "ArrayOfVeiculo", "ns": "...", "of": "Veiculo2"},
 //      {"class": "Veiculo2", "xml": "Veiculo", "ns": "...", "marks": "own-order",
 //       "properties": [["Reboques", "ArrayOfVeiculo", "optional nillable owned", "Veiculo"]]},

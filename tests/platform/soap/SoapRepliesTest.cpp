@@ -197,7 +197,7 @@ TEST_F(SoapReplies, MalformedRepliesAreRefusedNamingThePathAndLeaveNothingAlive)
         {"unknown enumeration text",
          "",
          "<{F}:Tipos><{E}:TipoVeiculo>Poupanca</{E}:TipoVeiculo></{F}:Tipos>",
-         "/Tipos/TipoVeiculo[0]: unknown enumeration text \"Poupanca\"",
+         "/Tipos/TipoVeiculo[0]: unknown enumeration text \"Poupanca\" (enumeration TipoVeiculo)",
          {}},
         {"nil on a value that is not nillable",
          "",
