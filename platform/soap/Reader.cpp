@@ -390,6 +390,29 @@ void Reader::finish() {
     }
 }
 
+std::unique_ptr<Remotable> Reader::element(const UnitScope& scope, const QByteArray& bytes, const ClassInfo& declared,
+                                           const Limits& limits) {
+    Reader reader(scope, bytes, limits);
+    if (!scope.sealed()) throw ReplyError(QString(), QStringLiteral("Unit %1 is not registered yet").arg(scope.unit()));
+    const ResolvedType* resolved = scope.types().resolved(declared.declaring());
+    if (!resolved)
+        throw ReplyError(QString(), QStringLiteral("class %1 is not registered in unit %2")
+                                        .arg(QString::fromUtf8(declared.name), scope.unit()));
+    if (!reader.nextChild()) reader.refuseMalformed();
+    const QString root = reader.xml_.name().toString();
+    reader.path_.push_back({&root, -1});
+    if (root != resolved->xmlName || reader.xml_.namespaceUri() != resolved->ns)
+        reader.refuse(QStringLiteral("%1 where %2 was expected").arg(root, resolved->xmlName));
+    std::unique_ptr<Remotable> result = reader.object(declared);
+    reader.path_.clear();
+    for (;;) {
+        reader.next();
+        if (reader.xml_.tokenType() == QXmlStreamReader::EndDocument) break;
+        if (reader.xml_.tokenType() == QXmlStreamReader::StartElement) reader.refuseMalformed();
+    }
+    return result;
+}
+
 void Reader::replyWithoutResult(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
                                 const QByteArray& bytes, const Limits& limits) {
     Reader reader(scope, bytes, limits);

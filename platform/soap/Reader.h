@@ -46,6 +46,11 @@ public:
         return value;
     }
 
+    // A document written by Writer::element: an object of class `declared` (or
+    // of a class derived from it, by xsi:type); none when the element is nil.
+    static std::unique_ptr<Remotable> element(const UnitScope& scope, const QByteArray& bytes,
+                                              const ClassInfo& declared, const Limits& limits = {});
+
     // A reply of an operation without result: checks it and throws its fault.
     static void replyWithoutResult(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
                                    const QByteArray& bytes, const Limits& limits = {});

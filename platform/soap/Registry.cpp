@@ -395,6 +395,17 @@ void UnitScope::resolveOperation(ResolvedInterface& port, ResolvedOperation& op,
     }
 }
 
+QStringList UnitScope::namespaces() const {
+    QStringList result;
+    QSet<QString> seen;
+    for (const auto& type : types_.types_)
+        if (!seen.contains(type->ns)) {
+            seen.insert(type->ns);
+            result << type->ns;
+        }
+    return result;
+}
+
 void UnitScope::seal() {
     if (sealed_) throw RegistrationError(QStringLiteral("Unit %1 is sealed twice").arg(unit_));
     for (auto& type : types_.types_)

@@ -151,6 +151,8 @@ public:
     const TypeInfo* find(const QString& ns, const QString& xmlName) const;
     // The registration of a type; null when the type is not registered here.
     const ResolvedType* resolved(const TypeInfo& type) const;
+    // Every registered type, in registration order.
+    const std::vector<std::unique_ptr<ResolvedType>>& all() const { return types_; }
 
 private:
     friend class UnitScope;
@@ -186,6 +188,9 @@ public:
 
     // Every registration call, in the order it was made.
     const QStringList& calls() const { return calls_; }
+
+    // Every namespace of the unit's registered types, in registration order, once each.
+    QStringList namespaces() const;
 
     // The prefix the writer declares for a namespace.
     QString prefix(const QString& ns) const;

@@ -77,6 +77,11 @@ public:
         end();
     }
 
+    // One object of a sealed scope as a document of its own: the global element
+    // of its class (its registered XML name and namespace), every namespace of
+    // the unit declared on it. Stores and tests use it; requests use request().
+    static QByteArray element(const UnitScope& scope, const Remotable& object, const Limits& limits = {});
+
     // The request of one operation of a sealed scope.
     static Request request(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
                            std::span<const Argument> arguments, const Limits& limits = {});
