@@ -18,7 +18,8 @@ namespace tmscontracts {
 soap::NamespaceRoots contractRootsFromSettings();
 
 // Registers the load service's unit in the library's registries, once per
-// load; later calls do nothing. Nothing is unregistered.
+// load; later calls do nothing. Nothing is unregistered. Never throws: a
+// failure is written to the standard error and leaves the unit unregistered.
 void RegistrarContratosCargas();
 
 }  // namespace tmscontracts

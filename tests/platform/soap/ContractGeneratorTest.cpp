@@ -145,5 +145,21 @@ TEST(ContractGenerator, AValidUnitGivesItsFixedSetOfSources) {
     EXPECT_TRUE(files.at(QStringLiteral("UTypes.cpp")).contains("\"Poupan\\303\\247a\""));
 }
 
+TEST(ContractGenerator, ArraysDeclaredLaterAndValuesWhoseTextTheInstallationSets) {
+    // A class may own an array of objects that is declared after it.
+    const Description d = parseDescription(
+        unitWith(pessoa + QStringLiteral(",{\"class\": \"C2\", \"xml\": \"C\", \"ns\": \"A\", \"properties\": "
+                                         "[[\"P\", \"ArrayOfPessoa\", \"optional owned\", \"Pessoa\"]]},"
+                                         "{\"array\": \"ArrayOfPessoa\", \"ns\": \"A\", \"of\": \"Pessoa2\"},"
+                                         "{\"enum\": \"E\", \"ns\": \"A\", \"values\": [\"Um\", "
+                                         "{\"cpp\": \"Outro\", \"text\": \"{nome}X\"}]}")));
+    EXPECT_TRUE(d.types[1]->properties[0].owned);
+    EXPECT_EQ(d.types[3]->cppValues, (QStringList{"Um", "Outro"}));
+    EXPECT_EQ(d.types[3]->values, (QStringList{"Um", "{nome}X"}));
+    EXPECT_THROW(parseDescription(unitWith(QStringLiteral(
+                     "{\"enum\": \"E\", \"ns\": \"A\", \"values\": [{\"cpp\": \"1x\", \"text\": \"a\"}]}"))),
+                 DescriptionError);
+}
+
 }  // namespace
 }  // namespace contractgen
