@@ -472,6 +472,75 @@ TEST_F(LoadServiceOwnership, NamedDestructionOrders) {
     EXPECT_EQ(soap::Remotable::liveCount(), liveAtStart_);
 }
 
+TEST_F(LoadServiceOwnership, DestructionOrderOfAnInvoiceAndALoading) {
+    // Read with every property present, objects and items empty; each child is then freed as a leaf.
+    const auto check = [&]<class T>(const T*, const auto& children) {
+        SCOPED_TRACE(T::staticTypeInfo().name);
+        auto object = soap::Reader::element(scope(), document(T::staticTypeInfo(), filled(T::staticTypeInfo(), 0)),
+                                            T::staticTypeInfo());
+        std::vector<const void*> order;
+        children(static_cast<const T&>(*object), order);
+        order.push_back(object.get());
+        DestroyLog log;
+        object.reset();
+        EXPECT_EQ(log.freed, order);
+    };
+    check(static_cast<const NotaFiscal5*>(nullptr), [](const NotaFiscal5& o, std::vector<const void*>& order) {
+        for (const auto& item : o.Containeres()) order.push_back(item.get());
+        for (const auto& item : o.Produtos()) order.push_back(item.get());
+        for (const auto& item : o.Volumes()) order.push_back(item.get());
+        order.push_back(o.AliquotaICMS());
+        order.push_back(o.BaseCalculoICMS());
+        order.push_back(o.BaseCalculoST());
+        order.push_back(o.Canhoto());
+        order.push_back(o.Contabilizacao());
+        order.push_back(o.Cubagem());
+        order.push_back(o.Destinatario());
+        order.push_back(o.Emitente());
+        order.push_back(o.Expedidor());
+        order.push_back(o.KMRota());
+        order.push_back(o.MetroCubico());
+        order.push_back(o.PesoAferido());
+        order.push_back(o.PesoBruto());
+        order.push_back(o.PesoLiquido());
+        order.push_back(o.QuantidadePallets());
+        order.push_back(o.Recebedor());
+        order.push_back(o.TipoCarga());
+        order.push_back(o.Tomador());
+        order.push_back(o.Transportador());
+        order.push_back(o.Valor());
+        order.push_back(o.ValorCOFINS());
+        order.push_back(o.ValorComponenteAdValorem());
+        order.push_back(o.ValorComponenteAdicionalEntrega());
+        order.push_back(o.ValorComponenteDescarga());
+        order.push_back(o.ValorComponenteFreteCrossDocking());
+        order.push_back(o.ValorComponentePedagio());
+        order.push_back(o.ValorDesconto());
+        order.push_back(o.ValorFrete());
+        order.push_back(o.ValorFreteLiquido());
+        order.push_back(o.ValorICMS());
+        order.push_back(o.ValorIPI());
+        order.push_back(o.ValorImpostoImportacao());
+        order.push_back(o.ValorOutros());
+        order.push_back(o.ValorPIS());
+        order.push_back(o.ValorST());
+        order.push_back(o.ValorSeguro());
+        order.push_back(o.ValorTotalProdutos());
+        order.push_back(o.Veiculo());
+        order.push_back(o.VolumesTotal());
+    });
+    check(static_cast<const Carregamento4*>(nullptr), [](const Carregamento4& o, std::vector<const void*>& order) {
+        for (const auto& item : o.Pedidos()) order.push_back(item.get());
+        order.push_back(o.Filial());
+        order.push_back(o.ModeloVeicular());
+        order.push_back(o.Motorista());
+        order.push_back(o.TipoCarga());
+        order.push_back(o.TipoOperacao());
+        order.push_back(o.Transportador());
+        order.push_back(o.Veiculo());
+    });
+}
+
 TEST_F(LoadServiceOwnership, SettersHandBackWhatTheyReplaceAndRefuseTheObjectItself) {
     Proprietario2 owner;
     EXPECT_EQ(owner.SetFornecedorValePedagio(std::make_unique<Pessoa2>()), nullptr);
