@@ -84,7 +84,7 @@ std::string SignificadoOrigemLimite(const std::string& origem) { return signific
 TF_Solicita_Alteracao_Limite_Credito::TF_Solicita_Alteracao_Limite_Credito(forms::Component* owner, std::string name)
     : TF_EntryGrid5(owner, std::move(name)) {
     setCaption("Solicitação de Limite de Crédito");
-    setBounds(0, 0, 1000, 520);
+    setBounds(0, 0, 1290, 540);
 
     MainTable->sql().setLines(kRequisicoes);
     MainTable->paramByName("codigo_cliente").setAsInteger(0);
@@ -149,16 +149,16 @@ TF_Solicita_Alteracao_Limite_Credito::TF_Solicita_Alteracao_Limite_Credito(forms
     };
     const Coluna colunas[] = {
         {"colID", "ID_LIMITE_SOLICITACAO", "ID", 50, &solicitacao, ""},
-        {"colOrigem", "ORIGEM_SOLICITACAO", "Origem", 110, &solicitacao, ""},
-        {"colCodigoCliente", "CODIGO_CLIENTE", "Código Cliente", 80, &solicitacao, ""},
-        {"colRazaoSocial", "RAZAO_SOCIAL", "Razão Social", 200, &solicitacao, ""},
-        {"colData", "DATA", "Data", 120, &solicitacao, "dd/mm/yyyy hh:nn"},
-        {"colUsuario", "USUARIO", "Usuário", 80, &solicitacao, ""},
-        {"colMotivo", "MOTIVO", "Motivo", 200, &solicitacao, ""},
-        {"colValor", "VALOR_SOLICITADO", "Valor", 100, &solicitacao, kFormatoValor},
-        {"colValorAprovado", "VALOR_APROVADO", "Valor", 100, &aprovacao, kFormatoValor},
-        {"colDataAprovacao", "DATA_APROVACAO", "Data", 120, &aprovacao, "dd/mm/yyyy hh:nn"},
-        {"colUsuarioAprovacao", "USUARIO_APROVACAO", "Usuário", 80, &aprovacao, ""},
+        {"colOrigem", "ORIGEM_SOLICITACAO", "Origem", 130, &solicitacao, ""},
+        {"colCodigoCliente", "CODIGO_CLIENTE", "Código Cliente", 100, &solicitacao, ""},
+        {"colRazaoSocial", "RAZAO_SOCIAL", "Razão Social", 190, &solicitacao, ""},
+        {"colData", "DATA", "Data", 125, &solicitacao, "dd/mm/yyyy hh:nn"},
+        {"colUsuario", "USUARIO", "Usuário", 70, &solicitacao, ""},
+        {"colMotivo", "MOTIVO", "Motivo", 170, &solicitacao, ""},
+        {"colValor", "VALOR_SOLICITADO", "Valor", 90, &solicitacao, kFormatoValor},
+        {"colValorAprovado", "VALOR_APROVADO", "Valor", 90, &aprovacao, kFormatoValor},
+        {"colDataAprovacao", "DATA_APROVACAO", "Data", 85, &aprovacao, "dd/mm/yyyy"},
+        {"colUsuarioAprovacao", "USUARIO_APROVACAO", "Usuário", 70, &aprovacao, ""},
         {"colSituacao", "INFO_SITUACAO", "Situação", 90, &aprovacao, ""},
     };
     for (const Coluna& c : colunas) {

@@ -7,6 +7,7 @@
 #include "commercial/U_Solicita_Alteracao_Limite_Credito_Detalhe.h"
 #include "erp/Packages.h"
 #include "erp/Schema.h"
+#include "erp/demo/DemoData.h"
 #include "framework/NumEdit.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "platform/db/Convert.h"
@@ -136,6 +137,12 @@ protected:
         return rs.rows[0][0];
     }
     std::string text(const std::string& sql) { return db::toText(value(sql)); }
+    static db::Value onlyValue(db::SqlSession& s, const std::string& sql) {
+        std::vector<db::BoundParam> none;
+        auto rs = s.execute(sql, none);
+        if (rs.rows.size() != 1 || rs.rows[0].size() != 1) throw std::logic_error("expected one value from: " + sql);
+        return rs.rows[0][0];
+    }
     // A request of `dias` days ago (fractions are hours of that day).
     void request(int id, int cliente, const std::string& quando, const char* situacao, const char* origem,
                  double valor = 1000) {
@@ -480,33 +487,59 @@ TEST_F(SolicitaLimiteCredito, RefusedInputAndFailingSaveKeepTheForm) {
               "10|150|128");
 }
 
-// The list and the form drawn with fixture rows when ORVEX_SCREENS names a folder.
-TEST_F(SolicitaLimiteCredito, WindowsDrawnToPictures) {
+// The demo database: its requests fill the list, and a new request takes
+// the next key after them. With ORVEX_SCREENS naming a folder the list and
+// the form are drawn there.
+TEST_F(SolicitaLimiteCredito, DemoRequestsAndWindowsDrawnToPictures) {
+    database.setHandle(nullptr);
+    const std::string uri = "file:credito_demo?mode=memory&cache=shared";
+    auto demoOwner = oracle::openEmbedded({uri, "", ""});
+    erp::demo::createDemoDatabase(*demoOwner, "papel", "senha");
+    auto demo = oracle::openEmbedded({uri, "BRUNO", "senha"});
+    database.setHandle(demo.get());
+    run("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;");
+    run("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(4232); END;");
     const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    const char* situacoes[] = {"P", "E", "A", "C"};
-    const char* origens[] = {"MA", "TE", "EN", "ES", "PD", "PW", "FC"};
-    for (int i = 0; i < 7; ++i)
-        request(i + 1, 10 + i % 3, "TRUNC(SYSDATE) - " + std::to_string(i) + " + 0.4", situacoes[i % 4], origens[i],
-                1500 * (i + 1));
-    ownerRun(
-        "UPDATE ORVEX_FIN.LIMITE_SOLICITACAO SET VALOR_APROVADO = VALOR_SOLICITADO, USUARIO_APROVACAO = "
-        "'ANALISTA', DATA_APROVACAO = DATA + 1 WHERE SITUACAO = 'A'");
+
     Lista& l = mostraLista();
-    l.edtDataInicial->setDate({l.edtDataFinal->date().days - 7});
+    forms::application().processMessages();
+    ASSERT_TRUE(l.visible());
+    l.edtDataInicial->setDate({l.edtDataFinal->date().days - 21});
     l.B_Localiza->click();
-    forms::renderToPng(l, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito.png");
-    ASSERT_TRUE(l.MainTable->locate("CODIGO_CLIENTE", {db::Value(std::int64_t(11))}));
+    EXPECT_EQ(column("ID_LIMITE_SOLICITACAO"), (std::vector<std::string>{"7", "6", "5", "4", "3", "2", "1"}));
+    if (dir) forms::renderToPng(l, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito.png");
+
+    ASSERT_TRUE(l.MainTable->locate("ID_LIMITE_SOLICITACAO", {db::Value(std::int64_t(1))}));
     ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [dir](forms::Form& f) {
-        forms::renderToPng(f, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito_Detalhe.png");
+        if (dir) forms::renderToPng(f, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito_Detalhe.png");
+        f.close();
+    });
+    l.B_Altera->click();
+    ASSERT_TRUE(l.MainTable->locate("ID_LIMITE_SOLICITACAO", {db::Value(std::int64_t(4))}));
+    ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [dir](forms::Form& f) {
+        if (dir) forms::renderToPng(f, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito_Detalhe_Aprovada.png");
         f.close();
     });
     l.B_Altera->click();
     ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [dir](forms::Form& f) {
-        forms::renderToPng(f, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito_Detalhe_PF.png");
-        f.close();
+        Detalhe& d = static_cast<Detalhe&>(f);
+        // Nothing of the row that was current before the request shows in it.
+        EXPECT_EQ(d.DBM_Motivo->text(), "");
+        EXPECT_TRUE(d.MainTable->fieldByName("MOTIVO").isNull());
+        forms::testing::typeText(*d.DBE_LimiteSolicitado, "12000");
+        d.DBM_Motivo->setFocus();
+        forms::testing::typeText(*d.DBM_Motivo, "PEDIDO DE NATAL");
+        if (dir) forms::renderToPng(f, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito_Detalhe_Pedido.png");
+        d.B_Grava->click();
     });
-    l.F_Solicita_Alteracao_Limite_Credito_Detalhe->DadosCliente(12, "PD");
+    l.F_Solicita_Alteracao_Limite_Credito_Detalhe->DadosCliente(403, "PD");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(db::toText(onlyValue(*demo,
+                                   "SELECT MAX(ID_LIMITE_SOLICITACAO) FROM ORVEX_FIN.LIMITE_SOLICITACAO "
+                                   "WHERE ORIGEM = 'PD' AND CODIGO_CLIENTE = 403")),
+              "8");
+    lista.reset();
+    database.setHandle(nullptr);
 }
 
 }  // namespace
