@@ -186,6 +186,7 @@ TF_Solicita_Alteracao_Limite_Credito::TF_Solicita_Alteracao_Limite_Credito(forms
     edtCliente->onKeyDown = [this](forms::Component* sender, forms::Key& key, forms::ShiftState shift) {
         edtClienteKeyDown(sender, key, shift);
     };
+    F_Solicita_Alteracao_Limite_Credito = this;
 }
 
 TF_Solicita_Alteracao_Limite_Credito::~TF_Solicita_Alteracao_Limite_Credito() {

@@ -9,7 +9,9 @@
 #include "erp/Schema.h"
 #include "erp/demo/DemoData.h"
 #include "framework/NumEdit.h"
+#include "framework/U_Listagem.h"
 #include "framework/U_PesquisaGlobal5.h"
+#include "framework/U_Preview.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -24,8 +26,10 @@
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/BandedTableView.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/oracle/Embedded.h"
+#include "platform/report/ReportViewer.h"
 #include "tests/support/ErpDatabase.h"
 
 #include <QDate>
@@ -386,10 +390,15 @@ TEST_F(SolicitaLimiteCredito, CreditSituationOfClientAndNetwork) {
         d.B_Sair->click();
     });
     l.B_Altera->click();
+
+    // The order being entered is left out of the pending orders when the caller names it.
+    EXPECT_EQ(text("SELECT ORVEX_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(11, 1, 0) FROM DUAL"), "50");
+    EXPECT_EQ(text("SELECT NVL(ORVEX_FIN.PKG_CLIENTE.VALOR_DEBITO(NULL), -1) FROM DUAL"), "-1");
 }
 
 TEST_F(SolicitaLimiteCredito, RequestFromAnOrderIsLockedToItsClient) {
     Lista& l = criaLista();  // the order form never shows the list
+    EXPECT_EQ(F_Solicita_Alteracao_Limite_Credito, &l);
     ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [](forms::Form& f) {
         Detalhe& d = static_cast<Detalhe&>(f);
         EXPECT_EQ(d.MainTable->state(), db::DatasetState::Insert);
@@ -419,6 +428,7 @@ TEST_F(SolicitaLimiteCredito, RequestFromAnOrderIsLockedToItsClient) {
     EXPECT_EQ(F_Solicita_Alteracao_Limite_Credito_Detalhe, &d);
     lista.reset();
     EXPECT_EQ(F_Solicita_Alteracao_Limite_Credito_Detalhe, nullptr);
+    EXPECT_EQ(F_Solicita_Alteracao_Limite_Credito, nullptr);
 }
 
 TEST_F(SolicitaLimiteCredito, ApprovedRequestIsReadOnlyUntilClosed) {
@@ -485,6 +495,83 @@ TEST_F(SolicitaLimiteCredito, RefusedInputAndFailingSaveKeepTheForm) {
     EXPECT_EQ(text("SELECT CODIGO_CLIENTE || '|' || VALOR_SOLICITADO || '|' || LENGTH(MOTIVO) "
                    "FROM ORVEX_FIN.LIMITE_SOLICITACAO"),
               "10|150|128");
+}
+
+TEST_F(SolicitaLimiteCredito, LookupsDeleteDoubleClickAndListing) {
+    request(101, 12, "SYSDATE", "P", "MA");
+    request(102, 11, "SYSDATE", "E", "TE");
+    Lista& l = mostraLista();
+
+    // F3 in the client edit opens the client lookup; the chosen code fills the strip.
+    ui.onModal("F_PesquisaGlobal5", [](forms::Form& f) {
+        auto& w = static_cast<TF_PesquisaGlobal5&>(f);
+        EXPECT_EQ(w.Query.fieldCount(), 3);
+        EXPECT_EQ(w.Query.field(1).fieldName(), "Razão Social");
+        w.DBGrid1->setFocusedRow(3);  // ordered by legal name: the head office last
+        w.B_OK->click();
+    });
+    l.edtCliente->setFocus();
+    forms::testing::pressKey(*l.edtCliente, 114);
+    EXPECT_EQ(l.edtCliente->Value(), 10);
+    EXPECT_EQ(l.lblCliente->caption(), "REDE BOM PRECO S.A.");
+    l.edtCliente->setText("");
+    l.B_Localiza->click();
+
+    // A double click changes the current request; the form's lookup writes another client.
+    l.MainTable->first();
+    ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [this](forms::Form& f) {
+        Detalhe& d = static_cast<Detalhe&>(f);
+        EXPECT_EQ(d.MainTable->state(), db::DatasetState::Edit);
+        EXPECT_FALSE(d.DBE_Codigo->enabled());
+        d.B_Sair->click();
+    });
+    l.gridManutencaoCreditoDBBandedTableView1->onDblClick(l.gridManutencaoCreditoDBBandedTableView1);
+    EXPECT_EQ(ui.modalRuns().back(), "F_Solicita_Alteracao_Limite_Credito_Detalhe");
+
+    ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [this](forms::Form& f) {
+        Detalhe& d = static_cast<Detalhe&>(f);
+        ui.onModal("F_PesquisaGlobal5", [](forms::Form& w) {
+            static_cast<TF_PesquisaGlobal5&>(w).DBGrid1->setFocusedRow(1);  // JOAO DA SILVA
+            static_cast<TF_PesquisaGlobal5&>(w).B_OK->click();
+        });
+        d.B_ProcuraCliente->click();
+        EXPECT_EQ(d.DBT_RazaoSocial->caption(), "JOAO DA SILVA");
+        EXPECT_EQ(d.LBL_CNPJ->caption(), "CPF ");
+        EXPECT_EQ(d.MainTable->fieldByName("CODIGO_CLIENTE").asInteger(), 12);
+        // Text that is no client code is refused where it is typed.
+        d.DBE_Codigo->setFocus();
+        d.DBE_Codigo->setText("");
+        forms::testing::typeText(*d.DBE_Codigo, "abc");
+        EXPECT_FALSE(d.setActiveControl(d.DBE_LimiteSolicitado));
+        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_EQ(d.MainTable->fieldByName("CODIGO_CLIENTE").asInteger(), 12);
+        d.DBE_Codigo->setText("");
+        forms::testing::typeText(*d.DBE_Codigo, "12");
+        forms::testing::typeText(*d.DBE_LimiteSolicitado, "10");
+        d.B_Grava->click();
+    });
+    l.B_Novo->click();
+    EXPECT_EQ(text("SELECT COUNT(*) FROM ORVEX_FIN.LIMITE_SOLICITACAO WHERE CODIGO_CLIENTE = 12"), "2");
+
+    // Delete asks first; No keeps the request.
+    ASSERT_TRUE(l.MainTable->locate("ID_LIMITE_SOLICITACAO", {db::Value(std::int64_t(102))}));
+    ui.answer(forms::mrNo);
+    l.B_Exclui->click();
+    EXPECT_EQ(requests(), 3);
+    ui.answer(mrYes);
+    l.B_Exclui->click();
+    EXPECT_EQ(requests(), 2);
+    EXPECT_EQ(text("SELECT COUNT(*) FROM ORVEX_FIN.LIMITE_SOLICITACAO WHERE ID_LIMITE_SOLICITACAO = 102"), "0");
+
+    // The listing prints the banded view under the window's caption.
+    std::string title;
+    ui.onModal("F_Preview", [&](forms::Form& f) {
+        auto& preview = dynamic_cast<TF_Preview&>(f);
+        title = dynamic_cast<TF_Listagem5&>(*preview.ppViewer1->report()).QRLabel1->caption();
+        f.close();
+    });
+    l.B_Print->click();
+    EXPECT_EQ(title, "Listagem Solicitação de Limite de Crédito");
 }
 
 // The demo database: its requests fill the list, and a new request takes
