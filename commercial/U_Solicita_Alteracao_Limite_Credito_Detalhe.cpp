@@ -115,9 +115,7 @@ void defineCliente(db::Query& q, const db::Value& codigo) {
     if (p.dataType() == db::DataType::Unknown) p.setDataType(db::DataType::Float);
 }
 
-std::string texto(const db::Dataset& d, const char* campo) {
-    return const_cast<db::Dataset&>(d).fieldByName(campo).asString();
-}
+std::string texto(db::Dataset& d, const char* campo) { return d.fieldByName(campo).asString(); }
 
 }  // namespace
 
@@ -415,15 +413,15 @@ void TF_Solicita_Alteracao_Limite_Credito_Detalhe::ConfiguraMascaraValorSolicita
 
 void TF_Solicita_Alteracao_Limite_Credito_Detalhe::AtualizaTextos() {
     if (!MainTable || !MainTable->active()) return;
-    const db::Query& t = *MainTable;
-    DBT_CNPJ->setCaption(const_cast<db::Query&>(t).fieldByName("CGC").displayText());
+    db::Query& t = *MainTable;
+    DBT_CNPJ->setCaption(t.fieldByName("CGC").displayText());
     DBT_RazaoSocial->setCaption(texto(t, "RAZAO_SOCIAL"));
     DBT_NomeFantasia->setCaption(texto(t, "NOME_FANTAZIA"));
     const std::string situacao = texto(t, "INFO_SITUACAO");
     DBT_Situacao->setCaption(situacao);
     DBT_Situacao->setFontColor(situacao == "Pendente" ? kVermelho : kAzulMarinho);
     DBT_User->setCaption(texto(t, "USUARIO"));
-    const db::Field& data = const_cast<db::Query&>(t).fieldByName("DATA_SITUACAO");
+    const db::Field& data = t.fieldByName("DATA_SITUACAO");
     DBT_DataUser->setCaption(data.isNull() ? std::string() : grid::formatDateTime(data.asDateTime(), "dd/mm/yyyy"));
     DBT_AprovadoPor->setCaption(texto(t, "USUARIO_APROVACAO"));
     DBT_Origem->setCaption(texto(t, "ORIGEM_SOLICITACAO"));

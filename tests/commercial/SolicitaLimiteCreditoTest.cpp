@@ -530,6 +530,11 @@ TEST_F(SolicitaLimiteCredito, LookupsDeleteDoubleClickAndListing) {
 
     ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [this](forms::Form& f) {
         Detalhe& d = static_cast<Detalhe&>(f);
+        // The situation beside the request follows the client typed.
+        forms::testing::typeText(*d.DBE_Codigo, "11");
+        ASSERT_TRUE(d.setActiveControl(d.DBE_LimiteSolicitado));
+        EXPECT_EQ(d.DBT_Cliente[0]->caption(), "1.000,00");
+        EXPECT_TRUE(d.LBL_ColunaRede->visible());
         ui.onModal("F_PesquisaGlobal5", [](forms::Form& w) {
             static_cast<TF_PesquisaGlobal5&>(w).DBGrid1->setFocusedRow(1);  // JOAO DA SILVA
             static_cast<TF_PesquisaGlobal5&>(w).B_OK->click();
@@ -538,6 +543,8 @@ TEST_F(SolicitaLimiteCredito, LookupsDeleteDoubleClickAndListing) {
         EXPECT_EQ(d.DBT_RazaoSocial->caption(), "JOAO DA SILVA");
         EXPECT_EQ(d.LBL_CNPJ->caption(), "CPF ");
         EXPECT_EQ(d.MainTable->fieldByName("CODIGO_CLIENTE").asInteger(), 12);
+        EXPECT_EQ(d.DBT_Cliente[0]->caption(), "0,00");
+        EXPECT_FALSE(d.LBL_ColunaRede->visible());
         // Text that is no client code is refused where it is typed.
         d.DBE_Codigo->setFocus();
         d.DBE_Codigo->setText("");
