@@ -38,6 +38,8 @@ public:
 
     void activeChanged() override { reset(); }
     void recordChanged() override { reset(); }
+    // A new record, a cancel, a post or a refresh: the control shows the current record.
+    void dataSetChanged() override { reset(); }
     void fieldChanged(db::Field& field) override;
     void updateData() override { updateRecord(); }
 

@@ -149,4 +149,18 @@ TEST_F(DataControlsTest, LookupComboShowsTheListAndWritesTheChosenKey) {
     EXPECT_EQ(std::get<std::int64_t>(combo.keyValue()), 1);
 }
 
+// A new record, and a cancel back to the record, redraw the controls: no text
+// of the record that was current before shows in (or gets saved with) the new one.
+TEST_F(DataControlsTest, InsertAndCancelShowTheCurrentRecord) {
+    EXPECT_EQ(plate->text(), "ABC1234");
+    EXPECT_FALSE(released->checked());
+    loads.insert();
+    EXPECT_EQ(plate->text(), "");
+    loads.fieldByName("LIBERADO").setAsString("1");
+    EXPECT_TRUE(released->checked());
+    loads.cancel();
+    EXPECT_EQ(plate->text(), "ABC1234");
+    EXPECT_FALSE(released->checked());
+}
+
 }  // namespace
