@@ -8,5 +8,6 @@ void registerPkgOrvex();
 void registerPkgErro();
 void registerPkgRpl();
 void registerPkgInconsistenciaContabil();
+void registerSoNumero();
 
 }  // namespace erp::packages
