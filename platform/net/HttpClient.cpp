@@ -62,9 +62,22 @@ QByteArray HttpClient::browserAccept() {
     return QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
 }
 
-Reply HttpClient::get(const Request& request) { return run(request, QByteArrayLiteral("GET")); }
+Reply HttpClient::get(const Request& request) { return run(request, QByteArrayLiteral("GET"), {}, {}); }
 
-Reply HttpClient::run(const Request& request, const QByteArray& verb) {
+Reply HttpClient::post(const Request& request, const QByteArray& body, const QByteArray& contentType,
+                       const QByteArray& acceptedErrorType) {
+    Request withType;
+    withType.url = request.url;
+    withType.headers = request.headers;
+    withType.headers.append({QByteArrayLiteral("Content-Type"), contentType});
+    if (request.basic) withType.basic = std::make_unique<BasicCredentials>(*request.basic);
+    withType.readTimeoutMs = request.readTimeoutMs;
+    withType.maxReplyBytes = request.maxReplyBytes;
+    return run(withType, QByteArrayLiteral("POST"), body, acceptedErrorType);
+}
+
+Reply HttpClient::run(const Request& request, const QByteArray& verb, const QByteArray& payload,
+                      const QByteArray& acceptedErrorType) {
     const QString scheme = request.url.scheme().toLower();
     if (!request.url.isValid() || (scheme != "http" && scheme != "https"))
         throw HttpError("Endereço inválido: " + request.url.toString(QUrl::RemoveUserInfo).toStdString());
@@ -80,7 +93,8 @@ Reply HttpClient::run(const Request& request, const QByteArray& verb) {
     }
 
     DisabledWhileWaiting disabled(caller_);
-    QNetworkReply* reply = manager_->sendCustomRequest(req, verb);
+    QNetworkReply* reply =
+        verb == "GET" ? manager_->sendCustomRequest(req, verb) : manager_->sendCustomRequest(req, verb, payload);
     std::unique_ptr<QNetworkReply> owner(reply);
 
     QEventLoop loop;
@@ -112,8 +126,10 @@ Reply HttpClient::run(const Request& request, const QByteArray& verb) {
     if (tooLarge) throw HttpError("Resposta maior que o limite de " + std::to_string(request.maxReplyBytes) + " bytes");
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError && status == 0) throw HttpError(reply->errorString().toStdString());
-    if (status < 200 || status > 299) throw HttpError("HTTP " + std::to_string(status), status);
-    return Reply{status, body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
+    const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    const bool accepted = !acceptedErrorType.isEmpty() && contentType.startsWith(acceptedErrorType);
+    if ((status < 200 || status > 299) && !accepted) throw HttpError("HTTP " + std::to_string(status), status);
+    return Reply{status, body, contentType};
 }
 
 }  // namespace net

@@ -69,12 +69,18 @@ public:
 
     // Sends a GET and answers a 2xx reply; anything else throws HttpError.
     Reply get(const Request& request);
+    // Sends a POST of the body with its content type; the reply as for get,
+    // except that an error status whose body is `acceptedErrorType` content
+    // is answered too (a SOAP fault comes with status 500).
+    Reply post(const Request& request, const QByteArray& body, const QByteArray& contentType,
+               const QByteArray& acceptedErrorType = {});
 
     // The Accept header browsers send; some gateways answer only to it.
     static QByteArray browserAccept();
 
 private:
-    Reply run(const Request& request, const QByteArray& verb);
+    Reply run(const Request& request, const QByteArray& verb, const QByteArray& body,
+              const QByteArray& acceptedErrorType);
 
     TlsOptions tls_;
     std::unique_ptr<QNetworkAccessManager> manager_;
