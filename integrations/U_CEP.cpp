@@ -220,9 +220,10 @@ void TF_CEP::SincronizaTabelas() {
         insere.paramByName("descricao").setAsString(Dados.Municipio);
         insere.paramByName("uf").setAsString(Dados.UF);
         const std::string codigo = SomenteNumeros(Dados.CodigoMunicipio);
-        if (codigo.empty() || codigo != db::trimmed(Dados.CodigoMunicipio))
-            insere.paramByName("codigo_municipio_ibge").clear();
-        else insere.paramByName("codigo_municipio_ibge").setAsFloat(std::stod(codigo));
+        // A code that is not a plain number is left out rather than misread.
+        const bool numerico = !codigo.empty() && codigo.size() <= 15 && codigo == db::trimmed(Dados.CodigoMunicipio);
+        insere.paramByName("codigo_municipio_ibge").setAsFloat(numerico ? std::stod(codigo) : 0);
+        if (!numerico) insere.paramByName("codigo_municipio_ibge").clear();
         insere.execSQL();
     }
     db::Query cep;

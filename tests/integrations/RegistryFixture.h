@@ -38,11 +38,24 @@ struct WithQtApplication {
     WithQtApplication() { forms::testing::ensureQtApplication(); }
 };
 
-class RegistryFixture : public testsupport::ErpDatabase, private WithQtApplication {
+class RegistryFixture : public testing::Test, private WithQtApplication {
 protected:
+    static constexpr const char* kSenhaBruno = "senha-bruno";
+    static constexpr const char* kSenhaSupervisor = "senha-super";
+
     void SetUp() override {
-        forms::testing::ensureQtApplication();
-        ErpDatabase::SetUp();
+        erp::registerPackages();
+        oracle::registerDriver();
+        static int counter = 0;
+        const std::string uri = "file:integrations_" + std::to_string(counter++) + "?mode=memory&cache=shared";
+        owner = oracle::openEmbedded({uri, "", ""});
+        erp::createSchema(*owner);
+        oracle::createUser(*owner, "BRUNO", kSenhaBruno);
+        oracle::createUser(*owner, "SUPER", kSenhaSupervisor);
+        session = std::make_unique<testsupport::RecordingSession>(oracle::openEmbedded({uri, "BRUNO", kSenhaBruno}));
+        database.setDriverName("ORACLE");
+        database.setParams({"SERVER NAME=" + uri, "USER NAME=BRUNO", std::string("PASSWORD=") + kSenhaBruno});
+        database.setHandle(session.get());
         saved_ = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
         setenv("XDG_CONFIG_HOME", config_.path().toUtf8().constData(), 1);
         run("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;");
@@ -58,7 +71,7 @@ protected:
             {{"cep/host", postal.base().toStdString()}, {"cep/access_key", "0123456789abcdef0123456789ABCDEF"}});
     }
     void TearDown() override {
-        ErpDatabase::TearDown();
+        database.setHandle(nullptr);
         if (saved_.empty()) unsetenv("XDG_CONFIG_HOME");
         else setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
     }
@@ -66,7 +79,11 @@ protected:
     db::ResultSet run(const std::string& sql, std::vector<db::BoundParam> params = {}) {
         return session->execute(sql, params);
     }
-    db::Value value(const std::string& sql) { return onlyValue(run(sql), sql); }
+    db::Value value(const std::string& sql) {
+        const db::ResultSet rs = run(sql);
+        if (rs.rows.size() != 1 || rs.rows[0].size() != 1) throw std::logic_error("expected one value from: " + sql);
+        return rs.rows[0][0];
+    }
     void gatewayAt(const std::string& host, int port) {
         run("DELETE ORVEX_NFE.PARAMETROS");
         run("INSERT INTO ORVEX_NFE.PARAMETROS (CODIGO_EMPRESA, EDOC_HOST, EDOC_PORTA, EDOC_GRUPO, EDOC_USUARIO, "
@@ -74,6 +91,9 @@ protected:
             {{"h", host}, {"p", std::int64_t(port)}});
     }
 
+    std::unique_ptr<db::SqlSession> owner;
+    std::unique_ptr<testsupport::RecordingSession> session;
+    db::Database database{"Data_Base"};
     QTemporaryDir config_;
     std::string saved_;
     testsupport::LoopbackHttpServer gateway;
