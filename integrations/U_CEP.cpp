@@ -113,7 +113,7 @@ TF_CEP::TF_CEP(forms::Component* owner, std::string name) : forms::Form(owner, s
     pnlFiltro->setAlign(forms::Align::top);
     pnlFiltro->setBounds(0, 34, 640, 92);
     const auto rotulo = [&](const char* nome, const char* texto, int x, int y) {
-        (new forms::Label(this, pnlFiltro, nome, texto))->setBounds(x, y, 100, 16);
+        (new forms::Label(this, pnlFiltro, nome, texto))->setBounds(x, y, 120, 16);
     };
     rotulo("lblMunic", "Município", 8, 6);
     edtMunic = new forms::Edit(this, pnlFiltro, "edtMunic");

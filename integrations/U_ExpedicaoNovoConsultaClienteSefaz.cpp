@@ -13,6 +13,9 @@
 #include "platform/forms/ProgressBar.h"
 #include "platform/forms/RichEdit.h"
 
+#include <QFontDatabase>
+#include <QWidget>
+
 #include <cstdio>
 #include <memory>
 
@@ -65,6 +68,8 @@ TF_ExpedicaoNovoConsultaClienteSefaz::TF_ExpedicaoNovoConsultaClienteSefaz(forms
     redtResultado = new forms::RichEdit(this, this, "redtResultado");
     redtResultado->setAlign(forms::Align::client);
     redtResultado->setReadOnly(true);
+    // The table is drawn with characters: its columns line up in a fixed-pitch font.
+    redtResultado->widget()->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     onCreate = [this](forms::Component* sender) { FormCreate(sender); };
     onShow = [this](forms::Component* sender) { FormShow(sender); };

@@ -1,6 +1,7 @@
 // The customer check of a load: the registry's answers mapped onto the order,
 // the customer's occurrences and blocks and the coloured table; which orders
 // are consulted; and the release of orders that could not be consulted.
+#include "erp/demo/DemoData.h"
 #include "integrations/U_ExpedicaoLogin.h"
 #include "integrations/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "integrations/U_SEFAZ.h"
@@ -275,6 +276,42 @@ TEST_F(ConsultaClienteSefaz, ReleasingUnconsultedOrdersNeedsTheRightAndThePasswo
     EXPECT_THROW(window->validarPedidosSemConsulta(), db::Abort);
     EXPECT_EQ(ui.modalRuns().size(), runs);
     EXPECT_EQ(ui.lastMessage().kind, forms::MsgKind::warning);
+}
+
+// Today's demo load: a customer the gateway cannot be asked about, a natural
+// person and a blocked customer.
+TEST(ConsultaClienteSefazDemo, ShowsBlockedEnabledAndNotConsultedRows) {
+    forms::testing::ensureQtApplication();
+    erp::registerPackages();
+    oracle::registerDriver();
+    const std::string uri = "file:integrations_demo?mode=memory&cache=shared";
+    auto owner = oracle::openEmbedded({uri, "", ""});
+    erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
+    db::Database database{"Data_Base"};
+    database.setDriverName("ORACLE");
+    database.setParams({"SERVER NAME=" + uri, "USER NAME=BRUNO", "PASSWORD=Senha-Mista9"});
+    database.open();
+    std::vector<db::BoundParam> none;
+    database.session().execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
+    {
+        forms::testing::ScriptedUi ui;
+        std::unique_ptr<TF_ExpedicaoNovoConsultaClienteSefaz> window(
+            forms::Form::create<TF_ExpedicaoNovoConsultaClienteSefaz>(nullptr));
+        ui.onModal("F_ExpedicaoNovoConsultaClienteSefaz", [&](forms::Form& f) {
+            if (const char* screens = std::getenv("ORVEX_SCREENS"))
+                forms::renderToPng(f, std::string(screens) + "/TF_ExpedicaoNovoConsultaClienteSefaz_demo.png");
+            f.setModalResult(forms::mrOk);
+        });
+        window->gerenciaConsultaClienteSefaz(5);
+        EXPECT_TRUE(window->bloqueado);
+        EXPECT_EQ(window->sMsg, "303");
+        EXPECT_EQ(window->qtdeNaoConsultado, 1);
+        ASSERT_EQ(window->redtResultado->lineCount(), 7);
+        EXPECT_NE(window->redtResultado->line(3).find("NAO CONSULTADO  |     NÃO"), std::string::npos);
+        EXPECT_NE(window->redtResultado->line(4).find("HABILITADO"), std::string::npos);
+        EXPECT_NE(window->redtResultado->line(5).find("NAO CONSULTADO  |     SIM"), std::string::npos);
+    }
+    database.close();
 }
 
 }  // namespace
