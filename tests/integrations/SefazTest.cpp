@@ -133,6 +133,14 @@ TEST_F(Sefaz, ErrorRepliesFailuresAndOddRepliesGiveNoAnswer) {
     EXPECT_EQ(sefaz->XMLCadastro.MotivoRetorno, "HTTP 503");
     EXPECT_EQ(sefaz->XMLCadastro.MotivoRetorno.find("s3nha"), std::string::npos);
 
+    gateway.handler = [](const testsupport::HttpRequestSeen&) {
+        testsupport::HttpAnswer a;
+        a.body = "<retConsCad><cStat>111</cStat>" + QByteArray(TF_SEFAZ::kMaxReplyBytes, ' ') + "</retConsCad>";
+        return a;
+    };
+    EXPECT_EQ(sefaz->ConsultaCNPJ(1, "4", "SP"), -1);
+    EXPECT_NE(sefaz->XMLCadastro.MotivoRetorno.find("limite"), std::string::npos);
+
     run("DELETE ORVEX_NFE.PARAMETROS");
     EXPECT_EQ(sefaz->ConsultaCNPJ(1, "3", "SP"), -1);
     EXPECT_EQ(sefaz->XMLCadastro.MotivoRetorno, "Parametros NFE não configurado para a empresa");
