@@ -9,5 +9,6 @@ void registerPkgErro();
 void registerPkgRpl();
 void registerPkgInconsistenciaContabil();
 void registerPkgCliente();
+void registerSoNumero();
 
 }  // namespace erp::packages

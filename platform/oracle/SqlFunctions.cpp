@@ -7,6 +7,9 @@
 
 #include "platform/db/Convert.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +43,36 @@ void atLeast(const Args& a, size_t n) {
 void sysdate(sqlite3_context* c, const Args&) { sqlite3_result_double(c, hostOf(c).now()); }
 void user(sqlite3_context* c, const Args&) { setText(c, hostOf(c).user()); }
 void uid(sqlite3_context* c, const Args&) { sqlite3_result_int64(c, hostOf(c).uid()); }
+// SYS_CONTEXT('USERENV', name) for the session names the system asks; the
+// embedded database runs on the client's machine, so both hosts are this one.
+std::string machineName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
+void sysContext(sqlite3_context* c, const Args& a) {
+    if (a[0].null() || a[1].null()) return sqlite3_result_null(c);
+    std::string space = a[0].text(), name = a[1].text();
+    std::transform(space.begin(), space.end(), space.begin(), ::toupper);
+    std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+    if (space != "USERENV") throw db::DatabaseError("ORA-02003: invalid USERENV parameter", -2003);
+    if (name == "SERVER_HOST" || name == "HOST") return setText(c, machineName());
+    if (name == "SESSION_USER") return setText(c, hostOf(c).user());
+    if (name == "OS_USER") {
+        const passwd* pw = getpwuid(getuid());
+        return setText(c, pw ? pw->pw_name : "");
+    }
+    if (name == "DB_NAME") {
+        const char* file = sqlite3_db_filename(sqlite3_context_db_handle(c), "main");
+        std::string path = file ? file : "";
+        const auto slash = path.find_last_of('/');
+        if (slash != std::string::npos) path = path.substr(slash + 1);
+        const auto dot = path.find('.');
+        if (dot != std::string::npos) path = path.substr(0, dot);
+        return setText(c, path.empty() ? "ORVEX" : path);
+    }
+    throw db::DatabaseError("ORA-02003: invalid USERENV parameter", -2003);
+}
 void nextval(sqlite3_context* c, const Args& a) { sqlite3_result_int64(c, hostOf(c).nextValue(a[0].text())); }
 void currval(sqlite3_context* c, const Args& a) { sqlite3_result_int64(c, hostOf(c).currentValue(a[0].text())); }
 void call(sqlite3_context* c, const Args& a) {
@@ -204,6 +237,7 @@ void registerFunctions(sqlite3* db, FunctionHost* host) {
         {"ORA_SYSDATE", {0}, sysdate, false},
         {"ORA_USER", {0}, user, false},
         {"ORA_UID", {0}, uid, false},
+        {"SYS_CONTEXT", {2}, sysContext, false},
         {"ORA_NEXTVAL", {1}, nextval, false},
         {"ORA_CURRVAL", {1}, currval, false},
         {"ORA_CALL", {-1}, call, false},

@@ -1,7 +1,7 @@
 #pragma once
 // The seam between a generated port and the wire: the client builds each
-// request, hands it to a transport and reads the reply's bytes. The layer
-// itself carries no HTTP transport; the first caller of a port brings one.
+// request, hands it to a transport and reads the reply's bytes. The
+// layer's HTTP transport is soap::HttpTransport (HttpTransport.h).
 #include "platform/soap/Reader.h"
 #include "platform/soap/Writer.h"
 

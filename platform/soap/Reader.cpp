@@ -319,6 +319,7 @@ const Member* Reader::enterResult(const InterfaceInfo& port, std::size_t operati
                                         .arg(operation)
                                         .arg(QString::fromUtf8(port.name), scope_.unit()));
     operation_ = &resolved->operations[operation];
+    rpc_ = !(resolved->invokeOptions & ioDocument);
     // The envelope.
     for (;;) {
         next();
@@ -355,7 +356,9 @@ const Member* Reader::enterResult(const InterfaceInfo& port, std::size_t operati
     path_.push_back({&responseName_, -1});
     if (!operation_->spec->hasResult) return nullptr;
     while (nextChild()) {
-        if (xml_.name() == operation_->returnName) {
+        if (rpc_ || xml_.name() == operation_->returnName) {
+            if (rpc_ && xml_.attributes().hasAttribute(QStringLiteral("href")))
+                refuse(QStringLiteral("a result given by reference (href) is not read"));
             path_.push_back({&operation_->returnName, -1});
             return &operation_->result;
         }
@@ -371,7 +374,7 @@ void Reader::finish() {
         // Out of the result element, then the rest of the response.
         path_.pop_back();
         while (nextChild()) {
-            if (operation_->spec->hasResult && xml_.name() == operation_->returnName) {
+            if (operation_->spec->hasResult && (rpc_ || xml_.name() == operation_->returnName)) {
                 path_.push_back({&operation_->returnName, -1});
                 refuse(QStringLiteral("the element is repeated"));
             }

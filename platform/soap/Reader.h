@@ -1,5 +1,7 @@
 #pragma once
-// The reader of document/literal replies. It finds "<op>Result" inside the
+// The reader of replies, document/literal or rpc style (where the result is
+// the first element of the response, whatever its name, and array items may
+// carry any name; references between parts of the body are refused). It finds "<op>Result" inside the
 // body's response element (absent or nil: no result), creates the declared
 // type class of each object, and hands each element found to the generated
 // class through its setter (Reader::take), so everything read is given. Nil
@@ -105,7 +107,7 @@ private:
         if (isNil(true)) return;
         std::vector<T> read;
         while (nextChild()) {
-            if (xml_.name() != m.itemName) {
+            if (!rpc_ && xml_.name() != m.itemName) {
                 skip();
                 continue;
             }
@@ -138,6 +140,7 @@ private:
     };
     std::vector<Declaration> declarations_;
     const ResolvedOperation* operation_ = nullptr;
+    bool rpc_ = false;  // an rpc-style reply: the result is the response's first child, items any name
     int responseDepth_ = 0;
     QString responseName_;
 };

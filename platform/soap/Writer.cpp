@@ -7,6 +7,7 @@ namespace soap {
 namespace {
 
 const QString envelopeNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+const QString encodingNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
 const QString envelopeName = QStringLiteral("Envelope");
 const QString bodyName = QStringLiteral("Body");
 const QString nilName = QStringLiteral("nil");
@@ -58,30 +59,35 @@ void Writer::text(const QString& ns, const QString& name, const QString& value) 
     xml_.writeTextElement(ns, name, value);
 }
 
+void Writer::typedText(const Member& m, const QString& value, const QString& xsType) {
+    if (!rpc_) return text(elementNs(m), m.name, value);
+    // SOAP encoding: the parameter unqualified, its type named on it.
+    xml_.writeStartElement(m.name);
+    xml_.writeAttribute(xsiNamespace, typeName, xsType);
+    xml_.writeCharacters(value);
+    xml_.writeEndElement();
+}
+
 void Writer::member(int index, const QString& value) {
     const Member& m = members_[index];
     checkText(value, m.name);
-    text(elementNs(m), m.name, value);
+    typedText(m, value, QStringLiteral("xsd:string"));
 }
 
 void Writer::member(int index, std::int32_t value) {
-    const Member& m = members_[index];
-    text(elementNs(m), m.name, QString::number(value));
+    typedText(members_[index], QString::number(value), QStringLiteral("xsd:int"));
 }
 
 void Writer::member(int index, std::int64_t value) {
-    const Member& m = members_[index];
-    text(elementNs(m), m.name, QString::number(value));
+    typedText(members_[index], QString::number(value), QStringLiteral("xsd:long"));
 }
 
 void Writer::member(int index, double value) {
-    const Member& m = members_[index];
-    text(elementNs(m), m.name, formatDouble(value));
+    typedText(members_[index], formatDouble(value), QStringLiteral("xsd:double"));
 }
 
 void Writer::member(int index, bool value) {
-    const Member& m = members_[index];
-    text(elementNs(m), m.name, formatBoolean(value));
+    typedText(members_[index], formatBoolean(value), QStringLiteral("xsd:boolean"));
 }
 
 void Writer::member(int index, const Decimal* value) { valueMember(index, value ? &value->text() : nullptr); }
@@ -209,9 +215,6 @@ Request Writer::request(const UnitScope& scope, const InterfaceInfo& port, std::
     if (!resolved)
         throw WriteError(QStringLiteral("Interface %1 is not registered in unit %2")
                              .arg(QString::fromUtf8(port.name), scope.unit()));
-    if (!(resolved->invokeOptions & ioDocument))
-        throw WriteError(QStringLiteral("Interface %1 is rpc style, which this layer does not write yet")
-                             .arg(QString::fromUtf8(port.name)));
     if (operation >= resolved->operations.size())
         throw WriteError(
             QStringLiteral("Interface %1 has no operation %2").arg(QString::fromUtf8(port.name)).arg(operation));
@@ -223,6 +226,10 @@ Request Writer::request(const UnitScope& scope, const InterfaceInfo& port, std::
     request.operation = op.name;
     request.soapAction = op.soapAction;
     Writer w(scope, &request.body, limits);
+    if (!(resolved->invokeOptions & ioDocument)) {
+        w.rpcRequest(*resolved, op, arguments);
+        return request;
+    }
     w.xml_.writeStartDocument();
     w.xml_.writeNamespace(envelopeNamespace, QStringLiteral("soap"));
     w.xml_.writeNamespace(xsiNamespace, QStringLiteral("xsi"));
@@ -240,6 +247,41 @@ Request Writer::request(const UnitScope& scope, const InterfaceInfo& port, std::
     w.xml_.writeEndDocument();
     if (w.xml_.hasError()) throw WriteError(QStringLiteral("The request of %1 could not be written").arg(op.name));
     return request;
+}
+
+// An rpc-style (SOAP section 5 encoded) request: the operation element in
+// the port's namespace, its parameters unqualified with their xsi:type.
+// Plain values only: the rpc ports of the system take no objects or arrays.
+void Writer::rpcRequest(const ResolvedInterface& port, const ResolvedOperation& op,
+                        std::span<const Argument> arguments) {
+    for (const Member& m : op.members) {
+        const Kind kind = m.info->kind;
+        if (kind != Kind::String && kind != Kind::Int && kind != Kind::Long && kind != Kind::Double &&
+            kind != Kind::Boolean)
+            throw WriteError(
+                QStringLiteral("Parameter %1 of %2 is not a plain value, which an rpc request cannot carry")
+                    .arg(m.name, op.name));
+    }
+    xml_.writeStartDocument();
+    xml_.writeNamespace(envelopeNamespace, QStringLiteral("SOAP-ENV"));
+    xml_.writeNamespace(xsdNamespace, QStringLiteral("xsd"));
+    xml_.writeNamespace(xsiNamespace, QStringLiteral("xsi"));
+    xml_.writeNamespace(encodingNamespace, QStringLiteral("SOAP-ENC"));
+    start(envelopeNamespace, envelopeName);
+    start(envelopeNamespace, bodyName);
+    xml_.writeAttribute(envelopeNamespace, QStringLiteral("encodingStyle"), encodingNamespace);
+    xml_.writeNamespace(port.ns, QStringLiteral("NS1"));
+    start(port.ns, op.name);
+    members_ = op.members.data();
+    parameters_ = true;
+    rpc_ = true;
+    for (std::size_t i = 0; i < arguments.size(); ++i) arguments[i].write(*this, int(i), arguments[i].value);
+    rpc_ = false;
+    end();
+    end();
+    end();
+    xml_.writeEndDocument();
+    if (xml_.hasError()) throw WriteError(QStringLiteral("The request of %1 could not be written").arg(op.name));
 }
 
 }  // namespace soap

@@ -1,5 +1,6 @@
 #pragma once
-// The writer of document/literal requests. The generated classes write their
+// The writer of requests: document/literal, or rpc style (SOAP section 5
+// encoding) for a port registered without ioDocument. The generated classes write their
 // given properties through Writer::member in property order; the writer
 // applies the wire rules: members in the namespace of the type class that
 // declares them, arrays as a wrapper element named after the property holding
@@ -91,6 +92,8 @@ private:
     void start(const QString& ns, const QString& name);
     void end();
     void nil(const QString& ns, const QString& name);
+    void typedText(const Member& m, const QString& value, const QString& xsType);
+    void rpcRequest(const ResolvedInterface& port, const ResolvedOperation& op, std::span<const Argument> arguments);
     void text(const QString& ns, const QString& name, const QString& value);
     void checkText(const QString& value, const QString& name) const;
     void enumeration(const Member& m, int ordinal, const QString& name, const QString& ns);
@@ -130,6 +133,7 @@ private:
     const Member* members_ = nullptr;
     const QString* override_ = nullptr;  // a parameter's Namespace for its content
     bool parameters_ = false;  // members_ are an operation's parameters
+    bool rpc_ = false;  // writing the parameters of an rpc-style request
     int depth_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // Package calls through the session, as the library writes them.
 #include "tests/erp/ErpDatabase.h"
 
+#include "platform/db/Convert.h"
+
 namespace erp::test {
 namespace {
 
@@ -25,6 +27,25 @@ TEST_F(ErpPackages, CompanyFiltersRowsInSql) {
     run("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(:empresa); END;", {{"empresa", num(2)}});
     EXPECT_EQ(value("SELECT RAZAO_SOCIAL FROM ORVEX_FIS.EMPRESA WHERE CODIGO_EMPRESA = ORVEX.PKG_ORVEX.GET_EMPRESA"),
               db::Value(std::string("Dois")));
+}
+
+TEST_F(ErpPackages, DigitsOfATextAndTheSessionContext) {
+    EXPECT_EQ(value("select orvex.so_numero(:v) from dual", {{"v", std::string("12.345.678/0001-90")}}),
+              db::Value(std::string("12345678000190")));
+    EXPECT_TRUE(db::isNull(value("select orvex.so_numero('ISENTO') from dual")));
+    const db::Value info = value(
+        "SELECT 'SR:'||SYS_CONTEXT('USERENV', 'SERVER_HOST')||' CL:'||SYS_CONTEXT('USERENV', 'HOST')||' "
+        "DB:'||SYS_CONTEXT('USERENV', 'DB_NAME')||' U:'||SYS_CONTEXT('USERENV', 'OS_USER')||' "
+        "UC:'||SYS_CONTEXT('USERENV', 'SESSION_USER') INFO FROM DUAL");
+    const std::string text = db::toText(info);
+    EXPECT_EQ(text.rfind("SR:", 0), 0u) << text;
+    for (const char* label : {" CL:", " DB:", " U:", " UC:"}) EXPECT_NE(text.find(label), std::string::npos) << text;
+    EXPECT_NE(errorOf("select sys_context('USERENV', 'PASSWORD') from dual").find("ORA-02003"), std::string::npos);
+}
+
+TEST_F(ErpPackages, RegistryCacheRowsAreDatedOnInsert) {
+    run("insert into ORVEX.CACHE_CADASTRO(cnpj, uf, xml) values ('1', 'SP', 'x')");
+    EXPECT_EQ(value("select count(1) from ORVEX.CACHE_CADASTRO where data >= sysdate - 1"), num(1));
 }
 
 class ErpRights : public ErpDatabase {
