@@ -108,18 +108,6 @@ TBoletoSemRegistro::TBoletoSemRegistro() : TBoleto(false) {
     Texto("QRLabel10").setCaption("Sacado");
     Componente("txtNomeBancoEntrega").setBounds(2, 5, 137, 29);
 
-    // The payer's receipt has a layout of its own.
-    std::vector<report::Item*> itens;
-    for (const auto& item : QRSubDetail1->items())
-        if (!dynamic_cast<MarcaPosicao*>(item.get())) itens.push_back(item.get());
-    for (report::Item* item : itens) QRSubDetail1->remove(*item);
-    QRSubDetail1->setHeight(388);
-    Construir(*QRSubDetail1, kReciboSemRegistro);
-    Regras(*QRSubDetail1, kRegrasReciboSemRegistro);
-    report::Image& oculta = QRSubDetail1->add<report::Image>("imgNomeBanco3");
-    oculta.setBounds(25, 721, 108, 27);
-    oculta.setEnabled(false);
-
     // Registration and compensation forms: the instalment beside the due date,
     // no assignor address and no CIP column.
     const std::string sufixos[] = {"2", "3"};
@@ -180,6 +168,19 @@ TBoletoSemRegistro::TBoletoSemRegistro() : TBoleto(false) {
     const RegraBoleto registro[] = {{false, 57, 0, 716}};
     Regras(*bandDetalhe, compensacao);
     Regras(*QRFichaRegistro, registro);
+
+    // The payer's receipt has a layout of its own (built last: its captions
+    // take names that the general receipt's CIP column had).
+    std::vector<report::Item*> itens;
+    for (const auto& item : QRSubDetail1->items())
+        if (!dynamic_cast<MarcaPosicao*>(item.get())) itens.push_back(item.get());
+    for (report::Item* item : itens) QRSubDetail1->remove(*item);
+    QRSubDetail1->setHeight(388);
+    Construir(*QRSubDetail1, kReciboSemRegistro);
+    Regras(*QRSubDetail1, kRegrasReciboSemRegistro);
+    report::Image& oculta = QRSubDetail1->add<report::Image>("imgNomeBanco3");
+    oculta.setBounds(25, 721, 108, 27);
+    oculta.setEnabled(false);
 
     // Two logos a part: the bank-399 logo at its size and the bank-356 logo.
     report::Band* todas[] = {QRBandComprovanteEntrega, QRSubDetail1, QRFichaRegistro, bandDetalhe};

@@ -209,7 +209,10 @@ report::Item& TFormularioBoleto::Adicionar(report::Band& parte, const Componente
         }
         texto->setFont(report::Font::pixels(c.fonte, c.negrito));
         texto->setAlignment(Alinhamento(c.alinhamento));
-        texto->setTransparent(false);
+        // Texts print without a background of their own: several designed
+        // boxes reach into the caption below them, and an opaque box would
+        // wipe that caption out.
+        texto->setTransparent(true);
         item = texto;
         break;
     }
@@ -263,7 +266,7 @@ void TFormularioBoleto::ConstruirParte(report::Band& parte, std::span<const Comp
 
 void TFormularioBoleto::Regras(report::Band& parte, std::span<const RegraBoleto> regras) {
     for (const RegraBoleto& r : regras) {
-        const std::string nome = parte.name() + "_regra" + std::to_string(parte.items().size());
+        const std::string nome = parte.name() + "_regra" + std::to_string(++regras_);
         if (r.vertical) {
             report::Line& linha = parte.add<report::Line>(nome, report::Line::Shape::vertical);
             linha.setBounds(r.posicao, r.de, 1, r.ate - r.de + 1);

@@ -53,7 +53,7 @@ struct RegraBoleto {
     int ate;
 };
 
-// A text of fixed size on white: it never grows its box and what does not fit is cut.
+// A text of fixed size: it never grows its box and what does not fit is cut.
 class TextoBoleto : public report::Label {
 public:
     using report::Label::Label;
@@ -159,6 +159,7 @@ protected:
 
 private:
     std::vector<Logo> logos_;
+    int regras_ = 0;
 };
 
 // Points the form's printer at the first installed printer whose upper-cased

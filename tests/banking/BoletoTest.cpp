@@ -25,6 +25,7 @@
 
 #include <sys/stat.h>
 #include <cstdlib>
+#include <set>
 
 inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
 
@@ -210,6 +211,27 @@ TEST_F(Boleto, BarcodeOfThePictureReadsBackAsTheSlipsDigits) {
         const QImage imagem = t.ImagemBoleto();
         EXPECT_EQ(LerCodigo(imagem, 386 + 316 + 25, 38, 38 + 415), esperado) << banco;
     }
+}
+
+TEST_F(Boleto, EveryFormNamesEachComponentOnce) {
+    std::vector<std::unique_ptr<TFormularioBoleto>> formas;
+    formas.push_back(std::make_unique<TBoleto>());
+    formas.push_back(std::make_unique<TBoleto021>());
+    formas.push_back(std::make_unique<TBoleto104>());
+    formas.push_back(std::make_unique<TBoletoSemRegistro>());
+    for (const auto& forma : formas) {
+        std::set<std::string> nomes;
+        for (const auto& parte : forma->bands())
+            for (const auto& item : parte->items()) EXPECT_TRUE(nomes.insert(item->name()).second) << item->name();
+        for (const char* nome : {"txtNomeCedente3", "txtInstrucoes", "imgCodigoBarras3", "txtLinhaDigitavel3"})
+            EXPECT_TRUE(forma->Tem(nome)) << nome;
+        EXPECT_EQ(forma->page().printableRect(), QRect(38, 19, 718, 1104));
+    }
+    EXPECT_TRUE(formas[3]->Tem("QRLabel2"));
+    EXPECT_TRUE(formas[3]->Tem("QRLabel13"));
+    EXPECT_FALSE(formas[3]->Tem("txtCip2"));
+    EXPECT_EQ(formas[3]->QRSubDetail1->height(), 388);
+    EXPECT_EQ(formas[2]->bandDetalhe->height(), 380);
 }
 
 TEST_F(Boleto, FormChosenByBankAndRegistration) {
