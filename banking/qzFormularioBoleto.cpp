@@ -53,13 +53,6 @@ std::optional<QString>& EnderecoOuvidoriaDefinido() {
 
 }  // namespace
 
-void TextoBoleto::draw(QPainter& painter, const QRect& box, const report::PrintContext& context) const {
-    painter.save();
-    painter.setClipRect(box);
-    report::Label::draw(painter, box, context);
-    painter.restore();
-}
-
 QStringList MemoBoleto::Linhas() const {
     if (text().empty()) return {};
     return QString::fromStdString(text()).split(u'\n');
@@ -79,15 +72,13 @@ void MemoBoleto::draw(QPainter& painter, const QRect& box, const report::PrintCo
     const QFont fonte = font().qfont();
     const double altura = MetricasPagina(fonte).lineSpacing();
     const int cabem = std::min<int>(LinhasQueCabem(), quebradas.size());
-    painter.save();
+    // Only whole lines, each wrapped to the width: nothing passes the box.
     painter.setFont(fonte);
     painter.setPen(Qt::black);
-    painter.setClipRect(box);
     for (int i = 0; i < cabem; ++i) {
         const QRectF linha(box.left() + kMargemTexto, box.top() + i * altura, box.width() - 2 * kMargemTexto, altura);
         painter.drawText(linha, alignmentFlags() | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, quebradas[i]);
     }
-    painter.restore();
 }
 
 QImage LogoBanco(const QString& codigoBanco, int largura, int altura) {
@@ -256,12 +247,12 @@ void TFormularioBoleto::ConstruirParte(report::Band& parte, std::span<const Comp
         const std::string nome = logo.nome;
         return nome == "imgNomeBancoEntrega" || nome == "imgNomeBancoOriginal3";
     };
+    Regras(parte, regras);
     for (const LogoBoleto& logo : logos)
         if (abaixo(logo)) Construir(parte, std::span(&logo, 1));
     Construir(parte, componentes);
     for (const LogoBoleto& logo : logos)
         if (!abaixo(logo)) Construir(parte, std::span(&logo, 1));
-    Regras(parte, regras);
 }
 
 void TFormularioBoleto::Regras(report::Band& parte, std::span<const RegraBoleto> regras) {

@@ -53,11 +53,11 @@ struct RegraBoleto {
     int ate;
 };
 
-// A text of fixed size: it never grows its box and what does not fit is cut.
+// A text of fixed size: it never grows its box, and what does not fit in the
+// box is cut at its edges.
 class TextoBoleto : public report::Label {
 public:
     using report::Label::Label;
-    void draw(QPainter& painter, const QRect& box, const report::PrintContext& context) const override;
 };
 
 // A multi-line text of fixed size that shows only the whole lines that fit.
@@ -147,12 +147,12 @@ public:
     std::vector<Logo> Logos(const report::Band& parte) const;
 
 protected:
-    // Adds the components of a table, then the rules, to a part.
     void Construir(report::Band& parte, std::span<const ComponenteBoleto> componentes);
     void Construir(report::Band& parte, std::span<const LogoBoleto> logos);
     void Regras(report::Band& parte, std::span<const RegraBoleto> regras);
-    // A part's components, its logos (above the name label, except those that
-    // print below it) and its rules (over everything).
+    // A part's rules, its components and its logos (above the name label,
+    // except those that print below it). The rules go first: page pictures
+    // played back after many clipped texts may lose the thin lines drawn last.
     void ConstruirParte(report::Band& parte, std::span<const ComponenteBoleto> componentes,
                         std::span<const LogoBoleto> logos, std::span<const RegraBoleto> regras);
     static report::Item& Adicionar(report::Band& parte, const ComponenteBoleto& componente);

@@ -12,11 +12,14 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QPainter>
+#include <QPicture>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace banking {
@@ -93,8 +96,27 @@ struct BoletoGeral {
     std::shared_ptr<report::PreparedReport> paginas;
 };
 
+// A page drawn as a picture of black and white pixels: drawn without
+// smoothing, so that one-pixel rules and the bars stay whole, then every pixel
+// set by a threshold, without dithering.
 QImage PaginaPretoEBranco(const report::PreparedReport& paginas, int indice) {
-    return paginas.pageImage(indice).convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
+    const QPicture& pagina = paginas.picture(indice);
+    const QSize tamanho = paginas.pageSize();
+    QImage imagem(tamanho, QImage::Format_RGB32);
+    const int pontosPorMetro = int(std::lround(96.0 / 0.0254));
+    imagem.setDotsPerMeterX(pontosPorMetro);
+    imagem.setDotsPerMeterY(pontosPorMetro);
+    imagem.fill(Qt::white);
+    {
+        QPainter pintor(&imagem);
+        pintor.setRenderHint(QPainter::Antialiasing, false);
+        pintor.setRenderHint(QPainter::TextAntialiasing, false);
+        pintor.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const double proprio = pagina.logicalDpiX() > 0 ? imagem.logicalDpiX() / double(pagina.logicalDpiX()) : 1.0;
+        pintor.scale(1 / proprio, 1 / proprio);
+        pintor.drawPicture(0, 0, pagina);
+    }
+    return imagem.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
 }
 
 }  // namespace
