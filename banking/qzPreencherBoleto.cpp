@@ -181,7 +181,8 @@ private:
         memo.DefinirLinhas(linhas_);
         R14(p);
         R15(p);
-        const bool semBaixa = forma_ == Forma::geral && banco_ == QStringLiteral("399") && t_.CobrancaRegistrada == 0;
+        const bool semBaixa = forma_ == Forma::semRegistro ||
+                              (forma_ == Forma::geral && banco_ == QStringLiteral("399") && t_.CobrancaRegistrada == 0);
         Escrever("txtCodigoBaixa", p, semBaixa ? QString() : textos_.ANossoNumero);
         if (p == recibo || p == compensacao) R17(p);
         if (forma_ == Forma::banco021) {

@@ -455,7 +455,9 @@ TEST_F(Boleto, OwnFormsOfBanks104021AndUnregistered399) {
     EXPECT_EQ(Texto(*sem, "QRLabel5"), "CNR - COBRANÇA NÃO REGISTRADA");
     EXPECT_EQ(sem->title(), "Cobrança - NF 1234 - HSBC - Sacado: Mercado São João");
     EXPECT_EQ(Texto(*sem, "txtParcela3"), "2/5");
-    EXPECT_EQ(Texto(*sem, "txtCodigoBaixa"), "12345678");
+    EXPECT_EQ(Texto(*sem, "txtNossoNumero3"), "12345678");
+    EXPECT_EQ(Texto(*sem, "txtCodigoBaixa"), "");
+    EXPECT_EQ(Texto(*sem, "txtEspecieDocumento3"), "");
     EXPECT_EQ(Texto(*sem, "txtNomeCedente3"), "ORVEX ALIMENTOS LTDA      CNPJ: 12345678000195");
 }
 
