@@ -368,6 +368,43 @@ TEST_F(Boleto, FillingCases) {
     }
 }
 
+TEST_F(Boleto, BankHeaderShowsOnlyTheSlipsBankLogo) {
+    const auto mostradas = [](const TFormularioBoleto& b) {
+        std::set<std::string> nomes;
+        for (const auto& parte : b.bands())
+            for (const TFormularioBoleto::Logo& logo : b.Logos(*parte))
+                if (parte->enabled())
+                    if (!logo.imagem->empty()) nomes.insert(logo.imagem->name());
+        return nomes;
+    };
+    TqzTitulo itau;
+    Preencher(itau, QStringLiteral("341"));
+    itau.ImprimeComprovanteEntrega = aSim;
+    itau.ImprimeFichaRegistro = tSim;
+    auto b341 = AcessoPreenchimento::Formulario(itau);
+    EXPECT_EQ(mostradas(*b341), (std::set<std::string>{"imgNomeBancoEntregaItau", "imgNomeBancoItau",
+                                                       "imgNomeBancoItau2", "imgNomeBancoItau3"}));
+    EXPECT_EQ(Texto(*b341, "txtNomeBanco3"), "");
+    EXPECT_EQ(Texto(*b341, "lblLocalPagamento2"),
+              "Local de Pagamento (ATÉ O VENCIMENTO PAGUE PREFERENCIALMENTE NO ITAU)");
+
+    TqzTitulo santander;
+    Preencher(santander, QStringLiteral("033"));
+    santander.ImprimeComprovanteEntrega = aSim;
+    auto b033 = AcessoPreenchimento::Formulario(santander);
+    EXPECT_EQ(mostradas(*b033), (std::set<std::string>{"imgNomeBancoSantander", "imgNomeBancoSantander3"}));
+    EXPECT_NE(Texto(*b033, "txtNomeBancoEntrega"), "");
+    EXPECT_EQ(Texto(*b033, "txtNomeBanco"), "");
+    EXPECT_EQ(b033->Texto("txtNomeBanco3").font().pixelHeight, 20);  // 15 points
+    EXPECT_TRUE(Texto(*b033, "lblLocalPagamento").ends_with("Agência )"));
+
+    // Banks without a logo keep their name, in 10 points (bank 004 in 8).
+    auto b237 = Geral();
+    EXPECT_TRUE(mostradas(*b237).empty());
+    EXPECT_EQ(b237->Texto("txtNomeBanco").font().pixelHeight, 13);
+    EXPECT_TRUE(b237->Texto("txtNomeBanco").font().bold);
+}
+
 TEST_F(Boleto, InstructionLinesFromValuesAndDates) {
     titulo.GeraObsevacaoPadraoVariaveis = 1;
     titulo.ValorAbatimento = Currency::FromCentavos(1000);
