@@ -7,6 +7,7 @@
 #include "banking/qzErros.h"
 #include "banking/qzTitulo.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Render.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/report/PreparedReport.h"
@@ -555,6 +556,10 @@ TEST_F(Boleto, OperationsPrintAndPreviewAfterWritingThePdf) {
     EXPECT_EQ(impressoras.prints().back().printer, "Laser Expedição");
     ui.onModal("PreviewWindow", [&](forms::Form& f) {
         previas.push_back(f.caption());
+        EXPECT_EQ(f.width(), 500);
+        EXPECT_EQ(static_cast<report::PreviewWindow&>(f).viewer()->zoomMode(), report::ZoomMode::wholePage);
+        if (const char* pasta = std::getenv("ORVEX_SCREENS"))
+            forms::renderToPng(f, std::string(pasta) + "/BoletoVisualizar.png");
         f.close();
     });
     titulo.Visualizar();
