@@ -92,7 +92,7 @@ private:
         textos_.AAgenciaCodigoCedente =
             soCodigo ? cedente.CodigoCedente : cedente.ContaBancaria.CodigoAgencia + u'/' + cedente.CodigoCedente;
         bool numero = false;
-        const double valor = t_.NossoNumero.isEmpty() ? 0 : QLocale().toDouble(t_.NossoNumero, &numero);
+        const double valor = t_.NossoNumero.isEmpty() ? 0 : QLocale().toDouble(t_.NossoNumero.trimmed(), &numero);
         if (t_.NossoNumero.isEmpty() || (numero && valor == 0))
             throw EqzCobranca(QStringLiteral("Nosso Número em branco ou Inválido (") + t_.NossoNumero +
                               QStringLiteral(")!"));
