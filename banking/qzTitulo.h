@@ -5,10 +5,22 @@
 #include "banking/qzTipos.h"
 #include "banking/qzValores.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace banking {
+
+class TBoleto;
+class TBoleto021;
+class TBoleto104;
+class TBoletoSemRegistro;
+class TFormularioBoleto;
+namespace teste {
+struct AcessoPreenchimento;
+}
 
 // The properties of a slip, copied together by TqzTitulo::Assign.
 struct TqzDadosTitulo {
@@ -84,6 +96,34 @@ public:
 
     // How messages name this slip: its nosso número and document number.
     QString Identificacao() const;
+
+    // The slip on its bank's form: in the preview window (returns when it is
+    // closed), or on the form's printer.
+    void Visualizar();
+    void Imprimir();
+    // Writes the slip as a PDF file into the user's own folder inside the
+    // temporary folder and returns its full name; MensagemInstrucao receives
+    // the slip's instruction lines. Operacao starting with "I" then prints the
+    // form, with "V" previews it. Unless OrigemGeracao is "A" the form's
+    // printer becomes the first one with "PDF" in its name. The caller deletes
+    // the file. Errors pass on (and no name is returned).
+    QString GerarPDF(const QString& Operacao, const QString& OrigemGeracao, QStringList& MensagemInstrucao);
+    // Page 1 of the general form, black and white (794 x 1123).
+    QImage ImagemBoleto();
+    // The compensation form cut from the general form's page, widened to the page's width.
+    QImage ImagemFichaCompensacao();
+
+private:
+    friend struct teste::AcessoPreenchimento;
+
+    // The form of this slip's bank, new and filled.
+    std::unique_ptr<TFormularioBoleto> CriarFormulario();
+    void PreencherBoleto(TBoleto& ABoleto);
+    void PreencherBoleto021(TBoleto021& ABoleto);
+    void PreencherBoleto104(TBoleto104& ABoleto);
+    void PreencherBoletoSemRegistro(TBoletoSemRegistro& ABoleto);
+    // The pdf file's name without folder.
+    QString NomeArquivoPDF() const;
 };
 
 }  // namespace banking

@@ -1,11 +1,13 @@
 #include "banking/cnab/CamposRemessa.h"
 
+#include "banking/qzCobranca.h"
 #include "banking/qzErros.h"
 #include "banking/qzPessoa.h"
 #include "banking/qzRotinas.h"
 #include "banking/qzTitulo.h"
 
 #include <QLocale>
+#include <QTime>
 
 #include <stdexcept>
 
@@ -48,6 +50,21 @@ QString T6(TDateTime AData) {
 }
 
 QString D8OuZeros(TDateTime AData) { return AData.Definida() ? D8(AData) : Zeros(8); }
+
+void ConferirDatasRemessa(TqzCobranca& ACobranca) {
+    const TqzTituloList& titulos = ACobranca.Titulos();
+    for (int i = 0; i < titulos.Count(); ++i) {
+        const TqzTitulo& t = titulos[i];
+        if (!t.DataVencimento.Definida())
+            throw EqzCobranca(QStringLiteral("Data de vencimento não informada - ") + IdentificacaoRemessa(t));
+        if (!t.DataDocumento.Definida())
+            throw EqzCobranca(QStringLiteral("Data do documento não informada - ") + IdentificacaoRemessa(t));
+    }
+    if (!ACobranca.DataArquivo.Definida()) {
+        const QTime agora = QTime::currentTime();
+        ACobranca.DataArquivo.Dias = TDateTime::Hoje().Dias + agora.msecsSinceStartOfDay() / 86'400'000.0;
+    }
+}
 
 QString IdentificacaoRemessa(const TqzTitulo& ATitulo) {
     return QStringLiteral("Nosso número: %1 / Seu número: %2").arg(ATitulo.NossoNumero, ATitulo.SeuNumero);

@@ -6,6 +6,7 @@
 #include <QString>
 
 namespace banking {
+class TqzCobranca;
 class TqzTitulo;
 class TqzPessoa;
 }  // namespace banking
@@ -27,6 +28,11 @@ QString D8(TDateTime AData);  // ddmmyyyy
 QString T6(TDateTime AData);  // hhmmss
 // A date, or n zeros when it is not set.
 QString D8OuZeros(TDateTime AData);
+
+// Before a remittance is written: every slip has its due date and document
+// date (else the error names the slip and the date), and an unset file date
+// becomes the current moment.
+void ConferirDatasRemessa(TqzCobranca& ACobranca);
 
 // Money in cents fitted to n digits. A negative amount or one too large for the
 // field is refused, naming the slip and the field.

@@ -263,6 +263,7 @@ bool GerarRemessaCNAB240(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QSt
     Remessa.clear();
     const TqzTituloList& titulos = ACobranca.Titulos();
     if (titulos.Empty()) throw EqzCobranca(QStringLiteral("Não há títulos para gerar remessa"));
+    ConferirDatasRemessa(ACobranca);
     ConferirBanco(ABanco, titulos[0]);
     Remessa.append(CabecalhoArquivo(ACobranca, titulos[0]));
     Remessa.append(CabecalhoLote(ACobranca, titulos[0]));

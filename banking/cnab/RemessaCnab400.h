@@ -1,6 +1,7 @@
 #pragma once
 // The frame shared by the CNAB 400 remittance writers: header, one detail per
 // slip after checking the slip's bank, trailer.
+#include "banking/cnab/CamposRemessa.h"
 #include "banking/qzBancoBase.h"
 #include "banking/qzCobranca.h"
 
@@ -22,6 +23,7 @@ template <class Cabecalho, class Detalhe>
 bool Escrever400(const TqzBancoBase& ABanco, TqzCobranca& ACobranca, QStringList& Remessa, Cabecalho&& ACabecalho,
                  Detalhe&& ADetalhe) {
     Remessa.clear();
+    ConferirDatasRemessa(ACobranca);
     const TqzTituloList& titulos = ACobranca.Titulos();
     Remessa.append(ACabecalho(titulos[0]));
     for (int i = 0; i < titulos.Count(); ++i) {

@@ -71,6 +71,39 @@ TEST_F(CobrancaArquivos, TestRemittanceKeepsItsMovement) {
     EXPECT_EQ(Ler("teste.rem").size(), 6 * 242);
 }
 
+TEST_F(CobrancaArquivos, SlipWithoutDueOrDocumentDateIsRefusedBeforeWriting) {
+    struct Caso {
+        const char* banco;
+        TLayoutArquivo layout;
+        bool semVencimento;
+        const char* mensagem;
+    };
+    for (const Caso& caso : {Caso{"341", laCNAB400, true, "Data de vencimento não informada - "},
+                             Caso{"104", laCNAB400, false, "Data do documento não informada - "},
+                             Caso{"104", laCNAB240, true, "Data de vencimento não informada - "}}) {
+        TqzCobranca c;
+        c.NomeArquivo = Caminho("sem-data.rem");
+        c.LayoutArquivo = caso.layout;
+        auto t = Titulo(caso.banco);
+        t->SeuNumero = "S-77";
+        (caso.semVencimento ? t->DataVencimento : t->DataDocumento) = TDateTime();
+        c.Titulos().Add(*t);
+        EXPECT_EQ(Erro([&] { c.GerarRemessa(); }),
+                  QString(caso.mensagem) + "Nosso número: " + t->NossoNumero + " / Seu número: S-77")
+            << caso.banco;
+        EXPECT_FALSE(QFile::exists(Caminho("sem-data.rem")));
+    }
+}
+
+TEST_F(CobrancaArquivos, UnsetFileDateIsToday) {
+    cobranca.NomeArquivo = Caminho("hoje.rem");
+    cobranca.Titulos().Add(*Titulo("341"));
+    cobranca.DataArquivo = TDateTime();
+    ASSERT_TRUE(cobranca.GerarRemessa());
+    EXPECT_EQ(cobranca.DataArquivo.DiasInteiros(), TDateTime::Hoje().DiasInteiros());
+    EXPECT_NE(Ler("hoje.rem").mid(94, 6), "301299");
+}
+
 TEST_F(CobrancaArquivos, FailedRemittanceLeavesThePreviousFileUntouched) {
     Gravar("remessa.rem", "anterior");
     cobranca.NomeArquivo = Caminho("remessa.rem");
