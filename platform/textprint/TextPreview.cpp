@@ -3,7 +3,6 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
 
-#include <QFontDatabase>
 #include <QPainter>
 #include <QScrollArea>
 #include <QString>
@@ -34,8 +33,9 @@ protected:
         painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
         const PageGeometry& g = job_.geometry;
         const double lineHeight = kDotsPerInch / g.linesPerInch;
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        QFont font("DejaVu Sans Mono");
         font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
         for (std::size_t p = 0; p < job_.pages.size(); ++p) {
             const int top = kGap + int(p) * (pageHeight_ + kGap);
             painter.fillRect(QRect(kGap, top, pageWidth_, pageHeight_), Qt::white);
@@ -43,7 +43,7 @@ protected:
             painter.drawRect(QRect(kGap, top, pageWidth_ - 1, pageHeight_ - 1));
             for (const PlacedText& placed : job_.pages[p].texts) {
                 const double advance = kDotsPerInch / placed.charactersPerInch;
-                font.setPixelSize(std::max(6, int(advance * 1.6)));
+                font.setPixelSize(std::max(6, int(std::min(advance * 1.6, lineHeight * 0.8))));
                 painter.setFont(font);
                 const double left = kGap + kMargin + horizontalPosition(g, placed) * kDotsPerInch / 60.0;
                 const double baseline = top + kMargin + placed.line * lineHeight - lineHeight * 0.25;
