@@ -1,55 +1,16 @@
 #include "platform/textprint/RawQueue.h"
 
+#include "platform/textprint/internal/CupsQueue.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cups/cups.h>
-
 #include <stdexcept>
 
 namespace textprint {
 namespace {
-
-class CupsQueue : public RawQueue {
-public:
-    QueueAnswer send(const std::string& destination, const std::string& title, const std::string& bytes) override {
-        QueueAnswer answer;
-        answer.destination = destination;
-        cups_dest_t* destinations = nullptr;
-        const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &destinations);
-        const cups_dest_t* dest =
-            cupsGetDest(destination.empty() ? nullptr : destination.c_str(), nullptr, count, destinations);
-        if (!dest) {
-            cupsFreeDests(count, destinations);
-            answer.outcome = QueueAnswer::Outcome::noDestination;
-            return answer;
-        }
-        const std::string name = dest->name;
-        cupsFreeDests(count, destinations);
-        answer.destination = name;
-        const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, name.c_str(), title.c_str(), 0, nullptr);
-        bool ok = job > 0;
-        if (ok)
-            ok = cupsStartDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) ==
-                 HTTP_STATUS_CONTINUE;
-        if (ok) ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
-        if (job > 0) {
-            // The document is finished also after a failed write, so that the request ends.
-            const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, name.c_str()) == IPP_STATUS_OK;
-            ok = ok && finished;
-            if (!ok) cupsCancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
-        }
-        if (ok) {
-            answer.outcome = QueueAnswer::Outcome::sent;
-        } else {
-            answer.outcome = QueueAnswer::Outcome::refused;
-            answer.reason = cupsLastErrorString() ? cupsLastErrorString() : "";
-        }
-        return answer;
-    }
-};
 
 CupsQueue cupsQueue;
 RawQueue* installed = nullptr;
@@ -65,6 +26,50 @@ QString fileStem(const std::string& title) {
 }
 
 }  // namespace
+
+const CupsCalls& libraryCupsCalls() {
+    static const CupsCalls calls{cupsGetDests2,      cupsGetDest,       cupsFreeDests,
+                                 cupsCreateJob,      cupsStartDocument, cupsWriteRequestData,
+                                 cupsFinishDocument, cupsCancelJob2,    cupsLastErrorString};
+    return calls;
+}
+
+QueueAnswer CupsQueue::send(const std::string& destination, const std::string& title, const std::string& bytes) {
+    QueueAnswer answer;
+    answer.destination = destination;
+    cups_dest_t* destinations = nullptr;
+    const int count = cups_.getDests2(CUPS_HTTP_DEFAULT, &destinations);
+    const cups_dest_t* dest =
+        cups_.getDest(destination.empty() ? nullptr : destination.c_str(), nullptr, count, destinations);
+    if (!dest) {
+        cups_.freeDests(count, destinations);
+        answer.outcome = QueueAnswer::Outcome::noDestination;
+        return answer;
+    }
+    const std::string name = dest->name;
+    cups_.freeDests(count, destinations);
+    answer.destination = name;
+    const int job = cups_.createJob(CUPS_HTTP_DEFAULT, name.c_str(), title.c_str(), 0, nullptr);
+    bool ok = job > 0;
+    if (ok)
+        ok = cups_.startDocument(CUPS_HTTP_DEFAULT, name.c_str(), job, title.c_str(), CUPS_FORMAT_RAW, 1) ==
+             HTTP_STATUS_CONTINUE;
+    if (ok) ok = cups_.writeRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) == HTTP_STATUS_CONTINUE;
+    if (job > 0) {
+        // The document is finished also after a failed write, so that the request ends.
+        const bool finished = cups_.finishDocument(CUPS_HTTP_DEFAULT, name.c_str()) == IPP_STATUS_OK;
+        ok = ok && finished;
+        if (!ok) cups_.cancelJob2(CUPS_HTTP_DEFAULT, name.c_str(), job, 0);
+    }
+    if (ok) {
+        answer.outcome = QueueAnswer::Outcome::sent;
+    } else {
+        answer.outcome = QueueAnswer::Outcome::refused;
+        const char* reason = cups_.lastErrorString();
+        answer.reason = reason ? reason : "";
+    }
+    return answer;
+}
 
 RawQueue& rawQueue() { return installed ? *installed : cupsQueue; }
 

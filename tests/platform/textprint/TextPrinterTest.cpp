@@ -7,6 +7,7 @@
 #include "platform/textprint/TextPage.h"
 #include "platform/textprint/TextPreview.h"
 #include "platform/textprint/TextPrinter.h"
+#include "platform/textprint/internal/CupsQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,6 +225,82 @@ TEST_F(JobOutput, ThePreviewDrawsThePages) {
     const std::string path = (screens ? std::string(screens) : folder.path().toStdString()) + "/TextPreview.png";
     EXPECT_NO_THROW(forms::renderToPng(*preview, path));
     forms::Component::destroy(preview);
+}
+
+// A print server standing in for CUPS: one queue "LX300", the default.
+struct FakeCups {
+    static inline cups_dest_t dests[1];
+    static inline std::string format, written, cancelled;
+    static inline int jobId = 7;
+    static inline ipp_status_t finish = IPP_STATUS_OK;
+
+    static void reset() {
+        dests[0] = cups_dest_t{};
+        dests[0].name = const_cast<char*>("LX300");
+        dests[0].is_default = 1;
+        format = written = cancelled = "";
+        jobId = 7;
+        finish = IPP_STATUS_OK;
+    }
+    static int getDests2(http_t*, cups_dest_t** out) {
+        *out = dests;
+        return 1;
+    }
+    static cups_dest_t* getDest(const char* name, const char*, int count, cups_dest_t* list) {
+        for (int i = 0; i < count; ++i)
+            if (name ? std::string(name) == list[i].name : list[i].is_default != 0) return &list[i];
+        return nullptr;
+    }
+    static void freeDests(int, cups_dest_t*) {}
+    static int createJob(http_t*, const char*, const char*, int, cups_option_t*) { return jobId; }
+    static http_status_t startDocument(http_t*, const char*, int, const char*, const char* f, int last) {
+        format = f;
+        return last ? HTTP_STATUS_CONTINUE : HTTP_STATUS_ERROR;
+    }
+    static http_status_t writeRequestData(http_t*, const char* data, size_t size) {
+        written.append(data, size);
+        return HTTP_STATUS_CONTINUE;
+    }
+    static ipp_status_t finishDocument(http_t*, const char*) { return finish; }
+    static ipp_status_t cancelJob2(http_t*, const char* name, int, int) {
+        cancelled = name;
+        return IPP_STATUS_OK;
+    }
+    static const char* lastErrorString() { return "Printer paused"; }
+    static inline const textprint::CupsCalls calls{getDests2,      getDest,       freeDests,
+                                                   createJob,      startDocument, writeRequestData,
+                                                   finishDocument, cancelJob2,    lastErrorString};
+};
+
+TEST(CupsQueue, SendsTheBytesRawToTheNamedOrDefaultQueue) {
+    textprint::CupsQueue queue(FakeCups::calls);
+    const std::string bytes("\x1b@AB\r\n\f", 7);
+    for (const std::string name : {"LX300", ""}) {
+        FakeCups::reset();
+        const QueueAnswer answer = queue.send(name, "Conhecimentos", bytes);
+        EXPECT_EQ(answer.outcome, QueueAnswer::Outcome::sent);
+        EXPECT_EQ(answer.destination, "LX300");
+        EXPECT_EQ(FakeCups::format, CUPS_FORMAT_RAW);
+        EXPECT_EQ(FakeCups::written, bytes);
+        EXPECT_EQ(FakeCups::cancelled, "");
+    }
+}
+
+TEST(CupsQueue, AnUnknownQueueOrARefusalIsReported) {
+    textprint::CupsQueue queue(FakeCups::calls);
+    FakeCups::reset();
+    EXPECT_EQ(queue.send("OUTRA", "t", "x").outcome, QueueAnswer::Outcome::noDestination);
+    FakeCups::reset();
+    FakeCups::jobId = 0;
+    QueueAnswer answer = queue.send("LX300", "t", "x");
+    EXPECT_EQ(answer.outcome, QueueAnswer::Outcome::refused);
+    EXPECT_EQ(answer.reason, "Printer paused");
+    EXPECT_EQ(FakeCups::written, "");
+    FakeCups::reset();
+    FakeCups::finish = IPP_STATUS_ERROR_NOT_POSSIBLE;
+    answer = queue.send("LX300", "t", "x");
+    EXPECT_EQ(answer.outcome, QueueAnswer::Outcome::refused);
+    EXPECT_EQ(FakeCups::cancelled, "LX300");
 }
 
 }  // namespace
