@@ -4,6 +4,8 @@
 #include "platform/textprint/RawQueue.h"
 #include "platform/textprint/TextPreview.h"
 
+#include <QDir>
+
 #include <stdexcept>
 
 namespace textprint {
@@ -71,7 +73,9 @@ void TextPrinter::send() {
     const std::string bytes = rawJob(job_);
     const QueueAnswer answer = rawQueue().send(printer_, job_.title, bytes);
     if (answer.outcome == QueueAnswer::Outcome::sent) return;
-    lastJobFile_ = writeJobFile(printFolder_, job_.title, bytes);
+    const std::string folder =
+        printFolder_.empty() ? QDir::tempPath().toStdString() + "/orvex-impressao" : printFolder_;
+    lastJobFile_ = writeJobFile(folder, job_.title, bytes);
     const std::string queue = answer.destination.empty() ? "padrão" : "\"" + answer.destination + "\"";
     if (answer.outcome == QueueAnswer::Outcome::noDestination) {
         forms::showMessage("A impressora " + queue +
