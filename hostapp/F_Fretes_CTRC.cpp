@@ -41,6 +41,7 @@ F_Fretes_CTRC::F_Fretes_CTRC(forms::Component* owner, RomaneioLibrary& library)
     Q_Empresas.setDatabaseName("Data_Base");
     Q_Empresas.sql().setText("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM ORVEX_FIS.EMPRESA ORDER BY CODIGO_EMPRESA");
     applyPrintSettings(RDprint);
+    RDprint.setTitulodoRelatorio("Conhecimentos de Frete");
 
     auto* filtro = new forms::Panel(this, this, "PanelFiltro");
     filtro->setAlign(forms::Align::top);
