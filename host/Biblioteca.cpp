@@ -6,6 +6,7 @@
 #include "framework/U_PesquisaGlobal2.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "framework/U_PesquisaGlobal5Report.h"
+#include "freightprint/U_ImpressaoFrete.h"
 #include "host/ConnectionDriver.h"
 #include "host/ConnectionParameters.h"
 #include "host/LocalClock.h"
@@ -119,8 +120,22 @@ void ExibeRomaneio(TF_Romaneio* form, bool modal) {
     else form->showModal();
 }
 
-void ImprimeFreteCTRC(void*) {
-    throw std::runtime_error("A impressão de conhecimentos de frete ainda não está disponível.");
+namespace {
+
+freightprint::TF_Fretes_CTRC& freightBillWindow(void* reference) {
+    auto* const* window = static_cast<freightprint::TF_Fretes_CTRC* const*>(reference);
+    if (!window || !*window) throw std::runtime_error("Nenhuma janela de conhecimentos de frete foi informada.");
+    return **window;
+}
+
+}  // namespace
+
+void ImprimeFreteCTRCTessoral(void* freightBillWindowRef) {
+    freightprint::ImprimeFreteCTRCTessoral(freightBillWindow(freightBillWindowRef));
+}
+
+void ImprimeFreteCTRCColvane(void* freightBillWindowRef) {
+    freightprint::ImprimeFreteCTRCColvane(freightBillWindow(freightBillWindowRef));
 }
 
 void LibExit() {

@@ -26,8 +26,11 @@ void executa_romaneio(bool modal);
 // 0.125 day of the local one, and it is freed afterwards.
 void ExibeRomaneio(TF_Romaneio* form, bool modal);
 
-// Freight-bill printing for the host's freight-bill list window.
-[[noreturn]] void ImprimeFreteCTRC(void* freightBillWindow);
+// Freight-bill printing: `freightBillWindowRef` is the address of the host's
+// variable that references its freight-bill list window (a
+// freightprint::TF_Fretes_CTRC*); std::runtime_error when there is none.
+void ImprimeFreteCTRCTessoral(void* freightBillWindowRef);
+void ImprimeFreteCTRCColvane(void* freightBillWindowRef);
 
 // Frees the library-wide instances, in creation order.
 void LibExit();

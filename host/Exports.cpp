@@ -45,12 +45,12 @@ ROMANEIO_EXPORT void executa_romaneio(void*, bool modal) {
 
 ROMANEIO_EXPORT void ex_impressao_frete_ctrc_colvane(void* freightBillWindowRef) {
     start();
-    biblioteca::ImprimeFreteCTRC(freightBillWindowRef);
+    biblioteca::ImprimeFreteCTRCColvane(freightBillWindowRef);
 }
 
 ROMANEIO_EXPORT void ex_Impressao_Frete_CTRC_Tessoral(void* freightBillWindowRef) {
     start();
-    biblioteca::ImprimeFreteCTRC(freightBillWindowRef);
+    biblioteca::ImprimeFreteCTRCTessoral(freightBillWindowRef);
 }
 
 ROMANEIO_EXPORT void LibExit(void) {

@@ -21,7 +21,9 @@ void DBSync(void* reserved1, void* databaseHandle, void* reserved2);
 /* Opens the load workbench; only the second argument is used. */
 void executa_romaneio(void* reserved, bool modal);
 /* Print the freight bills selected in the host's freight-bill list window;
- * the argument is the address of the host's variable that references it. */
+ * the argument is the address of the host's variable that references it, a
+ * freightprint::TF_Fretes_CTRC* (freightprint/TF_Fretes_CTRC.h). The window's
+ * list is refreshed whatever happens; a failure stops the run at its bill. */
 void ex_impressao_frete_ctrc_colvane(void* freightBillWindowRef);
 void ex_Impressao_Frete_CTRC_Tessoral(void* freightBillWindowRef);
 /* Releases the library-wide instances before the host unloads the library. */

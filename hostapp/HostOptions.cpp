@@ -8,14 +8,16 @@ namespace hostapp {
 namespace {
 
 const char* kUsage =
-    "Usage: orvex-host [--db PATH] [--language 1|2|3] [--company N] [--png-dir DIR] [--modal]\n"
+    "Usage: orvex-host [--db PATH] [--language 1|2|3] [--company N] [--png-dir DIR] [--modal] [--fretes]\n"
     "  --db PATH       embedded database file (default: the demo database in the user's data folder,\n"
     "                  created with demo data on first use; a given PATH must exist)\n"
     "  --language N    user-interface language: 1 Portuguese, 2 Spanish, 3 English (default 1)\n"
     "  --company N     company of the session (default 1)\n"
     "  --png-dir DIR   draw each window shown to DIR/<ClassName>.png and close it\n"
     "                  (without a display this is the default, into ./screens)\n"
-    "  --modal         open the load workbench modally\n";
+    "  --modal         open the load workbench modally\n"
+    "  --fretes        open the host's freight-bill list window instead of the load workbench;\n"
+    "                  with --png-dir, it is drawn with three bills selected and both layouts' previews\n";
 
 bool wholeNumber(const char* text, int low, int high, int& out) {
     char* end = nullptr;
@@ -48,6 +50,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
         }
         if (option == "--modal") {
             options.modal = true;
+        } else if (option == "--fretes") {
+            options.freightBills = true;
         } else if (option == "--db" && hasValue) {
             options.databasePath = argv[++i];
         } else if (option == "--png-dir" && hasValue) {

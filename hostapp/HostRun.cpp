@@ -2,12 +2,20 @@
 
 #include "erp/Packages.h"
 #include "host/InstallationSettings.h"
+#include "hostapp/F_Fretes_CTRC.h"
 #include "hostapp/HostDatabase.h"
 #include "hostapp/RomaneioLibrary.h"
 #include "hostapp/SessionRows.h"
 #include "hostapp/WindowPictures.h"
+#include "platform/core/ScopeGuard.h"
+#include "platform/db/Database.h"
+#include "platform/forms/Render.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/textprint/RawQueue.h"
+#include "platform/textprint/TextPreview.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -54,6 +62,56 @@ void openWorkbench(RomaneioLibrary& library, const HostOptions& options) {
     for (const std::string& file : drawAndCloseWindows(options.pngDir)) std::printf("%s\n", file.c_str());
 }
 
+// A picture-taking run prints nothing: its jobs are only drawn.
+class NoPrinting : public textprint::RawQueue {
+public:
+    textprint::QueueAnswer send(const std::string& destination, const std::string&, const std::string&) override {
+        return {textprint::QueueAnswer::Outcome::sent, destination, {}};
+    }
+};
+
+// Draws the print component's last job in the preview window.
+std::string drawJob(const textprint::TextJob& job, const QString& path) {
+    auto* preview = forms::Form::create<textprint::TextPreview>(nullptr);
+    auto free = core::onScopeExit([preview] { forms::Component::destroy(preview); });
+    preview->setJob(job);
+    forms::renderToPng(*preview, path.toStdString());
+    return path.toStdString();
+}
+
+// The host's freight-bill list window on the host's own connection; its buttons call the print exports.
+void openFreightBills(RomaneioLibrary& library, db::SqlSession& session, const HostOptions& options) {
+    db::Database database{"Data_Base"};
+    database.setHandle(&session);
+    auto* window = forms::Form::create<F_Fretes_CTRC>(nullptr, library);
+    window->Atualiza();
+    if (options.pngDir.empty()) {
+        window->show();
+        runUntilWindowsClosed();
+    } else {
+        const QString dir = QString::fromStdString(options.pngDir);
+        if (!QDir().mkpath(dir)) throw std::runtime_error("Cannot create the folder " + options.pngDir);
+        auto selectFirstBills = [window] {
+            for (int row = 0; row < std::min(3, window->DBGrid1->rowCount()); ++row) window->DBGrid1->selectRow(row);
+        };
+        selectFirstBills();
+        std::vector<std::string> written{(dir + "/TF_Fretes_CTRC.png").toStdString()};
+        forms::renderToPng(*window, written.front());
+        NoPrinting noPrinting;
+        textprint::RawQueue* previous = textprint::setRawQueue(&noPrinting);
+        auto restore = core::onScopeExit([previous] { textprint::setRawQueue(previous); });
+        window->RDprint.setPreview(false);
+        window->ImprimeTessoral();
+        written.push_back(drawJob(window->RDprint.job(), dir + "/TextPreview_Tessoral.png"));
+        selectFirstBills();  // the print refreshed the list
+        window->ImprimeColvane();
+        written.push_back(drawJob(window->RDprint.job(), dir + "/TextPreview_Colvane.png"));
+        for (const std::string& file : written) std::printf("%s\n", file.c_str());
+    }
+    forms::Component::destroy(window);
+    database.setHandle(nullptr);
+}
+
 }  // namespace
 
 int runHost(const HostOptions& options) {
@@ -73,7 +131,8 @@ int runHost(const HostOptions& options) {
                          parameterRows({options.language, options.company, path, login.user, login.password}));
         library = std::make_unique<RomaneioLibrary>(romaneioLibraryPath());
         library->DBSync(nullptr, session.get(), nullptr);
-        openWorkbench(*library, options);
+        if (options.freightBills) openFreightBills(*library, *session, options);
+        else openWorkbench(*library, options);
         library->LibExit();
         library.reset();
         return 0;

@@ -4,8 +4,10 @@
 #include "erp/demo/DemoData.h"
 #include "hostapp/RomaneioLibrary.h"
 #include "hostapp/SessionRows.h"
+#include "platform/db/Database.h"
 #include "platform/oracle/Clock.h"
 #include "platform/oracle/Embedded.h"
+#include "tests/freightprint/FreightBillWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -146,6 +148,72 @@ TEST_F(LibraryTest, LibExitFreesTheSharedWindowsInCreationOrder) {
                              [&freed, name = w->objectName().toStdString()] { freed.push_back(name); });
     library->LibExit();
     EXPECT_EQ(freed, shared);
+}
+
+// The host's session, failing the n-th statement that contains a text, as a lost connection would.
+class FailingSession : public db::SqlSession {
+public:
+    explicit FailingSession(db::SqlSession& inner) : inner_(inner) {}
+    db::ResultSet execute(const std::string& sql, std::vector<db::BoundParam>& params) override {
+        if (!failOn.empty() && sql.find(failOn) != std::string::npos && ++seen == failAt)
+            throw db::DatabaseError("ORA-03113: end-of-file on communication channel", -3113);
+        return inner_.execute(sql, params);
+    }
+    void startTransaction() override { inner_.startTransaction(); }
+    void commit() override { inner_.commit(); }
+    void rollback() override { inner_.rollback(); }
+    bool inTransaction() const override { return inner_.inTransaction(); }
+    std::string userName() const override { return inner_.userName(); }
+
+    std::string failOn;
+    int failAt = 0;
+    int seen = 0;
+
+private:
+    db::SqlSession& inner_;
+};
+
+TEST_F(LibraryTest, FreightBillExportsPrintTheHostWindowsBillsAndPassFailuresOn) {
+    FailingSession host(*session);
+    hostapp::writeSessionRows(*session, {});
+    library->DBSync(nullptr, &host, nullptr);
+    db::Database hostDatabase{"Data_Base"};
+    hostDatabase.setHandle(&host);
+    for (int n : {1, 2}) {
+        std::vector<db::BoundParam> row{{"S", std::int64_t(9000 + n)}, {"N", std::int64_t(n)}};
+        session->execute(
+            "INSERT INTO ORVEX_FRO.CONHECIMENTO_FRETE (SEQUENCIAL_CONHECIMENTO, NUMERO_CTRC, "
+            "CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, QUEMPAGA) VALUES (:S, :N, 1, 'P', "
+            "TO_DATE('05/03/2024', 'DD/MM/YYYY'), 0)",
+            row);
+    }
+    testsupport::RecordingQueue queue;
+    testsupport::FreightBillWindow window;
+    freightprint::TF_Fretes_CTRC* reference = &window;
+
+    window.select({1, 2});
+    library->ex_impressao_frete_ctrc_colvane(&reference);
+    ASSERT_EQ(window.printer.job().pages.size(), 2u);
+    EXPECT_EQ(window.printer.job().geometry.lines, 48);
+    ASSERT_EQ(queue.jobs.size(), 1u);
+
+    // The library's own query fails on the second bill.
+    window.select({1, 2});
+    host.failOn = "RELACIONAMENTO_TITULO_RECEBER";
+    host.failAt = 2;
+    try {
+        library->ex_Impressao_Frete_CTRC_Tessoral(&reference);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("ORA-03113"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(queue.jobs.size(), 2u);
+    EXPECT_EQ(window.printer.job().pages.size(), 1u);
+    EXPECT_EQ(window.printer.job().geometry.lines, 36);
+    EXPECT_EQ(window.printer.calls.back(), "Fechar");
+    EXPECT_TRUE(window.fretes().active());  // refreshed
+    hostDatabase.setHandle(nullptr);
+    library->LibExit();
 }
 
 }  // namespace

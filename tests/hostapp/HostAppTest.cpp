@@ -20,14 +20,16 @@ std::optional<hostapp::HostOptions> parse(std::vector<std::string> args, std::st
 
 TEST(HostOptionsTest, ReadsEveryOptionAndRefusesBadValues) {
     std::string message;
-    auto options =
-        parse({"--db", "/tmp/x.db", "--language", "3", "--company", "2", "--png-dir", "out", "--modal"}, message);
+    auto options = parse(
+        {"--db", "/tmp/x.db", "--language", "3", "--company", "2", "--png-dir", "out", "--modal", "--fretes"}, message);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->databasePath, "/tmp/x.db");
     EXPECT_EQ(options->language, 3);
     EXPECT_EQ(options->company, 2);
     EXPECT_EQ(options->pngDir, "out");
     EXPECT_TRUE(options->modal);
+    EXPECT_TRUE(options->freightBills);
+    EXPECT_FALSE(parse({}, message)->freightBills);
     for (const auto& bad : std::vector<std::vector<std::string>>{
              {"--language", "4"}, {"--language", "x"}, {"--company", "0"}, {"--db"}, {"--what"}}) {
         EXPECT_FALSE(parse(bad, message)) << bad[0];

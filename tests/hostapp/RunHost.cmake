@@ -1,5 +1,5 @@
 # Runs orvex-host as on a fresh machine without a display and checks that it
-# drew the load workbench.
+# drew the load workbench and the freight-bill list.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{HOME} ${WORK})
@@ -14,6 +14,13 @@ endif()
 if(NOT EXISTS ${WORK}/screens/TF_Romaneio.png)
   message(FATAL_ERROR "no picture of the load workbench: ${out} ${err}")
 endif()
+# The host's freight-bill list window with both layouts' previews (nothing is printed).
+execute_process(COMMAND ${HOST} --fretes --png-dir ${WORK}/fretes RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+foreach(picture TF_Fretes_CTRC TextPreview_Tessoral TextPreview_Colvane)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/fretes/${picture}.png)
+    message(FATAL_ERROR "no picture ${picture} of the freight bills (${rc}): ${out} ${err}")
+  endif()
+endforeach()
 # A second run uses the database made by the first.
 execute_process(COMMAND ${HOST} --png-dir ${WORK}/screens --language 2 --company 2 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
