@@ -195,11 +195,15 @@ int TF_CEP::Consulta(const std::string& pCEP) {
         Dados.UF = primeiro.uf().toStdString();
         Dados.Municipio = primeiro.nome_munic().toStdString();
         Dados.Bairro = primeiro.bairro().toStdString();
-        SincronizaTabelas();
-        return 0;
     } catch (const std::exception&) {
         return 9;
     }
+    try {
+        SincronizaTabelas();
+    } catch (const std::exception&) {
+        // The service answered: the answer stands; the local tables catch up on a later lookup.
+    }
+    return 0;
 }
 
 void TF_CEP::SincronizaTabelas() {

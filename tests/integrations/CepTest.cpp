@@ -139,7 +139,7 @@ TEST_F(Cep, BadShapesUnknownCodesAndFailures) {
     EXPECT_TRUE(postal.requests.empty());
     EXPECT_EQ(cep->Consulta("99999-999"), -1);
 
-    // A fault, a reply that is not SOAP, a failing table write: 9.
+    // A fault or a reply that is not SOAP: 9.
     postal.handler = [](const testsupport::HttpRequestSeen&) {
         testsupport::HttpAnswer a;
         a.status = 500;
@@ -161,8 +161,9 @@ TEST_F(Cep, BadShapesUnknownCodesAndFailures) {
         a.body = respostaRpc("ConsultaCep", {paulista});
         return a;
     };
+    // A failing write of the local tables keeps the service's answer.
     session->failOn = "insert into orvex_fin.cep";
-    EXPECT_EQ(cep->Consulta("01310-100"), 9);
+    EXPECT_EQ(cep->Consulta("01310-100"), 0);
     EXPECT_EQ(cep->Dados.CEP, "01310-100");
     session->failOn.clear();
 
