@@ -8,5 +8,8 @@ void registerPkgOrvex();
 void registerPkgErro();
 void registerPkgRpl();
 void registerPkgInconsistenciaContabil();
+void registerPkgItemPreco();
+void registerPkgItemPedido();
+void registerPkgCliente();
 
 }  // namespace erp::packages

@@ -10,6 +10,9 @@ void registerPackages() {
     packages::registerPkgErro();
     packages::registerPkgRpl();
     packages::registerPkgInconsistenciaContabil();
+    packages::registerPkgItemPreco();
+    packages::registerPkgItemPedido();
+    packages::registerPkgCliente();
 }
 
 }  // namespace erp
