@@ -423,7 +423,7 @@ void TF_DigitacaoPedido::montaGrade() {
     const BCol colunas[] = {
         {&fixo, "CODIGO_EMPRESA", "Emp.", "", 40},
         {&fixo, "NUMERO_PEDIDO", "Nº Pedido", "", 80},
-        {&fixo, "SITUACAO_PED", "Situação", "", 90},
+        {&fixo, "SITUACAO_PED", "Situação", "", 105},
         {&pedido, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", "", 60},
         {&pedido, "SEQUENCIAL_ROMANEIO", "Romaneio", "", 70},
         {&pedido, "DATA_ENTREGA", "Data Entrega", "dd/mm/yyyy", 80},

@@ -311,3 +311,64 @@ TEST_F(DigitacaoPedido, StockWindowShowsProductAndRegion) {
 }
 
 }  // namespace
+
+#include "erp/Packages.h"
+#include "erp/demo/DemoData.h"
+#include "platform/oracle/Embedded.h"
+
+namespace {
+
+// The demo database, logged on as the supervisor BRUNO in company 1.
+class DigitacaoPedidoDemo : public testing::Test {
+protected:
+    void SetUp() override {
+        erp::registerPackages();
+        const std::string uri = "file:orders_demo?mode=memory&cache=shared";
+        owner = oracle::openEmbedded({uri, "", ""});
+        erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
+        session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
+        std::vector<db::BoundParam> none;
+        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
+        database.setHandle(session.get());
+    }
+    void TearDown() override { database.setHandle(nullptr); }
+
+    forms::testing::ScriptedUi ui;
+    std::unique_ptr<db::SqlSession> owner;
+    std::unique_ptr<db::SqlSession> session;
+    db::Database database{"Data_Base"};
+};
+
+TEST_F(DigitacaoPedidoDemo, TodayListsRealOrdersInEverySituation) {
+    auto* lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+    lista->FormShow(lista);
+    lista->B_LocalizaClick(lista);
+    std::set<std::string> situacoes;
+    for (int row = 0; row < lista->view_Pedido->rowCount(); ++row)
+        situacoes.insert(std::get<std::string>(lista->view_Pedido->value(row, "SITUACAO_PED")));
+    EXPECT_EQ(situacoes.size(), 8u);
+    lista->ComboPeriodo->setItemIndex(6);  // the last month
+    lista->Data->setDate(db::DateTime{lista->DataFinal->date().days - 31});
+    lista->B_LocalizaClick(lista);
+    EXPECT_GE(lista->MainTable->recordCount(), 35);
+
+    lista->Data->setDate(lista->DataFinal->date());
+    if (const char* dir = std::getenv("ORVEX_SCREENS")) {
+        lista->ComboPeriodo->setItemIndex(0);
+        lista->B_LocalizaClick(lista);
+        lista->MainTable->first();
+        lista->MainTable->next();
+        lista->b_ExpandirClick(lista);
+        forms::renderToPng(*lista, std::string(dir) + "/TF_DigitacaoPedido.png");
+        lista->ComboCampo->setItemIndex(6);
+        lista->Word_Search->setText("7");
+        auto* saldo = forms::Form::create<TF_DigitacaoPedidoConsultaSaldo>(lista);
+        saldo->FormShow(saldo);
+        EXPECT_GT(saldo->Q_ConsultaEstoqueR->recordCount(), 0);
+        forms::renderToPng(*saldo, std::string(dir) + "/TF_DigitacaoPedidoConsultaSaldo.png");
+        delete saldo;
+    }
+    delete lista;
+}
+
+}  // namespace
