@@ -266,7 +266,8 @@ std::string SqlItemPedido() {
 }
 
 std::string FiltroItensListados() {
-    return " AND EXISTS (SELECT 1 FROM ORVEX.CLAUSULA_IN WHERE CHAVE = 2 AND NUMERO = IT.SEQUENCIAL_PEDIDO) ";
+    // An IN list, so that the items are reached through the listed orders' keys.
+    return " AND IT.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM ORVEX.CLAUSULA_IN WHERE CHAVE = 2) ";
 }
 
 namespace {
