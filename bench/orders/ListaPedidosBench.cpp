@@ -66,23 +66,25 @@ void gera(db::SqlSession& s, std::int64_t n) {
                tabela("ORVEX_FIN", "CLIENTE") +
                " (CODIGO_CLIENTE, NOME_FANTAZIA, RAZAO_SOCIAL, CGC_CLIENTE, TIPO_PESSOA, UF) SELECT 200 + i,"
                " 'CLIENTE ' || i, 'CLIENTE ' || i || ' LTDA', '00.000.' || i, 'J', 'PR' FROM n");
-    raw(h, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49) INSERT INTO " +
-               tabela("ORVEX_VEN", "PRODUTO") +
-               " (CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, PESO_LIQUIDO, PESO_MEDIO_ESTOQUE)"
-               " SELECT 2000 + i, 'PRODUTO ' || i, CASE WHEN i % 2 = 0 THEN 'KG' ELSE 'CX' END, 1 + i % 5,"
-               " CASE WHEN i % 3 = 0 THEN NULL ELSE 1.1 + i % 5 END FROM n");
+    raw(h,
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 49) INSERT INTO " +
+            tabela("ORVEX_VEN", "PRODUTO") +
+            " (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, PESO_LIQUIDO, PESO_MEDIO_ESTOQUE)"
+            " SELECT 2000 + i, 2000 + i, 'PRODUTO ' || i, CASE WHEN i % 2 = 0 THEN 'KG' ELSE 'CX' END, 1 + i % 5,"
+            " CASE WHEN i % 3 = 0 THEN NULL ELSE 1.1 + i % 5 END FROM n");
     const std::string dias = "730";
     raw(h, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) +
                ") INSERT INTO " + tabela("ORVEX_VEN", "PEDIDO") +
                " (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, SEQUENCIAL_REGIAO_VENDA,"
-               " DATA_EMISSAO, DATA_CRIACAO, SITUACAO, FECHADO, NUMERO_TABELA, USUARIO_DIGITACAO, QUANTIDADE_PREVISTA)"
+               " DATA_EMISSAO, DATA_CRIACAO, SITUACAO, FECHADO, SEQUENCIAL_TABELA_PRECO, USUARIO_DIGITACAO, "
+               "QUANTIDADE_PREVISTA)"
                " SELECT i, CAST(i AS TEXT), 1 + i % 2, 200 + i % 200, 7 + i % 3, " +
                std::to_string(kHoje.days) + " - ((i / 2) % " + dias + "), " + std::to_string(kHoje.days) +
                " - ((i / 2) % " + dias +
                ") + 0.4, substr('EEAAFCRA', 1 + i % 8, 1), CASE WHEN i % 8 = 0 THEN 0 ELSE 1 END, 20,"
                " 'ORVEX', 100 FROM n");
     raw(h, "INSERT INTO " + tabela("ORVEX_VEN", "ITEM_PEDIDO") +
-               " (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_PRODUTO, TIPO_UNIDADE_MEDIDA,"
+               " (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA,"
                " QUANTIDADE, QUANTIDADE_ORIGINAL, VALOR_UNITARIO, EXPEDIDO, QUANTIDADE_PESO)"
                " SELECT P.SEQUENCIAL_PEDIDO * 4 + J.J, P.SEQUENCIAL_PEDIDO, P.CODIGO_EMPRESA,"
                " 2000 + (P.SEQUENCIAL_PEDIDO + J.J) % 50, CASE WHEN J.J = 1 THEN 'U' ELSE 'P' END,"

@@ -43,7 +43,9 @@ protected:
             "INSERT INTO ORVEX_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, VISUALIZAR_PEDIDOS, CANCELAR_PEDIDO)"
             " VALUES (1, 'ORVEX', 1, 1)");
         exec("INSERT INTO ORVEX_FIN.CLIENTE (CODIGO_CLIENTE, NOME_FANTAZIA) VALUES (10, 'Mercado Bom')");
-        exec("INSERT INTO ORVEX_VEN.PRODUTO (CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES (42, 'FRANGO', 1)");
+        exec(
+            "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES (42, "
+            "42, 'FRANGO', 1)");
         // Orders 1 to 4 today, 5 yesterday.
         pedido(1, "E", "FECHADO", "1");
         item(11, 1);
@@ -78,7 +80,7 @@ protected:
     }
     void item(int seq, int pedido) {
         exec(
-            "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO,"
+            "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
             " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (" +
             std::to_string(seq) + ", " + std::to_string(pedido) + ", 42, 'P', 10, 2)");
     }

@@ -123,13 +123,16 @@ protected:
             "INSERT INTO ORVEX_FIN.CLIENTE (CODIGO_CLIENTE, NOME_FANTAZIA, RAZAO_SOCIAL, TIPO_PESSOA)"
             " VALUES (10, 'Mercado Bom', 'Mercado Bom Ltda', 'J')");
         exec(
-            "INSERT INTO ORVEX_VEN.PRODUTO (CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, PESO_LIQUIDO,"
-            " PESO_MEDIO_ESTOQUE) VALUES (1, 'FRANGO', 'KG', 2.0, 2.5)");
+            "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+            "PESO_LIQUIDO,"
+            " PESO_MEDIO_ESTOQUE) VALUES (1, 1, 'FRANGO', 'KG', 2.0, 2.5)");
         exec(
-            "INSERT INTO ORVEX_VEN.PRODUTO (CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, PESO_LIQUIDO)"
-            " VALUES (2, 'CAIXA', 'CX', 3.0)");
+            "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+            "PESO_LIQUIDO)"
+            " VALUES (2, 2, 'CAIXA', 'CX', 3.0)");
         exec(
-            "INSERT INTO ORVEX_VEN.PRODUTO (CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA) VALUES (3, 'SEM PESO', "
+            "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA) "
+            "VALUES (3, 3, 'SEM PESO', "
             "'KG')");
         exec(
             "INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (5, 12, "
@@ -154,7 +157,7 @@ protected:
     void item(int seq, int pedido, int produto, const char* unidade, double qtd, double preco,
               const std::string& extraCols = "", const std::string& extraVals = "") {
         exec(
-            "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, CODIGO_PRODUTO,"
+            "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
             " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO" +
             extraCols + ") VALUES (" + std::to_string(seq) + ", " + std::to_string(pedido) + ", " +
             std::to_string(produto) + ", '" + unidade + "', " + std::to_string(qtd) + ", " + std::to_string(preco) +
