@@ -741,6 +741,7 @@ void TF_DigitacaoPedido::btnPesquisaClienteClick(forms::Component* sender) {
     const std::string sql = std::string("SELECT DISTINCT CODIGO_CLIENTE \"Código\", ") +
                             (razao ? "RAZAO_SOCIAL \"Razão Social\"" : "NOME_FANTAZIA \"Nome Fantasia\"") +
                             " FROM ORVEX_FIN.CLIENTE /* Clausula WHERE */ /* Clausula ORDER BY */";
+    if (!F_PesquisaGlobal5) return;  // the shared lookup exists once the library has started
     const db::Value v = F_PesquisaGlobal5->Open(sql, 1, 2, 1, pgWordSearch);
     if (db::isNull(v)) return;
     Word_Search->setText(std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
@@ -753,6 +754,7 @@ void TF_DigitacaoPedido::btnPesqEquipeVendasClick(forms::Component* sender) {
         "SELECT EV.CODIGO_EQUIPE_VENDA \"Código\", EV.DESCRICAO \"Descrição\" FROM ORVEX_VEN.EQUIPE_VENDA EV"
         " WHERE EXISTS (SELECT 1 FROM ORVEX_VEN.EQUIPE_VENDA_USUARIO U WHERE U.ID_EQUIPE_VENDA = EV.ID_EQUIPE_VENDA"
         " AND U.USERNAME = USER) /* Clausula WHERE */ /* Clausula ORDER BY */ ORDER BY 2";
+    if (!F_PesquisaGlobal5) return;  // the shared lookup exists once the library has started
     const db::Value v = F_PesquisaGlobal5->Open(sql, 1, 2, 1, pgWordSearch);
     if (db::isNull(v)) return;
     Word_Search->setText(QString::number(numero(v)).toStdString());
@@ -769,6 +771,7 @@ void TF_DigitacaoPedido::btnPesqRegiaoVendaClick(forms::Component* sender) {
                                    : " WHERE RV.SEQUENCIAL_REGIAO_VENDA IN (SELECT SEQUENCIAL_REGIAO_VENDA FROM"
                                      " ORVEX_FIN.REGIAO_USUARIO WHERE USUARIO = USER)") +
                             ") /* Clausula WHERE */ /* Clausula ORDER BY */";
+    if (!F_PesquisaGlobal5) return;  // the shared lookup exists once the library has started
     const db::Value v = F_PesquisaGlobal5->Open(sql, 1, 2, 1, pgWordSearch);
     if (db::isNull(v)) return;
     Word_Search->setText(QString::number(numero(v)).toStdString());
