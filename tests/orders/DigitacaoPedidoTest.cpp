@@ -230,6 +230,17 @@ TEST_F(DigitacaoPedido, ButtonStatesAndRowColours) {
     EXPECT_FALSE(lista->B_Cancela->enabled());
 }
 
+TEST_F(DigitacaoPedido, RightsAreReadForTheUserNameExactly) {
+    // "_" would match any one character under LIKE: it must not select ORVEX's row.
+    auto& q = *lista->Q_VerificaPermissao;
+    q.close();
+    q.paramByName("USUARIO").setAsString("ORV_X");
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    lista->BuscaPermissaoUsuario();
+    EXPECT_EQ(q.fieldByName("CANCELAR_PEDIDO").asInteger(), 1);
+}
+
 TEST_F(DigitacaoPedido, SituationPreferenceIsSavedAndReloaded) {
     lista->cbFaturados->setChecked(false);
     lista->cbSituacaoClick(lista->cbFaturados);

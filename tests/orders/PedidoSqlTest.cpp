@@ -197,6 +197,10 @@ TEST_F(PedidoSqlLista, SituationFirstMatchAndCondition) {
     exec(
         "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA, SITUACAO_NFE)"
         " VALUES (1, 2, 555, 'I')");
+    // A second invoice of the same order: the order is still listed once.
+    exec(
+        "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA, SITUACAO_NFE)"
+        " VALUES (2, 2, 556, 'C')");
     pedido(3, ", SITUACAO, FECHADO, DESCONTO_ESPECIAL", ", 'F', 1, 100");
     item(31, 3, 2, "U", 1, 10);
     exec("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (77, 1)");
@@ -231,7 +235,8 @@ TEST_F(PedidoSqlLista, SituationFirstMatchAndCondition) {
     EXPECT_EQ(numero(l["1"]["VALOR_TOTAL"]), 0);
     EXPECT_EQ(numero(l["1"]["PESO"]), 0);
     EXPECT_EQ(numero(l["1"]["QUANTIA_ITENS"]), 0);
-    EXPECT_EQ(texto(l["2"]["SITUACAO_NF"]), "Autorizada");
+    EXPECT_EQ(texto(l["2"]["SITUACAO_NF"]), "Cancelada");  // the latest invoice
+    EXPECT_EQ(numero(l["2"]["NOTA_SAIDA"]), 2);
     EXPECT_EQ(numero(l["1"]["TOTAL_PEDIDO"]), 7);
 }
 
