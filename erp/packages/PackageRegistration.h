@@ -10,5 +10,7 @@ void registerPkgRpl();
 void registerPkgInconsistenciaContabil();
 void registerPkgCliente();
 void registerSoNumero();
+void registerPkgItemPreco();
+void registerPkgItemPedido();
 
 }  // namespace erp::packages

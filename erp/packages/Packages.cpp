@@ -12,6 +12,8 @@ void registerPackages() {
     packages::registerPkgInconsistenciaContabil();
     packages::registerPkgCliente();
     packages::registerSoNumero();
+    packages::registerPkgItemPreco();
+    packages::registerPkgItemPedido();
 }
 
 }  // namespace erp

@@ -1,0 +1,195 @@
+#pragma once
+// The sales order list "Digitação Pedido Venda": finds the company's orders by
+// period, situation, number, load, customer, team or region, shows each
+// order's value, weight, situation and items, marks orders for printing and
+// load building, and opens the day's sales availability. Its MainTable is the
+// order header every order window edits.
+//
+// Created unseen by the load form with origem "CO" (which then narrows the
+// query through "/*FILTRO_DATA*/" and "/*FILTRO_PEDIDO*/" and opens it); shown
+// as the order-entry window with origem "CA".
+#include "framework/C_EntryGrid5.h"
+#include "platform/db/Value.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace forms {
+class CheckBox;
+class ComboBox;
+class DateEdit;
+class DBLookupComboBox;
+class Edit;
+class GroupBox;
+class Label;
+class Button;
+}  // namespace forms
+
+class TF_DigitacaoPedido : public TF_EntryGrid5 {
+public:
+    explicit TF_DigitacaoPedido(forms::Component* owner, std::string name = "F_DigitacaoPedido");
+    ~TF_DigitacaoPedido() override;
+    std::string className() const override { return "TF_DigitacaoPedido"; }
+
+    void FormCreate(forms::Component* sender);
+    void FormShow(forms::Component* sender);
+    void FormDestroy(forms::Component* sender);
+
+    // Rebuilds MainTable from MainTableOriginal with the strip's conditions
+    // and opens it. A text that is not a number for a numeric field is
+    // refused with a message naming the field; the list stays as it was.
+    void B_LocalizaClick(forms::Component* sender);
+    void ComboEmpresaCloseUp(forms::Component* sender);
+    void ComboPeriodoCloseUp(forms::Component* sender);
+    void ComboCampoCloseUp(forms::Component* sender);
+    void Word_SearchChange(forms::Component* sender);
+    void Word_SearchEnter(forms::Component* sender);
+    void Word_SearchExit(forms::Component* sender);
+    void Word_SearchKeyDown(forms::Component* sender, int& key);
+    void btnPesquisaClienteClick(forms::Component* sender);
+    void btnPesqEquipeVendasClick(forms::Component* sender);
+    void btnPesqRegiaoVendaClick(forms::Component* sender);
+    void HabilitaFiltrosPeriodo(bool enabled);
+    void BuscaPermissaoUsuario();
+    void cbSituacoesClick(forms::Component* sender);
+    // The click of one of the eight situation boxes.
+    void cbSituacaoClick(forms::CheckBox* box);
+    void verificaTodasSituacoes();
+    void cb_somente_aguardando_liberacaoClick(forms::Component* sender);
+    void setFiltroDigitacaoPedido(const std::string& tipo);
+
+    // The sales team / region typed in the strip for the search field 5 / 6
+    // (trimmed), else "0".
+    std::string EqpVenda() const;
+    std::string RegVenda() const;
+
+    // ---- Grid, selection, items
+    void MainTableAfterOpen();
+    void CarregaItensPedidosListados();
+    void view_PedidoFocusedRecordChanged();
+    void MarcaSelecaoPedidos(int value);
+    void InverteSelecaoPedidos();
+    int QuantidadePedidosSelecionados() const;
+    void b_SelecionarTodosClick(forms::Component* sender);
+    void b_DesmarcarTodosClick(forms::Component* sender);
+    void b_InverterSelecaoClick(forms::Component* sender);
+    void b_ExpandirClick(forms::Component* sender);
+    void b_RetrairClick(forms::Component* sender);
+    bool itensExpandidos() const { return itensExpandidos_; }
+    void btnExportaExcelClick(forms::Component* sender);
+    void cxButton1Click(forms::Component* sender);
+    void B_Pesquisa_PrincipalClick(forms::Component* sender);
+    // Puts the marked orders (or the current one) under key 2 and hands them
+    // to the order-printing window (AbreImpressaoPedidos).
+    void B_PrintClick(forms::Component* sender);
+    void view_PedidoCellDblClick();
+
+    // Where the order windows plug in: the order-printing window (gets the
+    // order query's narrowing condition), the order form for a new or the
+    // current order, and the load building from the list.
+    std::function<void(const std::string& filtro)> AbreImpressaoPedidos;
+    std::function<void()> AbreNovoPedido;
+    std::function<void()> AbreAlteraPedido;
+    std::function<void()> AbreGeracaoRomaneio;
+
+    // ---- Filter strip
+    forms::Panel* pnFiltro;
+    forms::Label* lbEmpresa;
+    forms::DBLookupComboBox* ComboEmpresa;
+    forms::Label* lbPeriodo;
+    forms::ComboBox* ComboPeriodo;
+    forms::Panel* pnData;
+    forms::DateEdit* Data;
+    forms::Label* lbA;
+    forms::DateEdit* DataFinal;
+    forms::ComboBox* ComboTipoData;
+    forms::ComboBox* ComboCampo;
+    forms::ComboBox* ComboOperador;
+    forms::Label* lbPesquisa;
+    forms::Edit* Word_Search;
+    forms::Panel* pnPesqCliente;
+    forms::SpeedButton* btnPesquisaCliente;
+    forms::Label* lbCliente;
+    forms::Panel* pnPesqEquipeVendas;
+    forms::SpeedButton* btnPesqEquipeVendas;
+    forms::Label* lbEquipeVendas;
+    forms::Panel* pnPesqRegiaoVenda;
+    forms::SpeedButton* btnPesqRegiaoVenda;
+    forms::Label* lbRegiaoVenda;
+    forms::Panel* pnl_aguardando_liberacao_preco;
+    forms::CheckBox* cb_somente_aguardando_liberacao;
+    forms::GroupBox* gbSituacoes;
+    forms::CheckBox* cbIncompletos;
+    forms::CheckBox* cbPendentes;
+    forms::CheckBox* cbAprovados;
+    forms::CheckBox* cbEmExpedicao;
+    forms::CheckBox* cbFaturados;
+    forms::CheckBox* cbCancelados;
+    forms::CheckBox* cbReprovados;
+    forms::CheckBox* cbExpedidos;
+    forms::CheckBox* cbSituacoes;
+    forms::Button* cxButton1;
+
+    // ---- Grid and action bar
+    forms::Panel* grd_Pedido;
+    grid::BandedTableView* view_Pedido;
+    forms::Panel* pnItens;
+    grid::TableView* view_ItemPedido;
+    forms::Panel* pnAcoes;
+    forms::Button* b_SelecionarTodos;
+    forms::Button* b_DesmarcarTodos;
+    forms::Button* b_InverterSelecao;
+    forms::Button* b_Expandir;
+    forms::Button* b_Retrair;
+    forms::Button* btnExportaExcel;
+    forms::Button* B_Carregamento;
+    forms::Button* B_Cancela;
+    forms::Button* B_MoverPedido;
+    forms::MenuItem* Localiza1;
+    forms::MenuItem* Estoque1;
+
+    // ---- Datasets
+    std::unique_ptr<db::Query> Q_Empresa;
+    std::unique_ptr<db::DataSource> DS_Empresa;
+    std::unique_ptr<db::Query> Q_Parametros;
+    std::unique_ptr<db::Query> Q_VerificaPermissao;
+    std::unique_ptr<db::Query> Q_Funcionario;
+    std::unique_ptr<db::Query> Q_ItemPedido;
+    std::unique_ptr<db::DataSource> DS_ItemPedido;
+
+    // ---- State read by the order windows
+    std::string origem;
+    std::string MainTableOriginal;
+    std::string SqlItemPedido;
+    std::string vFiltro_digitacao_pedido;
+    int vGerarRomaneioPedido = 0;
+    int v_controla_numeracao_pedido = 0;
+    std::string vCalculoFaturamento;
+    int ProcessoSimplificadoExpedicaoManual = 0;
+    bool novo = false;
+    bool altera = false;
+    bool vSelecao = false;
+    bool ChamadaTelaDetalhe = false;
+    bool vExibirQtdeNegociadaMixProduto = false;
+    bool vQtdeNegociadaPorItem = false;
+    double codigo_agente = 0;
+    std::string usuarioInclusaoRomaneio;
+    db::DateTime dataInclusaoRomaneio;
+    double CODIGO_CLIENTE_REFATURAMENTO = 0;
+
+private:
+    void montaFiltro();
+    void montaGrade();
+    void atualizaBotaoCancela();
+    void atualizaEmpresa();
+    void mostraItensDoPedido();
+    std::array<forms::CheckBox*, 8> caixasSituacao() const;
+    bool pedidoCancelado() const;
+    bool itensExpandidos_ = false;
+    bool atualizandoTodas_ = false;
+};
+
+// The order list shown last; the order windows reach it here.
+extern TF_DigitacaoPedido* F_DigitacaoPedido;
