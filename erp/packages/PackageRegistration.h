@@ -8,5 +8,6 @@ void registerPkgOrvex();
 void registerPkgErro();
 void registerPkgRpl();
 void registerPkgInconsistenciaContabil();
+void registerDescricaoEquipamento();
 
 }  // namespace erp::packages

@@ -10,6 +10,7 @@ void registerPackages() {
     packages::registerPkgErro();
     packages::registerPkgRpl();
     packages::registerPkgInconsistenciaContabil();
+    packages::registerDescricaoEquipamento();
 }
 
 }  // namespace erp

@@ -1,0 +1,11 @@
+-- Schema ORVEX_FRO: the fleet.
+-- One table per block, one column per line.
+
+-- Vehicles and other equipment (ORVEX_FRO.DESCRICAO_EQUIPAMENTO describes one).
+CREATE TABLE ORVEX_FRO.EQUIPAMENTO (
+    CODIGO_EQUIPAMENTO NUMBER(10) NOT NULL,
+    CODIGO_EMPRESA NUMBER(5),
+    DESCRICAO VARCHAR2(100),
+    PLACA VARCHAR2(10),
+    PRIMARY KEY (CODIGO_EQUIPAMENTO)
+);
