@@ -256,8 +256,8 @@ TF_Romaneio::TF_Romaneio(forms::Component* owner, std::string name) : TF_EntryGr
     };
     const Coluna colunas[] = {
         {"grdRomaneioDBTableView1SEQUENCIAL_ROMANEIO", "SEQUENCIAL_ROMANEIO", "Número", 60},
-        {"grdRomaneioDBTableView1DATA", "DATA", "Data", 125},
-        {"grdRomaneioDBTableView1DATA_SAIDA", "DATA_SAIDA", "Saída", 125},
+        {"grdRomaneioDBTableView1DATA", "DATA", "Data", 135},
+        {"grdRomaneioDBTableView1DATA_SAIDA", "DATA_SAIDA", "Saída", 135},
         {"grdRomaneioDBTableView1SEQUENCIAL_ROMANEIO_MESTRE", "SEQUENCIAL_ROMANEIO_MESTRE", "Mestre", 55},
         {"grdRomaneioDBTableView1POSSUI_ROMANEIO_TRANSBORDO", "POSSUI_ROMANEIO_TRANSBORDO", "Transbordo", 70},
         {"grdRomaneioDBTableView1SEQUENCIAL_TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA", "Transportadora", 100},
@@ -267,7 +267,7 @@ TF_Romaneio::TF_Romaneio(forms::Component* owner, std::string name) : TF_EntryGr
         {"grdSafeTrace", "SITUACAO_SAFETRACE", "Safe Trace", 75},
         {"grdRomaneioDBTableView1MOTORISTA_NOME", "MOTORISTA_NOME", "Motorista", 130},
         {"grdRomaneioDBTableView1FRETE", "FRETE", "Frete", 45},
-        {"grdRomaneioDBTableView1DATA_REMESSA", "DATA_REMESSA", "Remessa", 125},
+        {"grdRomaneioDBTableView1DATA_REMESSA", "DATA_REMESSA", "Remessa", 135},
         {"grdRomaneioDBTableView1EMBARCACAO", "EMBARCACAO", "Embarcação", 100},
         {"grdRomaneioDBTableView1OBS_CARGA", "OBS_CARGA", "Observação", 220},
         {"grdRomaneioDBTableView1SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA", 40},
@@ -383,7 +383,8 @@ void TF_Romaneio::Q_RomaneioAfterScroll(db::Dataset& dataSet) {
     const bool fechado = !dataSet.isEmpty() && (isOne(dataSet.fieldByName("SEQUENCIAL_NOTA_SAIDA").value()) ||
                                                 dataSet.fieldByName("SITUACAO").asString() == "C");
     B_Altera->setCaption(fechado ? "&Detalhes" : "&Altera");
-    B_Exclui->setEnabled(!fechado && !NO_Delete);
+    // Cancelling has its own permission, checked when the button is clicked.
+    B_Exclui->setEnabled(!fechado);
     Exclui1->setEnabled(B_Exclui->enabled());
 }
 

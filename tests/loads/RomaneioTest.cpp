@@ -553,10 +553,13 @@ TEST_F(CancelLoad, RefusalsAndAnswersThatChangeNothing) {
 }
 
 TEST_F(CancelLoad, WithoutPermissionRefusedBeforeAnyDialog) {
+    // The list's delete right does not govern cancelling: the permission table does.
+    exec("UPDATE ORVEX.PERMISSAO_PROGRAMA SET EXCLUIR = 0");
     TF_Romaneio& w = shown();
     exec("DELETE FROM ORVEX_VEN.PERMISSAO_CANCELAR_ROMANEIO");
     exec("INSERT INTO ORVEX_VEN.PERMISSAO_CANCELAR_ROMANEIO (CODIGO_EMPRESA, USUARIO) VALUES (2, USER)");
     positionOn(102);
+    EXPECT_TRUE(w.B_Exclui->enabled());
     ui.answer(forms::mrOk);
     w.B_Exclui->click();
     EXPECT_TRUE(ui.modalRuns().empty());
