@@ -263,7 +263,7 @@ TF_Romaneio::TF_Romaneio(forms::Component* owner, std::string name) : TF_EntryGr
         {"grdRomaneioDBTableView1SEQUENCIAL_TRANSPORTADORA", "SEQUENCIAL_TRANSPORTADORA", "Transportadora", 100},
         {"grdRomaneioDBTableView1RAZAO_SOCIAL_TRANSPORTADORA", "RAZAO_SOCIAL_TRANSPORTADORA", "Razão Social", 200},
         {"grdRomaneioDBTableView1PLACA_VEICULO", "PLACA_VEICULO", "Placa Veículo", 80},
-        {"grdRavex", "SITUACAO_INTEGRACAO", "Ravex", 110},
+        {"grdRavex", "SITUACAO_INTEGRACAO", "Ravex", 135},
         {"grdSafeTrace", "SITUACAO_SAFETRACE", "Safe Trace", 75},
         {"grdRomaneioDBTableView1MOTORISTA_NOME", "MOTORISTA_NOME", "Motorista", 130},
         {"grdRomaneioDBTableView1FRETE", "FRETE", "Frete", 45},
