@@ -1,12 +1,131 @@
 #pragma once
-// The load list window: the workbench of loads that the host opens.
-#include "platform/forms/Form.h"
+// The load list window, the workbench of loads that the host opens: one
+// company's loads of a period, active or cancelled, coloured by state, found
+// by number, printed, and cancelled with a reason. Every load window is
+// reached from it.
+#include "framework/C_EntryGrid2.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Query.h"
+#include "platform/forms/Keys.h"
 
-class TF_Romaneio : public forms::Form {
+#include <QColor>
+#include <string>
+
+class TNumEdit;
+class TF_Romaneio_Detalhe;
+namespace forms {
+class DateEdit;
+class DBLookupComboBox;
+class Label;
+class PageControl;
+class Panel;
+class RadioButton;
+class SpeedButton;
+class TabSheet;
+}  // namespace forms
+namespace grid {
+struct CellContext;
+struct CellStyle;
+class GridColumn;
+class TableView;
+}  // namespace grid
+
+class TF_Romaneio : public TF_EntryGrid2 {
 public:
     explicit TF_Romaneio(forms::Component* owner, std::string name = "F_Romaneio");
+    ~TF_Romaneio() override;
     std::string className() const override { return "TF_Romaneio"; }
+
+    void FormCreate(forms::Component* sender);
+    // Rights and first opening, companies, today's period, the list, the
+    // company's integration columns, the list tab.
+    void FormShow(forms::Component* sender);
+    void FormDestroy(forms::Component* sender);
+    void FormKeyPress(forms::Component* sender, char16_t& key);
+
+    void B_NovoClick(forms::Component* sender);
+    void B_AlteraClick(forms::Component* sender);
+    // Cancels the current load with a reason, after the right and the checks.
+    void B_ExcluiClick(forms::Component* sender);
+    // Reloads the list with the company, period, number and status chosen.
+    void B_LocalizaClick(forms::Component* sender);
+    void RB_AtivosClick(forms::Component* sender);
+    void RB_CanceladosClick(forms::Component* sender);
+    void B_LegendaClick(forms::Component* sender);
+    void B_PrintClick(forms::Component* sender);
+    // The load-number look-up over the company's loads of the period.
+    void b_RomaneioClick(forms::Component* sender);
+    void NumEdit1KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    // Applies the company's monitoring and tracking columns; does not reload.
+    void combo_empresasCloseUp(forms::Component* sender);
+    void Q_RomaneioAfterOpen(db::Dataset& dataSet);
+    // "&Detalhes" and no cancelling for an invoiced or cancelled load.
+    void Q_RomaneioAfterScroll(db::Dataset& dataSet);
+    void grdRomaneioDBTableView1CustomDrawCell(const grid::CellContext& cell, grid::CellStyle& style);
+    void PageControl1Change(forms::Component* sender);
+
+    // Datasets.
+    db::Query Q_Empresa{"Q_Empresa"};
+    db::DataSource DS_Empresa{&Q_Empresa};
+    db::Query Q_Romaneio{"Q_Romaneio"};
+    db::DataSource DS_Romaneio{&Q_Romaneio};
+    db::Query Q_CancelaRomaneio{"Q_CancelaRomaneio"};
+
+    // Published components.
+    forms::SpeedButton* B_Localiza;
+    forms::SpeedButton* B_Legenda;
+    forms::PageControl* PageControl1;
+    forms::TabSheet* tabRomaneios;
+    forms::TabSheet* tabPlanejamentoDia;
+    forms::Panel* Panel_Filtro;
+    forms::Label* Label1;
+    forms::DBLookupComboBox* combo_empresas;
+    forms::Label* Label2;
+    TNumEdit* NumEdit1;
+    forms::SpeedButton* b_Romaneio;
+    forms::Label* Label3;
+    forms::DateEdit* AdrockDateTimeEdit1;
+    forms::Label* Label4;
+    forms::DateEdit* AdrockDateTimeEdit2;
+    forms::RadioButton* RB_Ativos;
+    forms::RadioButton* RB_Cancelados;
+    grid::TableView* grdRomaneioDBTableView1;
+    grid::GridColumn* grdRavex;
+    grid::GridColumn* grdSafeTrace;
+
+    // Public fields.
+    int flag = 0;  // 1 after New, 2 after Alter; the load form reads it
+    double LiberadoNew = 0;
+    double LiberadoOld = 0;
+    int OrigemAcesso = 0;
+    double vDataRomaneio = 0;
+    double vSequencialRomaneio = 0;
+    double vCodEmpresa = 0;
+
+    // The text colours of the four load states (those of the legend).
+    static QColor corEmMontagem();
+    static QColor corLiberado();
+    static QColor corFaturado();
+    static QColor corCancelado();
+
+private:
+    // "Usuário sem premissão..." unless the user may cancel loads of the company.
+    bool PermiteCancelarRomaneio();
+    // Refuses with the two-line message when orders still point to the load.
+    bool VerificaPedidosRomaneio();
+    // Writes the cancellation; false (after the error message) when it failed.
+    bool CancelaRomaneio(double motivo);
+    // Runs the load form for a new (1) or an existing (0) load.
+    void abreDetalhe(int novo);
+
+    bool Selecionando = false;
 };
+
+// The load form's entry for a new (novo = 1) or an existing load (novo = 0)
+// of the list's current row. The load form sets it when it is built; while it
+// is unset the list tells the user that the load form is not available yet.
+using AbreDetalheRomaneioProc = void (*)(TF_Romaneio& list, TF_Romaneio_Detalhe& form, int novo);
+extern AbreDetalheRomaneioProc AbreDetalheRomaneio;
 
 // The load list window opened last by the host; the load windows reach it here.
 extern TF_Romaneio* F_Romaneio;

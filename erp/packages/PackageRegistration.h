@@ -12,5 +12,6 @@ void registerPkgCliente();
 void registerSoNumero();
 void registerPkgItemPreco();
 void registerPkgItemPedido();
+void registerDescricaoEquipamento();
 
 }  // namespace erp::packages

@@ -14,6 +14,7 @@ void registerPackages() {
     packages::registerSoNumero();
     packages::registerPkgItemPreco();
     packages::registerPkgItemPedido();
+    packages::registerDescricaoEquipamento();
 }
 
 }  // namespace erp
