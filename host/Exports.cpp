@@ -3,15 +3,20 @@
 
 #include "banking/cnab/ComponenteCobranca.h"
 #include "host/Biblioteca.h"
+#include "tmscontracts/ContratosFiscais.h"
 
 #define ROMANEIO_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
 // Runs when the host loads the library, before any export can be called: the
-// bank-collection component is ready before anything can reach it. It touches
-// no Qt object that needs the application, so it is safe this early.
-__attribute__((constructor)) void startAtLoad() { banking::cnab::RegistrarComponenteCobranca(); }
+// bank-collection component and the fiscal-document contracts are ready before
+// anything can reach them. They touch no Qt object that needs the application,
+// so it is safe this early.
+__attribute__((constructor)) void startAtLoad() {
+    banking::cnab::RegistrarComponenteCobranca();
+    tmscontracts::RegistrarContratosFiscais();
+}
 
 // Built at the first call, after every unit of the library is initialised,
 // so it goes first when the host unloads the library.

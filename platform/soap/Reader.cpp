@@ -387,6 +387,29 @@ void Reader::finish() {
     }
 }
 
+std::unique_ptr<Remotable> Reader::element(const UnitScope& scope, const ClassInfo& declared, const QByteArray& bytes,
+                                           const Limits& limits) {
+    Reader reader(scope, bytes, limits);
+    for (;;) {
+        reader.next();
+        if (reader.xml_.tokenType() == QXmlStreamReader::StartElement) break;
+        if (reader.xml_.tokenType() == QXmlStreamReader::EndDocument) reader.refuseMalformed();
+    }
+    ++reader.depth_;
+    for (const auto& d : reader.xml_.namespaceDeclarations())
+        reader.declarations_.push_back({reader.depth_, d.prefix().toString(), d.namespaceUri().toString()});
+    const QString name = reader.xml_.name().toString();
+    reader.path_.push_back({&name, -1});
+    std::unique_ptr<Remotable> result = reader.object(declared);
+    reader.path_.clear();
+    for (;;) {
+        reader.next();
+        if (reader.xml_.tokenType() == QXmlStreamReader::EndDocument) break;
+        if (reader.xml_.tokenType() == QXmlStreamReader::StartElement) reader.refuseMalformed();
+    }
+    return result;
+}
+
 void Reader::replyWithoutResult(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
                                 const QByteArray& bytes, const Limits& limits) {
     Reader reader(scope, bytes, limits);

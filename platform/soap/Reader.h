@@ -46,6 +46,11 @@ public:
         return value;
     }
 
+    // A message object written by Writer::element, read as an object of
+    // `declared` (or of its element class, by xsi:type).
+    static std::unique_ptr<Remotable> element(const UnitScope& scope, const ClassInfo& declared,
+                                              const QByteArray& bytes, const Limits& limits = {});
+
     // A reply of an operation without result: checks it and throws its fault.
     static void replyWithoutResult(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
                                    const QByteArray& bytes, const Limits& limits = {});

@@ -179,6 +179,24 @@ void Writer::object(const QString& ns, const QString& name, const Remotable* val
     end();
 }
 
+QByteArray Writer::element(const UnitScope& scope, const Remotable& object, const Limits& limits) {
+    if (!scope.sealed()) throw WriteError(QStringLiteral("Unit %1 is not registered yet").arg(scope.unit()));
+    const TypeInfo& type = object.typeInfo();
+    const ResolvedType* resolved = scope.types().resolved(type);
+    if (!resolved || type.category != TypeCategory::Class)
+        throw WriteError(
+            QStringLiteral("Class %1 is not registered in unit %2").arg(QString::fromUtf8(type.name), scope.unit()));
+    QByteArray out;
+    Writer w(scope, &out, limits);
+    w.xml_.writeStartDocument();
+    w.xml_.writeNamespace(xsiNamespace, QStringLiteral("xsi"));
+    w.xml_.writeNamespace(resolved->ns, scope.prefix(resolved->ns));
+    w.object(resolved->ns, resolved->xmlName, &object, nullptr);
+    w.xml_.writeEndDocument();
+    if (w.xml_.hasError()) throw WriteError(QStringLiteral("%1 could not be written").arg(resolved->xmlName));
+    return out;
+}
+
 Request Writer::request(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
                         std::span<const Argument> arguments, const Limits& limits) {
     if (!scope.sealed()) throw WriteError(QStringLiteral("Unit %1 is not registered yet").arg(scope.unit()));

@@ -77,6 +77,10 @@ public:
         end();
     }
 
+    // One message object as an XML document of its own, under its registered
+    // XML name and namespace (round trips in tests and benchmarks).
+    static QByteArray element(const UnitScope& scope, const Remotable& object, const Limits& limits = {});
+
     // The request of one operation of a sealed scope.
     static Request request(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
                            std::span<const Argument> arguments, const Limits& limits = {});

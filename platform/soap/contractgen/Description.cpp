@@ -105,6 +105,7 @@ TypeRef Parser::resolve(const QString& name) const {
     case Type::Category::Enum: ref.kind = Kind::Enum; break;
     case Type::Category::Array: ref.kind = Kind::Array; break;
     case Type::Category::Class: ref.kind = Kind::Object; break;
+    case Type::Category::Value: ref.kind = type->item.kind; break;
     case Type::Category::Element:
         fail(QStringLiteral("%1 is an element class; properties and parameters use its type class %2")
                  .arg(name, type->of->name));
@@ -140,6 +141,10 @@ Description Parser::run(const QByteArray& json) {
             const QString of = type->item.name;
             type->item = resolve(of);
             if (type->item.kind == Kind::Array) fail(QStringLiteral("arrays of arrays are not supported"));
+        }
+        if (type->category == Type::Category::Value) {
+            type->item = resolve(type->item.name);
+            if (type->item.type) fail(QStringLiteral("a value names a plain kind, not %1").arg(type->item.name));
         }
         if (type->category != Type::Category::Class) continue;
         class_ = QStringLiteral("class %1").arg(type->name);
@@ -196,6 +201,14 @@ void Parser::parseType(const QJsonObject& o) {
         globalName(type->name + QStringLiteral("TypeInfo"));
         globalName(type->name + QStringLiteral("_soapInfo"));
         type->item.name = text(o, "of");
+    } else if (o.contains(QLatin1String("value"))) {
+        type->category = Type::Category::Value;
+        type->name = text(o, "value");
+        class_ = QStringLiteral("value %1").arg(type->name);
+        globalName(type->name);
+        globalName(type->name + QStringLiteral("TypeInfo"));
+        globalName(type->name + QStringLiteral("_soapInfo"));
+        type->item.name = text(o, "of");
     } else if (o.contains(QLatin1String("class"))) {
         type->category = Type::Category::Class;
         type->name = text(o, "class");
@@ -220,7 +233,7 @@ void Parser::parseType(const QJsonObject& o) {
         if (!type->name.startsWith(of->xml) || !digits.match(type->name.mid(of->xml.size())).hasMatch())
             fail(QStringLiteral("an element class is named its XML name %1, with a number where taken").arg(of->xml));
     } else {
-        fail(QStringLiteral("a type must be an \"enum\", \"array\", \"class\" or \"element\""));
+        fail(QStringLiteral("a type must be an \"enum\", \"array\", \"value\", \"class\" or \"element\""));
     }
     if (type->category != Type::Category::Element) {
         type->ns = text(o, "ns");

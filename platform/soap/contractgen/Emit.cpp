@@ -79,8 +79,7 @@ private:
     }
     QString resultType(const Operation& op) const { return op.result ? valueType(*op.result) : QStringLiteral("void"); }
     QString typeInfoRef(const TypeRef& r) const {
-        if (r.kind == Kind::Enum || r.kind == Kind::Array || r.kind == Kind::Object)
-            return QStringLiteral("&%1::%2_soapInfo").arg(q_, r.type->name);
+        if (r.type) return QStringLiteral("&%1::%2_soapInfo").arg(q_, r.type->name);
         return QStringLiteral("nullptr");
     }
     QString flags(bool optional, bool nillable) const {
@@ -132,16 +131,22 @@ QByteArray Emitter::header() {
         if (t->category != Type::Category::Array) continue;
         h += QStringLiteral("using %1 = std::vector<%2>;\n").arg(t->name, valueType(t->item));
     }
+    for (const auto& t : d_.types)
+        if (t->category == Type::Category::Value)
+            h += QStringLiteral("using %1 = %2;\n").arg(t->name, valueType(t->item));
     h += u'\n';
     for (const auto& t : d_.types) {
         const char* infoType = t->category == Type::Category::Enum    ? "EnumInfo"
                                : t->category == Type::Category::Array ? "ArrayInfo"
+                               : t->category == Type::Category::Value ? "TypeInfo"
                                                                       : "ClassInfo";
         h += QStringLiteral("extern const ::soap::%1 %2_soapInfo;\n").arg(QLatin1String(infoType), t->name);
         if (t->category == Type::Category::Enum)
             h += QStringLiteral("inline const ::soap::EnumInfo& %1TypeInfo() { return %1_soapInfo; }\n").arg(t->name);
         if (t->category == Type::Category::Array)
             h += QStringLiteral("inline const ::soap::ArrayInfo& %1TypeInfo() { return %1_soapInfo; }\n").arg(t->name);
+        if (t->category == Type::Category::Value)
+            h += QStringLiteral("inline const ::soap::TypeInfo& %1TypeInfo() { return %1_soapInfo; }\n").arg(t->name);
     }
     h += u'\n';
     for (const auto& t : d_.types) {
@@ -304,6 +309,10 @@ QByteArray Emitter::types() {
             c += QStringLiteral("const ::soap::ArrayInfo %1_soapInfo{{::soap::TypeCategory::Array, %2}, %3, %4};\n")
                      .arg(t->name, head, QLatin1String(kindName(t->item.kind)), typeInfoRef(t->item));
             break;
+        case Type::Category::Value:
+            c += QStringLiteral("const ::soap::TypeInfo %1_soapInfo{::soap::TypeCategory::Value, %2};\n")
+                     .arg(t->name, head);
+            break;
         case Type::Category::Class:
             c += QStringLiteral(
                      "const ::soap::ClassInfo %1_soapInfo{{::soap::TypeCategory::Class, %2}, nullptr, %3, %4,\n"
@@ -441,8 +450,7 @@ QByteArray Emitter::registration() {
         if (p.document) c += QStringLiteral("    interfaces.RegisterInvokeOptions(port, ::soap::ioDocument);\n");
         if (p.methodInfo) {
             const auto nsAttribute = [&](const TypeRef& r) {
-                if (r.kind != Kind::Enum && r.kind != Kind::Array && r.kind != Kind::Object)
-                    return QStringLiteral("QString()");
+                if (!r.type) return QStringLiteral("QString()");
                 return QStringLiteral("QStringLiteral(\"Namespace=\\\"\") + scope.ns(%1) + QStringLiteral(\"\\\"\")")
                     .arg(qstring(r.type->ns));
             };
