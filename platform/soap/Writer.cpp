@@ -29,8 +29,11 @@ const QString& xsTypeOf(Variant::Type type) {
 
 Writer::Writer(const UnitScope& scope, QByteArray* out, const Limits& limits)
     : scope_(scope),
-      xml_(out),
-      limits_(limits) {}
+      out_(out),
+      limits_(limits) {
+    out_.open(QIODevice::WriteOnly);
+    xml_.setDevice(&out_);
+}
 
 void Writer::start(const QString& ns, const QString& name) {
     if (++depth_ > limits_.maxDepth)
@@ -98,6 +101,13 @@ void Writer::valueMember(int index, const QString* value) {
     text(elementNs(m), m.name, *value);
 }
 
+void Writer::bytes(const QString& ns, const QString& name, const QByteArray& value) {
+    start(ns, name);
+    xml_.writeCharacters(QString());  // ends the start tag
+    out_.write(value.toBase64());
+    end();
+}
+
 void Writer::member(int index, const Variant& value) {
     const Member& m = members_[index];
     variant(elementNs(m), m.name, value);
@@ -105,14 +115,12 @@ void Writer::member(int index, const Variant& value) {
 
 void Writer::member(int index, const QByteArray& value) {
     const Member& m = members_[index];
-    text(elementNs(m), m.name, QString::fromLatin1(value.toBase64()));
+    bytes(elementNs(m), m.name, value);
 }
 
 void Writer::writeItem(const Member& m, const QString& ns, double v) { text(ns, m.itemName, formatDouble(v)); }
 void Writer::writeItem(const Member& m, const QString& ns, bool v) { text(ns, m.itemName, formatBoolean(v)); }
-void Writer::writeItem(const Member& m, const QString& ns, const QByteArray& v) {
-    text(ns, m.itemName, QString::fromLatin1(v.toBase64()));
-}
+void Writer::writeItem(const Member& m, const QString& ns, const QByteArray& v) { bytes(ns, m.itemName, v); }
 
 void Writer::valueItem(const Member& m, const QString& ns, const QString* v) {
     if (!v) return nil(ns, m.itemName);

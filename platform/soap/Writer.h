@@ -10,6 +10,7 @@
 #include "platform/soap/Registry.h"
 #include "platform/soap/Remotable.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QXmlStreamWriter>
 
@@ -91,6 +92,9 @@ private:
     void end();
     void nil(const QString& ns, const QString& name);
     void text(const QString& ns, const QString& name, const QString& value);
+    // A byte stream as base64: its text needs no escaping, so it goes to the
+    // device as it is.
+    void bytes(const QString& ns, const QString& name, const QByteArray& value);
     void checkText(const QString& value, const QString& name) const;
     void enumeration(const Member& m, int ordinal, const QString& name, const QString& ns);
     void object(const QString& ns, const QString& name, const Remotable* value, const QString* contentNs);
@@ -124,6 +128,7 @@ private:
     }
 
     const UnitScope& scope_;
+    QBuffer out_;  // the writer's device, also written directly by bytes()
     QXmlStreamWriter xml_;
     Limits limits_;
     const Member* members_ = nullptr;
