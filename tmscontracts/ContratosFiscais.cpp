@@ -5,6 +5,7 @@
 #include "tmscontracts/WSCTe.h"
 #include "tmscontracts/WSMDFe.h"
 #include "tmscontracts/WSNFe.h"
+#include "tmscontracts/WS_MDE.h"
 
 #include <mutex>
 
@@ -15,6 +16,7 @@ void RegistrarContratosFiscais(soap::Registries& registries, const soap::Namespa
     WSCTe::RegisterWSCTe(registries, roots);
     WSMDFe::RegisterWSMDFe(registries, roots);
     InvoiceCareServices1::RegisterInvoiceCareServices1(registries, roots);
+    WS_MDE::RegisterWS_MDE(registries, roots);
 }
 
 void RegistrarContratosFiscais() {

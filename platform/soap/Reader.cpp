@@ -162,6 +162,15 @@ void Reader::into(const Member& m, double& value) {
     value = *v;
 }
 
+void Reader::into(const Member& m, std::uint8_t& value) {
+    bool nil = false;
+    const QString t = valueText(m.flags & flagNillable, nil);
+    if (nil) return void(value = 0);
+    const auto v = parseInt(t);
+    if (!v || *v < 0 || *v > 255) refuse(QStringLiteral("\"%1\" is not an unsignedByte").arg(t));
+    value = std::uint8_t(*v);
+}
+
 void Reader::into(const Member& m, bool& value) {
     bool nil = false;
     const QString t = valueText(m.flags & flagNillable, nil);
@@ -316,6 +325,7 @@ const Member* Reader::enterResult(const InterfaceInfo& port, std::size_t operati
                                         .arg(operation)
                                         .arg(QString::fromUtf8(port.name), scope_.unit()));
     operation_ = &resolved->operations[operation];
+    rpc_ = !(resolved->invokeOptions & ioDocument);
     // The envelope.
     for (;;) {
         next();
@@ -350,7 +360,7 @@ const Member* Reader::enterResult(const InterfaceInfo& port, std::size_t operati
     }
     responseDepth_ = depth_;
     path_.push_back({&responseName_, -1});
-    if (!operation_->spec->hasResult) return nullptr;
+    if (rpc_ || !operation_->spec->hasResult) return nullptr;
     while (nextChild()) {
         if (xml_.name() == operation_->returnName) {
             path_.push_back({&operation_->returnName, -1});
@@ -411,10 +421,27 @@ std::unique_ptr<Remotable> Reader::element(const UnitScope& scope, const ClassIn
 }
 
 void Reader::replyWithoutResult(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
-                                const QByteArray& bytes, const Limits& limits) {
+                                const QByteArray& bytes, const Limits& limits, std::span<const Argument> outputs) {
     Reader reader(scope, bytes, limits);
     reader.enterResult(port, operation);
+    if (reader.rpc_) reader.readRpc<int>(nullptr, outputs);
     reader.finish();
+}
+
+bool Reader::readOutput(std::span<const Argument> outputs) {
+    const std::vector<Member>& members = operation_->members;
+    for (std::size_t i = 0; i < members.size() && i < outputs.size(); ++i) {
+        if (operation_->spec->params[i].mode == ParamMode::In || !outputs[i].read || xml_.name() != members[i].name)
+            continue;
+        path_.push_back({&members[i].name, -1});
+        const Member* saved = members_;
+        members_ = members.data();
+        outputs[i].read(*this, int(i), outputs[i].target);
+        members_ = saved;
+        path_.pop_back();
+        return true;
+    }
+    return false;
 }
 
 void Reader::fault() {

@@ -307,8 +307,11 @@ void UnitScope::resolveOperation(ResolvedInterface& port, ResolvedOperation& op,
     op.name = utf8(spec.name);
     QString action = port.soapActionTemplate;
     op.soapAction = action.replace(QStringLiteral("%operationName%"), op.name);
+    const bool rpc = !(port.invokeOptions & ioDocument);
     op.returnName = method && method->registered ? method->returnName : QString();
-    if (op.returnName.isEmpty()) op.returnName = op.name + QStringLiteral("Result");
+    // A document reply names its result after the operation; an rpc reply's
+    // result is its "return" accessor.
+    if (op.returnName.isEmpty()) op.returnName = rpc ? QStringLiteral("return") : op.name + QStringLiteral("Result");
     if (method && method->registered) op.returnFlags = method->flags;
     op.params.resize(spec.paramCount);
     op.members.resize(spec.paramCount);
@@ -328,6 +331,7 @@ void UnitScope::resolveOperation(ResolvedInterface& port, ResolvedOperation& op,
         resolveMember(m, p, op.name + u'.' + name);
         m.name = name;
         m.ns = &port.ns;
+        m.encoded = rpc;
         if (entry && !entry->ns.isEmpty()) m.contentNs = &entry->ns;
         if (ps.kind == Kind::Array) {
             const auto& arrayInfo = static_cast<const ArrayInfo&>(*ps.type);
@@ -351,6 +355,7 @@ void UnitScope::resolveOperation(ResolvedInterface& port, ResolvedOperation& op,
         resolveMember(op.result, op.resultInfo, op.name + u'.' + op.returnName);
         op.result.name = op.returnName;
         op.result.ns = &port.ns;
+        op.result.encoded = rpc;
         if (entry && !entry->ns.isEmpty()) op.result.contentNs = &entry->ns;
         if (spec.resultKind == Kind::Array) {
             const auto& arrayInfo = static_cast<const ArrayInfo&>(*spec.resultType);

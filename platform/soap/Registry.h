@@ -52,6 +52,7 @@ struct Member {
     const QString* itemNs = nullptr;  // arrays: the items' namespace
     const std::vector<QString>* enumTexts = nullptr;  // enumerations and arrays of them
     const ClassInfo* itemClass = nullptr;  // arrays of objects
+    bool encoded = false;  // rpc: SOAP-encoded, items under any name
 };
 
 struct ResolvedType {

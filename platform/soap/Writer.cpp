@@ -12,6 +12,11 @@ const QString bodyName = QStringLiteral("Body");
 const QString nilName = QStringLiteral("nil");
 const QString typeName = QStringLiteral("type");
 const QString trueText = QStringLiteral("true");
+const QString encodingNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
+const QString xsString = QStringLiteral("xs:string"), xsInt = QStringLiteral("xs:int"),
+              xsLong = QStringLiteral("xs:long"), xsDouble = QStringLiteral("xs:double"),
+              xsBoolean = QStringLiteral("xs:boolean"), xsUnsignedByte = QStringLiteral("xs:unsignedByte"),
+              xsBase64 = QStringLiteral("xs:base64Binary");
 
 const QString& xsTypeOf(Variant::Type type) {
     static const QString names[] = {QString(),
@@ -57,34 +62,43 @@ void Writer::checkText(const QString& value, const QString& name) const {
         throw WriteError(QStringLiteral("The text of %1 holds a character XML cannot carry").arg(name));
 }
 
-void Writer::text(const QString& ns, const QString& name, const QString& value) {
-    xml_.writeTextElement(ns, name, value);
+void Writer::text(const QString& ns, const QString& name, const QString& value, const QString& xsType) {
+    if (!encoded_ || xsType.isEmpty()) return xml_.writeTextElement(ns, name, value);
+    start(ns, name);
+    xml_.writeAttribute(xsiNamespace, typeName, xsType);
+    xml_.writeCharacters(value);
+    end();
 }
 
 void Writer::member(int index, const QString& value) {
     const Member& m = members_[index];
     checkText(value, m.name);
-    text(elementNs(m), m.name, value);
+    text(elementNs(m), m.name, value, xsString);
 }
 
 void Writer::member(int index, std::int32_t value) {
     const Member& m = members_[index];
-    text(elementNs(m), m.name, QString::number(value));
+    text(elementNs(m), m.name, QString::number(value), xsInt);
+}
+
+void Writer::member(int index, std::uint8_t value) {
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, QString::number(value), xsUnsignedByte);
 }
 
 void Writer::member(int index, std::int64_t value) {
     const Member& m = members_[index];
-    text(elementNs(m), m.name, QString::number(value));
+    text(elementNs(m), m.name, QString::number(value), xsLong);
 }
 
 void Writer::member(int index, double value) {
     const Member& m = members_[index];
-    text(elementNs(m), m.name, formatDouble(value));
+    text(elementNs(m), m.name, formatDouble(value), xsDouble);
 }
 
 void Writer::member(int index, bool value) {
     const Member& m = members_[index];
-    text(elementNs(m), m.name, formatBoolean(value));
+    text(elementNs(m), m.name, formatBoolean(value), xsBoolean);
 }
 
 void Writer::member(int index, const Decimal* value) { valueMember(index, value ? &value->text() : nullptr); }
@@ -98,11 +112,13 @@ void Writer::valueMember(int index, const QString* value) {
             throw WriteError(QStringLiteral("Parameter %1 holds no value and is not nillable").arg(m.name));
         return nil(elementNs(m), m.name);
     }
-    text(elementNs(m), m.name, *value);
+    text(elementNs(m), m.name, *value,
+         m.info->kind == Kind::Decimal ? QStringLiteral("xs:decimal") : QStringLiteral("xs:dateTime"));
 }
 
 void Writer::bytes(const QString& ns, const QString& name, const QByteArray& value) {
     start(ns, name);
+    if (encoded_) xml_.writeAttribute(xsiNamespace, typeName, xsBase64);
     xml_.writeCharacters(QString());  // ends the start tag
     out_.write(value.toBase64());
     end();
@@ -153,7 +169,9 @@ void Writer::enumeration(const Member& m, int ordinal, const QString& name, cons
     const auto& texts = *m.enumTexts;
     if (ordinal < 0 || std::size_t(ordinal) >= texts.size())
         throw WriteError(QStringLiteral("%1 holds %2, which is no value of its enumeration").arg(name).arg(ordinal));
-    text(ns, name, texts[ordinal]);
+    const ResolvedType* type =
+        encoded_ && m.info->kind == Kind::Enum ? scope_.types().resolved(*m.info->type) : nullptr;
+    text(ns, name, texts[ordinal], type ? scope_.prefix(type->ns) + u':' + type->xmlName : QString());
 }
 
 void Writer::objectMember(int index, const Remotable* value) {
@@ -174,6 +192,7 @@ void Writer::object(const QString& ns, const QString& name, const Remotable* val
         throw WriteError(QStringLiteral("Class %1 of %2 is not registered in unit %3")
                              .arg(QString::fromUtf8(declaring.name), name, scope_.unit()));
     start(ns, name);
+    if (encoded_) xml_.writeAttribute(xsiNamespace, typeName, scope_.prefix(resolved->ns) + u':' + resolved->xmlName);
     const Member* savedMembers = members_;
     const QString* savedOverride = override_;
     const bool savedParameters = parameters_;
@@ -212,9 +231,6 @@ Request Writer::request(const UnitScope& scope, const InterfaceInfo& port, std::
     if (!resolved)
         throw WriteError(QStringLiteral("Interface %1 is not registered in unit %2")
                              .arg(QString::fromUtf8(port.name), scope.unit()));
-    if (!(resolved->invokeOptions & ioDocument))
-        throw WriteError(QStringLiteral("Interface %1 is rpc style, which this layer does not write yet")
-                             .arg(QString::fromUtf8(port.name)));
     if (operation >= resolved->operations.size())
         throw WriteError(
             QStringLiteral("Interface %1 has no operation %2").arg(QString::fromUtf8(port.name)).arg(operation));
@@ -233,10 +249,19 @@ Request Writer::request(const UnitScope& scope, const InterfaceInfo& port, std::
     for (const QString& ns : op.namespaces) w.xml_.writeNamespace(ns, scope.prefix(ns));
     w.start(envelopeNamespace, envelopeName);
     w.start(envelopeNamespace, bodyName);
+    const bool rpc = !(resolved->invokeOptions & ioDocument);
     w.start(resolved->ns, op.name);
+    if (rpc) w.xml_.writeAttribute(envelopeNamespace, QStringLiteral("encodingStyle"), encodingNamespace);
     w.members_ = op.members.data();
     w.parameters_ = true;
-    for (std::size_t i = 0; i < arguments.size(); ++i) arguments[i].write(w, int(i), arguments[i].value);
+    w.encoded_ = rpc;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        if (op.spec->params[i].mode != ParamMode::Out) {
+            if (!arguments[i].write)
+                throw WriteError(
+                    QStringLiteral("Parameter %1 of %2 is sent and needs a value").arg(op.members[i].name, op.name));
+            arguments[i].write(w, int(i), arguments[i].value);
+        }
     w.end();
     w.end();
     w.end();

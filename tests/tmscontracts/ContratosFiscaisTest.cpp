@@ -213,7 +213,6 @@ TEST_F(FiscalRegistration, TheLibraryRegistersEveryUnitOnce) {
     tmscontracts::RegistrarContratosFiscais();
     tmscontracts::RegistrarContratosFiscais();
     for (const QString& unit : unitNames()) {
-        if (unit == u"WS_MDE" && !soap::Registries::library().find(unit)) continue;
         EXPECT_NE(soap::Registries::library().find(unit), nullptr) << unit.toStdString();
     }
     EXPECT_EQ(&WSNFe::WSNFeScope(), soap::Registries::library().find(QStringLiteral("WSNFe")));
@@ -274,7 +273,7 @@ void fill(QXmlStreamWriter& xml, const soap::UnitScope& s, const soap::ClassInfo
 
 TEST_F(FiscalRoundTrips, EveryClassOfEveryUnitIsWrittenAsReadAndReadAsWritten) {
     int classes = 0;
-    for (const char* unit : {"WSNFe", "WSCTe", "WSMDFe"}) {
+    for (const char* unit : {"WSNFe", "WSCTe", "WSMDFe", "WS_MDE"}) {
         const soap::UnitScope& s = scope(QString::fromLatin1(unit));
         for (const soap::ClassInfo* c : typeClasses(s)) {
             SCOPED_TRACE(std::string(unit) + "::" + c->name);
@@ -301,7 +300,7 @@ TEST_F(FiscalRoundTrips, EveryClassOfEveryUnitIsWrittenAsReadAndReadAsWritten) {
             ++classes;
         }
     }
-    EXPECT_EQ(classes, 87 + 119 + 47);
+    EXPECT_EQ(classes, 87 + 119 + 47 + 1);
 }
 
 }  // namespace

@@ -34,9 +34,11 @@ struct Builtin {
     const char* name;
     Kind kind;
 };
-const Builtin builtins[] = {{"string", Kind::String},     {"int", Kind::Int},         {"long", Kind::Long},
-                            {"double", Kind::Double},     {"boolean", Kind::Boolean}, {"decimal", Kind::Decimal},
-                            {"dateTime", Kind::DateTime}, {"anyType", Kind::Variant}, {"base64Binary", Kind::Bytes}};
+const Builtin builtins[] = {{"string", Kind::String},      {"int", Kind::Int},
+                            {"long", Kind::Long},          {"double", Kind::Double},
+                            {"boolean", Kind::Boolean},    {"decimal", Kind::Decimal},
+                            {"dateTime", Kind::DateTime},  {"anyType", Kind::Variant},
+                            {"base64Binary", Kind::Bytes}, {"unsignedByte", Kind::UnsignedByte}};
 
 bool isIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -345,11 +347,15 @@ void Parser::parsePort(const QJsonObject& o) {
             if (paramNames.contains(param.name)) fail(QStringLiteral("clashing C++ names: %1").arg(param.name));
             paramNames.insert(param.name);
             param.type = resolve(line.at(1).toString());
-            const QString mark = line.at(2).toString();
-            if (mark.isEmpty()) param.entry = Param::Entry::None;
-            else if (mark == u"registered") param.entry = Param::Entry::Registered;
-            else if (mark == u"nillable") param.entry = Param::Entry::Nillable;
-            else fail(QStringLiteral("unknown parameter mark \"%1\"").arg(mark));
+            for (const QString& mark : line.at(2).toString().split(u' ', Qt::SkipEmptyParts)) {
+                if (mark == u"registered") param.entry = Param::Entry::Registered;
+                else if (mark == u"nillable") param.entry = Param::Entry::Nillable;
+                else if (mark == u"inout") param.mode = Param::Mode::InOut;
+                else if (mark == u"out") param.mode = Param::Mode::Out;
+                else fail(QStringLiteral("unknown parameter mark \"%1\"").arg(mark));
+            }
+            if (param.mode != Param::Mode::In && port.document)
+                fail(QStringLiteral("in-out and out parameters belong to rpc ports"));
             param.itemName = line.at(3).toString();
             if (param.type.kind == Kind::Array) {
                 if (param.itemName.isEmpty()) param.itemName = xmlNameOf(param.type.type->item);

@@ -34,7 +34,21 @@ public:
     explicit DescriptionError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-enum class Kind { String, Int, Long, Double, Boolean, Enum, Decimal, DateTime, Variant, Bytes, Object, Array };
+enum class Kind {
+    String,
+    Int,
+    Long,
+    Double,
+    Boolean,
+    Enum,
+    Decimal,
+    DateTime,
+    Variant,
+    Bytes,
+    Object,
+    Array,
+    UnsignedByte
+};
 
 struct Type;
 
@@ -76,8 +90,12 @@ struct Type {
     bool hasOwned() const;
 };
 
+// A parameter's marks: its registration entry ("registered" or "nillable"),
+// and in rpc ports its mode ("inout" or "out"; sent only when neither).
 struct Param {
     enum class Entry { None, Registered, Nillable };
+    enum class Mode { In, InOut, Out };
+    Mode mode = Mode::In;
     QString name;
     TypeRef type;
     Entry entry = Entry::None;

@@ -32,6 +32,7 @@ const char* kindName(Kind kind) {
     case Kind::Bytes: return "::soap::Kind::Bytes";
     case Kind::Object: return "::soap::Kind::Object";
     case Kind::Array: return "::soap::Kind::Array";
+    case Kind::UnsignedByte: return "::soap::Kind::UnsignedByte";
     }
     return "";
 }
@@ -39,7 +40,7 @@ const char* kindName(Kind kind) {
 bool isObjectKind(Kind kind) { return kind == Kind::Decimal || kind == Kind::DateTime || kind == Kind::Object; }
 bool isScalarKind(Kind kind) {
     return kind == Kind::Int || kind == Kind::Long || kind == Kind::Double || kind == Kind::Boolean ||
-           kind == Kind::Enum;
+           kind == Kind::Enum || kind == Kind::UnsignedByte;
 }
 
 class Emitter {
@@ -60,6 +61,7 @@ private:
         case Kind::DateTime: return QStringLiteral("std::unique_ptr<::soap::DateTime>");
         case Kind::Variant: return QStringLiteral("::soap::Variant");
         case Kind::Bytes: return QStringLiteral("QByteArray");
+        case Kind::UnsignedByte: return QStringLiteral("std::uint8_t");
         case Kind::Enum:
         case Kind::Array: return q_ + QStringLiteral("::") + r.type->name;
         case Kind::Object: return QStringLiteral("std::unique_ptr<%1::%2>").arg(q_, r.type->name);
@@ -90,7 +92,8 @@ private:
     }
     QString signature(const Operation& op, const QString& owner) const {
         QStringList params;
-        for (const Param& p : op.params) params << paramType(p.type) + u' ' + p.name;
+        for (const Param& p : op.params)
+            params << (p.mode == Param::Mode::In ? paramType(p.type) : valueType(p.type) + u'&') + u' ' + p.name;
         return QStringLiteral("%1 %2%3(%4)").arg(resultType(op), owner, op.name, params.join(QStringLiteral(", ")));
     }
 
@@ -394,8 +397,11 @@ QByteArray Emitter::port() {
         if (op.params.empty()) continue;
         c += QStringLiteral("const ::soap::ParamSpec %1_%2_soapParams[] = {\n").arg(p.name, op.name);
         for (const Param& param : op.params)
-            c += QStringLiteral("    {%1, %2, %3},\n")
-                     .arg(literal(param.name), QLatin1String(kindName(param.type.kind)), typeInfoRef(param.type));
+            c += QStringLiteral("    {%1, %2, %3, %4},\n")
+                     .arg(literal(param.name), QLatin1String(kindName(param.type.kind)), typeInfoRef(param.type),
+                          param.mode == Param::Mode::In      ? QStringLiteral("::soap::ParamMode::In")
+                          : param.mode == Param::Mode::InOut ? QStringLiteral("::soap::ParamMode::InOut")
+                                                             : QStringLiteral("::soap::ParamMode::Out"));
         c += QStringLiteral("};\n");
     }
     c += QStringLiteral("\nconst ::soap::OperationSpec %1_soapOperations[] = {\n").arg(p.name);
@@ -415,7 +421,12 @@ QByteArray Emitter::port() {
     for (std::size_t i = 0; i < p.operations.size(); ++i) {
         const Operation& op = p.operations[i];
         QStringList args;
-        for (const Param& param : op.params) args << QStringLiteral("::soap::argument(%1)").arg(param.name);
+        for (const Param& param : op.params)
+            args << QStringLiteral("::soap::%1(%2)")
+                        .arg(param.mode == Param::Mode::In      ? QStringLiteral("argument")
+                             : param.mode == Param::Mode::InOut ? QStringLiteral("inout")
+                                                                : QStringLiteral("out"),
+                             param.name);
         const QString list = QStringLiteral("{%1}").arg(args.join(QStringLiteral(", ")));
         c += signature(op, p.name + QStringLiteral("Client::")) + QStringLiteral(" {\n");
         if (op.result)
