@@ -208,6 +208,11 @@ void Reader::into(const Member& m, QByteArray& value) {
 
 void Reader::into(const Member& m, Variant& value) {
     (void)m;
+    variant(value, false);
+}
+
+void Reader::variant(Variant& value, bool inArray) {
+    static const QString encodingNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
     const Attributes a = xml_.attributes().isEmpty() ? Attributes() : attributes();
     if (a.nil) {
         skip();
@@ -215,6 +220,19 @@ void Reader::into(const Member& m, Variant& value) {
     }
     if (!a.hasType) return void(value = Variant(text()));
     const QString typeText = a.typeNs + u'#' + a.typeName;
+    if (a.typeNs == encodingNs && a.typeName == u"Array" && !inArray) {
+        // An array of simple values, its items under any name.
+        std::vector<Variant> items;
+        while (nextChild()) {
+            const QString name = xml_.name().toString();
+            path_.push_back({&name, qsizetype(items.size())});
+            Variant item;
+            variant(item, true);
+            items.push_back(std::move(item));
+            path_.pop_back();
+        }
+        return void(value = Variant::array(std::move(items)));
+    }
     if (a.typeNs != xsdNamespace) refuse(QStringLiteral("unknown xsi:type %1").arg(typeText));
     const QString t = text();
     const QStringView n = a.typeName;

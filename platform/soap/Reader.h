@@ -117,6 +117,7 @@ private:
     void into(const Member& m, std::unique_ptr<Decimal>& value);
     void into(const Member& m, std::unique_ptr<DateTime>& value);
     void into(const Member& m, Variant& value);
+    void variant(Variant& value, bool inArray);
     void into(const Member& m, QByteArray& value);
     template <class E>
     requires std::is_enum_v<E>

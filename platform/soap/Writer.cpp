@@ -26,7 +26,8 @@ const QString& xsTypeOf(Variant::Type type) {
                                     QStringLiteral("xs:double"),
                                     QStringLiteral("xs:boolean"),
                                     QStringLiteral("xs:decimal"),
-                                    QStringLiteral("xs:dateTime")};
+                                    QStringLiteral("xs:dateTime"),
+                                    QStringLiteral("SOAP-ENC:Array")};
     return names[static_cast<int>(type)];
 }
 
@@ -158,6 +159,15 @@ void Writer::variant(const QString& ns, const QString& name, const Variant& valu
     case Variant::Type::Double: content = formatDouble(value.real()); break;
     case Variant::Type::Boolean: content = formatBoolean(value.boolean()); break;
     case Variant::Type::Null: break;
+    case Variant::Type::Array: {
+        xml_.writeNamespace(encodingNamespace, QStringLiteral("SOAP-ENC"));
+        start(ns, name);
+        xml_.writeAttribute(xsiNamespace, typeName, xsTypeOf(value.type()));
+        xml_.writeAttribute(encodingNamespace, QStringLiteral("arrayType"),
+                            QStringLiteral("xs:anyType[%1]").arg(value.items().size()));
+        for (const Variant& item : value.items()) variant(unqualified_, QStringLiteral("item"), item);
+        return end();
+    }
     }
     start(ns, name);
     xml_.writeAttribute(xsiNamespace, typeName, xsTypeOf(value.type()));

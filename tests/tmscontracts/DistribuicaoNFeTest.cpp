@@ -143,6 +143,30 @@ TEST_F(DistribuicaoNFe, InOutAndOutParametersAreReadBackFromTheReply) {
                                          "soap/encoding/\"/>"));
 }
 
+TEST_F(DistribuicaoNFe, VariantsCarryArraysOfSimpleValues) {
+    answer(QStringLiteral("AS_GetParams"),
+           QStringLiteral("<OwnerData xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"xsd:anyType[3]\">"
+                          "<item xsi:type=\"xsd:int\">4</item><item xsi:type=\"xsd:string\">d</item>"
+                          "<item xsi:nil=\"true\"/></OwnerData><return xsi:type=\"xsd:string\">r</return>"));
+    soap::Variant owner = soap::Variant::array({soap::Variant(std::int32_t(1)), soap::Variant(QStringLiteral("a"))});
+    EXPECT_EQ(client_->AS_GetParams(QStringLiteral("prv"), owner), soap::Variant(QStringLiteral("r")));
+    EXPECT_EQ(owner, soap::Variant::array(
+                         {soap::Variant(std::int32_t(4)), soap::Variant(QStringLiteral("d")), soap::Variant()}));
+    EXPECT_TRUE(sentBody().contains(
+        QStringLiteral("<OwnerData xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+                       "xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"xs:anyType[2]\"><item xsi:type=\"xs:int\">1"
+                       "</item><item xsi:type=\"xs:string\">a</item></OwnerData>")))
+        << sentBody().toStdString();
+    EXPECT_THROW(soap::Variant::array({owner}), soap::ValueError);
+    // An array inside an array is no simple value.
+    answer(QStringLiteral("AS_GetParams"),
+           QStringLiteral("<OwnerData xsi:type=\"SOAP-ENC:Array\"><item xsi:type=\"xsd:int\">4</item>"
+                          "<item xsi:type=\"SOAP-ENC:Array\"/></OwnerData>"));
+    expectRefused([&] { client_->AS_GetParams(QStringLiteral("prv"), owner); },
+                  QStringLiteral("/Envelope/Body/AS_GetParamsResponse/OwnerData/item[1]"),
+                  QStringLiteral("xsi:type http://schemas.xmlsoap.org/soap/encoding/#Array"));
+}
+
 TEST_F(DistribuicaoNFe, StructuresInVariantsAndFaultsAreRefused) {
     answer(QStringLiteral("AS_GetParams"),
            QStringLiteral("<OwnerData xsi:type=\"NS2:NFeStruct\"><chave>K</chave></OwnerData>"
