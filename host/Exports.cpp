@@ -3,6 +3,7 @@
 
 #include "banking/cnab/ComponenteCobranca.h"
 #include "host/Biblioteca.h"
+#include "tmscontracts/ContratosFiscais.h"
 #include "tmscontracts/ICargasRegistration.h"
 
 #define ROMANEIO_EXPORT __attribute__((visibility("default")))
@@ -11,11 +12,14 @@ namespace {
 
 // Runs when the host loads the library, before any export can be called: the
 // bank-collection component and the transport platform's contracts are ready
-// before anything can reach them. Neither touches a Qt object that needs the
-// application, so both are safe this early.
+// before anything can reach them. None touches a Qt object that needs the
+// application, so all are safe this early. The load service's unit goes before
+// the fiscal-document units, whose types it shares; neither registration
+// throws, and a failure of one leaves the other registered.
 __attribute__((constructor)) void startAtLoad() {
     banking::cnab::RegistrarComponenteCobranca();
     tmscontracts::RegistrarContratosCargas();
+    tmscontracts::RegistrarContratosFiscais();
 }
 
 // Built at the first call, after every unit of the library is initialised,

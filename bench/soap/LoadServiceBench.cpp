@@ -3,6 +3,7 @@
 // filled one level deep, read and written against bare passes of Qt's XML
 // stream classes over the same bytes (reading within 3 times, writing within
 // 2 times the bare pass); and the registration of the whole unit.
+#include "bench/soap/XmlReplay.h"
 #include "tmscontracts/LoadServiceContracts.h"
 
 #include <benchmark/benchmark.h>
@@ -116,13 +117,7 @@ void perLoad(benchmark::State& state) {
 }
 
 void BM_CargasReadBareTokenPass(benchmark::State& state) {
-    for (auto _ : state) {
-        QXmlStreamReader xml(reply());
-        while (!xml.atEnd()) xml.readNext();
-        if (xml.hasError()) state.SkipWithError("malformed reply");
-    }
-    state.SetBytesProcessed(state.iterations() * reply().size());
-    state.counters["reply_MB"] = double(reply().size()) / 1e6;
+    soapbench::readBenchmark(state, reply());
     perLoad(state);
 }
 BENCHMARK(BM_CargasReadBareTokenPass)->Unit(benchmark::kMillisecond);
@@ -142,64 +137,14 @@ const RetornoOfArrayOfCargaIntegracaoVQbIXuKl2& envelope() {
     return *read;
 }
 
-struct Token {
-    QXmlStreamReader::TokenType type;
-    QString ns, name, text;
-    std::vector<std::array<QString, 3>> attributes;
-    std::vector<std::array<QString, 2>> declarations;
-};
-
-const std::vector<Token>& writtenTokens() {
-    static const std::vector<Token> tokens = [] {
-        std::vector<Token> list;
-        const QByteArray bytes = soap::Writer::element(scope(), envelope());
-        QXmlStreamReader xml(bytes);
-        while (!xml.atEnd()) {
-            switch (xml.readNext()) {
-            case QXmlStreamReader::StartElement: {
-                Token t{xml.tokenType(), xml.namespaceUri().toString(), xml.name().toString(), {}, {}, {}};
-                for (const auto& a : xml.attributes())
-                    t.attributes.push_back({a.namespaceUri().toString(), a.name().toString(), a.value().toString()});
-                for (const auto& d : xml.namespaceDeclarations())
-                    t.declarations.push_back({d.namespaceUri().toString(), d.prefix().toString()});
-                list.push_back(std::move(t));
-                break;
-            }
-            case QXmlStreamReader::Characters:
-                list.push_back({xml.tokenType(), {}, {}, xml.text().toString(), {}, {}});
-                break;
-            case QXmlStreamReader::EndElement: list.push_back({xml.tokenType(), {}, {}, {}, {}, {}}); break;
-            default: break;
-            }
-        }
-        return list;
-    }();
+const std::vector<soapbench::XmlToken>& writtenTokens() {
+    static const std::vector<soapbench::XmlToken> tokens =
+        soapbench::recordTokens(soap::Writer::element(scope(), envelope()));
     return tokens;
 }
 
 void BM_CargasWriteBarePass(benchmark::State& state) {
-    const auto& tokens = writtenTokens();
-    qsizetype size = 0;
-    for (auto _ : state) {
-        QByteArray out;
-        QXmlStreamWriter xml(&out);
-        xml.writeStartDocument();
-        for (const Token& t : tokens) {
-            if (t.type == QXmlStreamReader::StartElement) {
-                for (const auto& d : t.declarations) xml.writeNamespace(d[0], d[1]);
-                xml.writeStartElement(t.ns, t.name);
-                for (const auto& a : t.attributes) xml.writeAttribute(a[0], a[1], a[2]);
-            } else if (t.type == QXmlStreamReader::Characters) {
-                xml.writeCharacters(t.text);
-            } else {
-                xml.writeEndElement();
-            }
-        }
-        xml.writeEndDocument();
-        size = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * size);
+    soapbench::replayBenchmark(state, writtenTokens());
     perLoad(state);
 }
 BENCHMARK(BM_CargasWriteBarePass)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // vehicles of the fixture unit), each against a bare pass of Qt's XML stream
 // classes over the same bytes: reading into objects is meant to stay within
 // 3 times a bare token pass, writing within 2 times a bare writer pass.
+#include "bench/soap/XmlReplay.h"
 #include "tests/platform/soap/WSFrota.h"
 
 #include <benchmark/benchmark.h>
@@ -86,15 +87,7 @@ std::unique_ptr<RetornoOfPaginacaoOfVeiculo2> readReply() {
                                                                               reply());
 }
 
-void BM_ReadBareTokenPass(benchmark::State& state) {
-    for (auto _ : state) {
-        QXmlStreamReader xml(reply());
-        while (!xml.atEnd()) xml.readNext();
-        if (xml.hasError()) state.SkipWithError("malformed fixture");
-    }
-    state.SetBytesProcessed(state.iterations() * reply().size());
-    state.counters["reply_MB"] = double(reply().size()) / 1e6;
-}
+void BM_ReadBareTokenPass(benchmark::State& state) { soapbench::readBenchmark(state, reply()); }
 BENCHMARK(BM_ReadBareTokenPass)->Unit(benchmark::kMillisecond);
 
 void BM_ReadIntoObjects(benchmark::State& state) {
@@ -119,65 +112,12 @@ soap::Request writeRequest() {
     return soap::Writer::request(scope(), IFrota::staticInterfaceInfo(), 3, args);
 }
 
-struct Token {
-    QXmlStreamReader::TokenType type;
-    QString ns, name, text;
-    std::vector<std::array<QString, 3>> attributes;  // namespace, name, value
-    std::vector<std::array<QString, 2>> declarations;  // namespace, prefix
-};
-
-const std::vector<Token>& requestTokens() {
-    static const std::vector<Token> tokens = [] {
-        std::vector<Token> list;
-        const QByteArray bytes = writeRequest().body;
-        QXmlStreamReader xml(bytes);
-        while (!xml.atEnd()) {
-            switch (xml.readNext()) {
-            case QXmlStreamReader::StartElement: {
-                Token t{xml.tokenType(), xml.namespaceUri().toString(), xml.name().toString(), {}, {}, {}};
-                for (const auto& a : xml.attributes())
-                    t.attributes.push_back({a.namespaceUri().toString(), a.name().toString(), a.value().toString()});
-                for (const auto& d : xml.namespaceDeclarations())
-                    t.declarations.push_back({d.namespaceUri().toString(), d.prefix().toString()});
-                list.push_back(std::move(t));
-                break;
-            }
-            case QXmlStreamReader::Characters:
-                list.push_back({xml.tokenType(), {}, {}, xml.text().toString(), {}, {}});
-                break;
-            case QXmlStreamReader::EndElement: list.push_back({xml.tokenType(), {}, {}, {}, {}, {}}); break;
-            default: break;
-            }
-        }
-        return list;
-    }();
+const std::vector<soapbench::XmlToken>& requestTokens() {
+    static const std::vector<soapbench::XmlToken> tokens = soapbench::recordTokens(writeRequest().body);
     return tokens;
 }
 
-void BM_WriteBarePass(benchmark::State& state) {
-    const auto& tokens = requestTokens();
-    qsizetype size = 0;
-    for (auto _ : state) {
-        QByteArray out;
-        QXmlStreamWriter xml(&out);
-        xml.writeStartDocument();
-        for (const Token& t : tokens) {
-            if (t.type == QXmlStreamReader::StartElement) {
-                for (const auto& d : t.declarations) xml.writeNamespace(d[0], d[1]);
-                xml.writeStartElement(t.ns, t.name);
-                for (const auto& a : t.attributes) xml.writeAttribute(a[0], a[1], a[2]);
-            } else if (t.type == QXmlStreamReader::Characters) {
-                xml.writeCharacters(t.text);
-            } else {
-                xml.writeEndElement();
-            }
-        }
-        xml.writeEndDocument();
-        size = out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * size);
-}
+void BM_WriteBarePass(benchmark::State& state) { soapbench::replayBenchmark(state, requestTokens()); }
 BENCHMARK(BM_WriteBarePass)->Unit(benchmark::kMillisecond);
 
 void BM_WriteFromObjects(benchmark::State& state) {

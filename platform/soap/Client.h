@@ -32,13 +32,15 @@ protected:
         const Request request =
             Writer::request(scope_, port, operation, std::span(arguments.begin(), arguments.size()), limits_);
         const QByteArray reply = transport_.send(request);
-        return Reader::reply<T>(scope_, port, operation, reply, limits_);
+        return Reader::reply<T>(scope_, port, operation, reply, limits_,
+                                std::span(arguments.begin(), arguments.size()));
     }
     void callWithoutResult(const InterfaceInfo& port, std::size_t operation,
                            std::initializer_list<Argument> arguments) {
         const Request request =
             Writer::request(scope_, port, operation, std::span(arguments.begin(), arguments.size()), limits_);
-        Reader::replyWithoutResult(scope_, port, operation, transport_.send(request), limits_);
+        Reader::replyWithoutResult(scope_, port, operation, transport_.send(request), limits_,
+                                   std::span(arguments.begin(), arguments.size()));
     }
 
 private:

@@ -162,6 +162,15 @@ void Reader::into(const Member& m, double& value) {
     value = *v;
 }
 
+void Reader::into(const Member& m, std::uint8_t& value) {
+    bool nil = false;
+    const QString t = valueText(m.flags & flagNillable, nil);
+    if (nil) return void(value = 0);
+    const auto v = parseInt(t);
+    if (!v || *v < 0 || *v > 255) refuse(QStringLiteral("\"%1\" is not an unsignedByte").arg(t));
+    value = std::uint8_t(*v);
+}
+
 void Reader::into(const Member& m, bool& value) {
     bool nil = false;
     const QString t = valueText(m.flags & flagNillable, nil);
@@ -199,6 +208,11 @@ void Reader::into(const Member& m, QByteArray& value) {
 
 void Reader::into(const Member& m, Variant& value) {
     (void)m;
+    variant(value, false);
+}
+
+void Reader::variant(Variant& value, bool inArray) {
+    static const QString encodingNs = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
     const Attributes a = xml_.attributes().isEmpty() ? Attributes() : attributes();
     if (a.nil) {
         skip();
@@ -206,6 +220,19 @@ void Reader::into(const Member& m, Variant& value) {
     }
     if (!a.hasType) return void(value = Variant(text()));
     const QString typeText = a.typeNs + u'#' + a.typeName;
+    if (a.typeNs == encodingNs && a.typeName == u"Array" && !inArray) {
+        // An array of simple values, its items under any name.
+        std::vector<Variant> items;
+        while (nextChild()) {
+            const QString name = xml_.name().toString();
+            path_.push_back({&name, qsizetype(items.size())});
+            Variant item;
+            variant(item, true);
+            items.push_back(std::move(item));
+            path_.pop_back();
+        }
+        return void(value = Variant::array(std::move(items)));
+    }
     if (a.typeNs != xsdNamespace) refuse(QStringLiteral("unknown xsi:type %1").arg(typeText));
     const QString t = text();
     const QStringView n = a.typeName;
@@ -354,11 +381,9 @@ const Member* Reader::enterResult(const InterfaceInfo& port, std::size_t operati
     }
     responseDepth_ = depth_;
     path_.push_back({&responseName_, -1});
-    if (!operation_->spec->hasResult) return nullptr;
+    if (rpc_ || !operation_->spec->hasResult) return nullptr;
     while (nextChild()) {
-        if (rpc_ || xml_.name() == operation_->returnName) {
-            if (rpc_ && xml_.attributes().hasAttribute(QStringLiteral("href")))
-                refuse(QStringLiteral("a result given by reference (href) is not read"));
+        if (xml_.name() == operation_->returnName) {
             path_.push_back({&operation_->returnName, -1});
             return &operation_->result;
         }
@@ -374,7 +399,7 @@ void Reader::finish() {
         // Out of the result element, then the rest of the response.
         path_.pop_back();
         while (nextChild()) {
-            if (operation_->spec->hasResult && (rpc_ || xml_.name() == operation_->returnName)) {
+            if (operation_->spec->hasResult && xml_.name() == operation_->returnName) {
                 path_.push_back({&operation_->returnName, -1});
                 refuse(QStringLiteral("the element is repeated"));
             }
@@ -417,10 +442,33 @@ std::unique_ptr<Remotable> Reader::element(const UnitScope& scope, const QByteAr
 }
 
 void Reader::replyWithoutResult(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
-                                const QByteArray& bytes, const Limits& limits) {
+                                const QByteArray& bytes, const Limits& limits, std::span<const Argument> outputs) {
     Reader reader(scope, bytes, limits);
     reader.enterResult(port, operation);
+    if (reader.rpc_) reader.readRpc<int>(nullptr, outputs);
     reader.finish();
+}
+
+void Reader::refuseReference() {
+    if (xml_.attributes().hasAttribute(QStringLiteral("href")))
+        refuse(QStringLiteral("a value given by reference (href) is not read"));
+}
+
+bool Reader::readOutput(std::span<const Argument> outputs) {
+    const std::vector<Member>& members = operation_->members;
+    for (std::size_t i = 0; i < members.size() && i < outputs.size(); ++i) {
+        if (operation_->spec->params[i].mode == ParamMode::In || !outputs[i].read || xml_.name() != members[i].name)
+            continue;
+        path_.push_back({&members[i].name, -1});
+        refuseReference();
+        const Member* saved = members_;
+        members_ = members.data();
+        outputs[i].read(*this, int(i), outputs[i].target);
+        members_ = saved;
+        path_.pop_back();
+        return true;
+    }
+    return false;
 }
 
 void Reader::fault() {

@@ -1,7 +1,9 @@
 #pragma once
-// The reader of replies, document/literal or rpc style (where the result is
-// the first element of the response, whatever its name, and array items may
-// carry any name; references between parts of the body are refused). It finds "<op>Result" inside the
+// The reader of replies, document/literal or rpc/encoded. An rpc response
+// holds the result as the operation's return accessor ("return" unless the
+// port registers another name) and the in-out and out parameters as accessors
+// of their own names, in any order; array items may carry any name, and
+// references between parts of the body are refused. It finds "<op>Result" inside the
 // body's response element (absent or nil: no result), creates the declared
 // type class of each object, and hands each element found to the generated
 // class through its setter (Reader::take), so everything read is given. Nil
@@ -18,6 +20,7 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -37,13 +40,16 @@ public:
 
     // Reads a whole reply of operation `operation`: its result, or T{} when the
     // reply carries none.
+    // `outputs`: the call's arguments, whose in-out and out parameters are
+    // set from the reply.
     template <class T>
     static T reply(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation, const QByteArray& bytes,
-                   const Limits& limits = {}) {
+                   const Limits& limits = {}, std::span<const Argument> outputs = {}) {
         Reader reader(scope, bytes, limits);
         const Member* result = reader.enterResult(port, operation);
         T value{};
-        if (result) reader.into(*result, value);
+        if (reader.rpc_) reader.readRpc(&value, outputs);
+        else if (result) reader.into(*result, value);
         reader.finish();
         return value;
     }
@@ -55,7 +61,8 @@ public:
 
     // A reply of an operation without result: checks it and throws its fault.
     static void replyWithoutResult(const UnitScope& scope, const InterfaceInfo& port, std::size_t operation,
-                                   const QByteArray& bytes, const Limits& limits = {});
+                                   const QByteArray& bytes, const Limits& limits = {},
+                                   std::span<const Argument> outputs = {});
 
 private:
     struct PathEntry {
@@ -82,6 +89,28 @@ private:
     QString text();  // the element's text, its end consumed
     QString valueText(bool nillable, bool& wasNil);
     const Member* enterResult(const InterfaceInfo& port, std::size_t operation);
+    // The accessors of an rpc response: the result into *value (when given),
+    // the in-out and out parameters through their arguments; others skipped.
+    template <class T>
+    void readRpc(T* value, std::span<const Argument> outputs) {
+        bool resultRead = false;
+        while (nextChild()) {
+            if (value && xml_.name() == operation_->returnName) {
+                path_.push_back({&operation_->returnName, -1});
+                if (resultRead) refuse(QStringLiteral("the element is repeated"));
+                resultRead = true;
+                refuseReference();
+                into(operation_->result, *value);
+                path_.pop_back();
+                continue;
+            }
+            if (!readOutput(outputs)) skip();
+        }
+        responseDepth_ = 0;
+        path_.resize(2);
+    }
+    bool readOutput(std::span<const Argument> outputs);
+    void refuseReference();  // multi-reference values (href) are not followed
     void finish();
     [[noreturn]] void fault();
 
@@ -91,9 +120,11 @@ private:
     void into(const Member& m, std::int64_t& value);
     void into(const Member& m, double& value);
     void into(const Member& m, bool& value);
+    void into(const Member& m, std::uint8_t& value);
     void into(const Member& m, std::unique_ptr<Decimal>& value);
     void into(const Member& m, std::unique_ptr<DateTime>& value);
     void into(const Member& m, Variant& value);
+    void variant(Variant& value, bool inArray);
     void into(const Member& m, QByteArray& value);
     template <class E>
     requires std::is_enum_v<E>
@@ -140,7 +171,7 @@ private:
     };
     std::vector<Declaration> declarations_;
     const ResolvedOperation* operation_ = nullptr;
-    bool rpc_ = false;  // an rpc-style reply: the result is the response's first child, items any name
+    bool rpc_ = false;  // an rpc/encoded reply: accessors by name, items any name
     int responseDepth_ = 0;
     QString responseName_;
 };
@@ -161,6 +192,22 @@ T Reader::takeItem(const Member& m) {
     T value{};
     into(item, value);
     return value;
+}
+
+// An in-out parameter: sent, then set from the reply.
+template <class T>
+Argument inout(T& value) {
+    Argument a = argument(static_cast<const T&>(value));
+    a.target = &value;
+    a.read = [](Reader& reader, int index, void* target) { *static_cast<T*>(target) = reader.take<T>(index); };
+    return a;
+}
+
+// An out parameter: not sent, set from the reply.
+template <class T>
+Argument out(T& value) {
+    return {nullptr, nullptr, &value,
+            [](Reader& reader, int index, void* target) { *static_cast<T*>(target) = reader.take<T>(index); }};
 }
 
 }  // namespace soap

@@ -331,8 +331,11 @@ void UnitScope::resolveOperation(ResolvedInterface& port, ResolvedOperation& op,
     op.name = utf8(spec.name);
     QString action = port.soapActionTemplate;
     op.soapAction = action.replace(QStringLiteral("%operationName%"), op.name);
+    const bool rpc = !(port.invokeOptions & ioDocument);
     op.returnName = method && method->registered ? method->returnName : QString();
-    if (op.returnName.isEmpty()) op.returnName = op.name + QStringLiteral("Result");
+    // A document reply names its result after the operation; an rpc reply's
+    // result is its "return" accessor.
+    if (op.returnName.isEmpty()) op.returnName = rpc ? QStringLiteral("return") : op.name + QStringLiteral("Result");
     if (method && method->registered) op.returnFlags = method->flags;
     op.params.resize(spec.paramCount);
     op.members.resize(spec.paramCount);

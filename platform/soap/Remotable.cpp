@@ -145,6 +145,15 @@ Variant Variant::dateTime(const QString& text) {
     return v;
 }
 
+Variant Variant::array(std::vector<Variant> items) {
+    for (const Variant& item : items)
+        if (item.type_ == Type::Array) throw ValueError(QStringLiteral("An array variant holds simple values only"));
+    Variant v;
+    v.type_ = Type::Array;
+    v.items_ = std::move(items);
+    return v;
+}
+
 bool Variant::operator==(const Variant& other) const {
     if (type_ != other.type_) return false;
     switch (type_) {
@@ -153,6 +162,7 @@ bool Variant::operator==(const Variant& other) const {
     case Type::Decimal:
     case Type::DateTime: return text_ == other.text_;
     case Type::Double: return real_ == other.real_ || (real_ != real_ && other.real_ != other.real_);
+    case Type::Array: return items_ == other.items_;
     default: return integer_ == other.integer_;
     }
 }

@@ -91,10 +91,11 @@ public:
     static bool isValid(QStringView text);
 };
 
-// An xs:anyType value; it travels with xsi:type, null as xsi:nil.
+// An xs:anyType value; it travels with xsi:type, null as xsi:nil. An array
+// holds simple values only (a SOAP-encoded array of xs:anyType).
 class Variant {
 public:
-    enum class Type : std::uint8_t { Null, String, Int, Long, Double, Boolean, Decimal, DateTime };
+    enum class Type : std::uint8_t { Null, String, Int, Long, Double, Boolean, Decimal, DateTime, Array };
 
     Variant() = default;
     Variant(const QString& text) : type_(Type::String), text_(text) {}
@@ -105,6 +106,8 @@ public:
     Variant(bool value) : type_(Type::Boolean), integer_(value ? 1 : 0) {}
     static Variant decimal(const QString& text);  // validated as Decimal
     static Variant dateTime(const QString& text);  // validated as DateTime
+    // Throws ValueError when an item is itself an array.
+    static Variant array(std::vector<Variant> items);
 
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }
@@ -112,6 +115,7 @@ public:
     std::int64_t integer() const { return integer_; }
     double real() const { return real_; }
     bool boolean() const { return integer_ != 0; }
+    const std::vector<Variant>& items() const { return items_; }  // Array
 
     bool operator==(const Variant& other) const;
 
@@ -120,6 +124,7 @@ private:
     QString text_;
     std::int64_t integer_ = 0;
     double real_ = 0;
+    std::vector<Variant> items_;
 };
 
 }  // namespace soap

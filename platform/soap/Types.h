@@ -27,6 +27,7 @@ enum class Kind : std::uint8_t {
     Bytes,  // QByteArray, xs:base64Binary
     Object,  // std::unique_ptr<type class>, owned
     Array,  // std::vector<item>, ArrayInfo gives the item
+    UnsignedByte,  // std::uint8_t, xs:unsignedByte
 };
 
 // The element flags a property or parameter is registered with.
@@ -82,10 +83,15 @@ struct ClassInfo : TypeInfo {
 };
 
 // The description of one operation of a port type, in the interface's order.
+// How a parameter travels: sent, sent and read back from the reply, or only
+// read back (the last two in rpc ports).
+enum class ParamMode : std::uint8_t { In, InOut, Out };
+
 struct ParamSpec {
     const char* name;
     Kind kind;
     const TypeInfo* type;
+    ParamMode mode = ParamMode::In;
 };
 
 struct OperationSpec {

@@ -7,12 +7,16 @@ namespace soap {
 namespace {
 
 const QString envelopeNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-const QString encodingNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
 const QString envelopeName = QStringLiteral("Envelope");
 const QString bodyName = QStringLiteral("Body");
 const QString nilName = QStringLiteral("nil");
 const QString typeName = QStringLiteral("type");
 const QString trueText = QStringLiteral("true");
+const QString encodingNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/encoding/");
+const QString xsString = QStringLiteral("xs:string"), xsInt = QStringLiteral("xs:int"),
+              xsLong = QStringLiteral("xs:long"), xsDouble = QStringLiteral("xs:double"),
+              xsBoolean = QStringLiteral("xs:boolean"), xsUnsignedByte = QStringLiteral("xs:unsignedByte"),
+              xsBase64 = QStringLiteral("xs:base64Binary");
 
 const QString& xsTypeOf(Variant::Type type) {
     static const QString names[] = {QString(),
@@ -22,7 +26,8 @@ const QString& xsTypeOf(Variant::Type type) {
                                     QStringLiteral("xs:double"),
                                     QStringLiteral("xs:boolean"),
                                     QStringLiteral("xs:decimal"),
-                                    QStringLiteral("xs:dateTime")};
+                                    QStringLiteral("xs:dateTime"),
+                                    QStringLiteral("SOAP-ENC:Array")};
     return names[static_cast<int>(type)];
 }
 
@@ -30,8 +35,11 @@ const QString& xsTypeOf(Variant::Type type) {
 
 Writer::Writer(const UnitScope& scope, QByteArray* out, const Limits& limits)
     : scope_(scope),
-      xml_(out),
-      limits_(limits) {}
+      out_(out),
+      limits_(limits) {
+    out_.open(QIODevice::WriteOnly);
+    xml_.setDevice(&out_);
+}
 
 void Writer::start(const QString& ns, const QString& name) {
     if (++depth_ > limits_.maxDepth)
@@ -55,39 +63,43 @@ void Writer::checkText(const QString& value, const QString& name) const {
         throw WriteError(QStringLiteral("The text of %1 holds a character XML cannot carry").arg(name));
 }
 
-void Writer::text(const QString& ns, const QString& name, const QString& value) {
-    xml_.writeTextElement(ns, name, value);
-}
-
-void Writer::typedText(const Member& m, const QString& value, const QString& xsType) {
-    if (!rpc_) return text(elementNs(m), m.name, value);
-    // SOAP encoding: the parameter unqualified, its type named on it.
-    xml_.writeStartElement(m.name);
+void Writer::text(const QString& ns, const QString& name, const QString& value, const QString& xsType) {
+    if (!encoded_ || xsType.isEmpty()) return xml_.writeTextElement(ns, name, value);
+    start(ns, name);
     xml_.writeAttribute(xsiNamespace, typeName, xsType);
     xml_.writeCharacters(value);
-    xml_.writeEndElement();
+    end();
 }
 
 void Writer::member(int index, const QString& value) {
     const Member& m = members_[index];
     checkText(value, m.name);
-    typedText(m, value, QStringLiteral("xsd:string"));
+    text(elementNs(m), m.name, value, xsString);
 }
 
 void Writer::member(int index, std::int32_t value) {
-    typedText(members_[index], QString::number(value), QStringLiteral("xsd:int"));
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, QString::number(value), xsInt);
+}
+
+void Writer::member(int index, std::uint8_t value) {
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, QString::number(value), xsUnsignedByte);
 }
 
 void Writer::member(int index, std::int64_t value) {
-    typedText(members_[index], QString::number(value), QStringLiteral("xsd:long"));
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, QString::number(value), xsLong);
 }
 
 void Writer::member(int index, double value) {
-    typedText(members_[index], formatDouble(value), QStringLiteral("xsd:double"));
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, formatDouble(value), xsDouble);
 }
 
 void Writer::member(int index, bool value) {
-    typedText(members_[index], formatBoolean(value), QStringLiteral("xsd:boolean"));
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, formatBoolean(value), xsBoolean);
 }
 
 void Writer::member(int index, const Decimal* value) { valueMember(index, value ? &value->text() : nullptr); }
@@ -101,7 +113,16 @@ void Writer::valueMember(int index, const QString* value) {
             throw WriteError(QStringLiteral("Parameter %1 holds no value and is not nillable").arg(m.name));
         return nil(elementNs(m), m.name);
     }
-    text(elementNs(m), m.name, *value);
+    text(elementNs(m), m.name, *value,
+         m.info->kind == Kind::Decimal ? QStringLiteral("xs:decimal") : QStringLiteral("xs:dateTime"));
+}
+
+void Writer::bytes(const QString& ns, const QString& name, const QByteArray& value) {
+    start(ns, name);
+    if (encoded_) xml_.writeAttribute(xsiNamespace, typeName, xsBase64);
+    xml_.writeCharacters(QString());  // ends the start tag
+    out_.write(value.toBase64());
+    end();
 }
 
 void Writer::member(int index, const Variant& value) {
@@ -111,14 +132,12 @@ void Writer::member(int index, const Variant& value) {
 
 void Writer::member(int index, const QByteArray& value) {
     const Member& m = members_[index];
-    text(elementNs(m), m.name, QString::fromLatin1(value.toBase64()));
+    bytes(elementNs(m), m.name, value);
 }
 
 void Writer::writeItem(const Member& m, const QString& ns, double v) { text(ns, m.itemName, formatDouble(v)); }
 void Writer::writeItem(const Member& m, const QString& ns, bool v) { text(ns, m.itemName, formatBoolean(v)); }
-void Writer::writeItem(const Member& m, const QString& ns, const QByteArray& v) {
-    text(ns, m.itemName, QString::fromLatin1(v.toBase64()));
-}
+void Writer::writeItem(const Member& m, const QString& ns, const QByteArray& v) { bytes(ns, m.itemName, v); }
 
 void Writer::valueItem(const Member& m, const QString& ns, const QString* v) {
     if (!v) return nil(ns, m.itemName);
@@ -140,6 +159,15 @@ void Writer::variant(const QString& ns, const QString& name, const Variant& valu
     case Variant::Type::Double: content = formatDouble(value.real()); break;
     case Variant::Type::Boolean: content = formatBoolean(value.boolean()); break;
     case Variant::Type::Null: break;
+    case Variant::Type::Array: {
+        xml_.writeNamespace(encodingNamespace, QStringLiteral("SOAP-ENC"));
+        start(ns, name);
+        xml_.writeAttribute(xsiNamespace, typeName, xsTypeOf(value.type()));
+        xml_.writeAttribute(encodingNamespace, QStringLiteral("arrayType"),
+                            QStringLiteral("xs:anyType[%1]").arg(value.items().size()));
+        for (const Variant& item : value.items()) variant(unqualified_, QStringLiteral("item"), item);
+        return end();
+    }
     }
     start(ns, name);
     xml_.writeAttribute(xsiNamespace, typeName, xsTypeOf(value.type()));
@@ -156,7 +184,9 @@ void Writer::enumeration(const Member& m, int ordinal, const QString& name, cons
                              .arg(name)
                              .arg(ordinal)
                              .arg(m.enumName ? QString::fromUtf8(m.enumName) : QStringLiteral("?")));
-    text(ns, name, texts[ordinal]);
+    const ResolvedType* type =
+        encoded_ && m.info->kind == Kind::Enum ? scope_.types().resolved(*m.info->type) : nullptr;
+    text(ns, name, texts[ordinal], type ? scope_.prefix(type->ns) + u':' + type->xmlName : QString());
 }
 
 void Writer::objectMember(int index, const Remotable* value) {
@@ -177,6 +207,7 @@ void Writer::object(const QString& ns, const QString& name, const Remotable* val
         throw WriteError(QStringLiteral("Class %1 of %2 is not registered in unit %3")
                              .arg(QString::fromUtf8(declaring.name), name, scope_.unit()));
     start(ns, name);
+    if (encoded_) xml_.writeAttribute(xsiNamespace, typeName, scope_.prefix(resolved->ns) + u':' + resolved->xmlName);
     const Member* savedMembers = members_;
     const QString* savedOverride = override_;
     const bool savedParameters = parameters_;
@@ -205,6 +236,7 @@ QByteArray Writer::element(const UnitScope& scope, const Remotable& object, cons
     for (const QString& ns : scope.namespaces()) w.xml_.writeNamespace(ns, scope.prefix(ns));
     w.object(resolved->ns, resolved->xmlName, &object, nullptr);
     w.xml_.writeEndDocument();
+    if (w.xml_.hasError()) throw WriteError(QStringLiteral("%1 could not be written").arg(resolved->xmlName));
     return out;
 }
 
@@ -226,10 +258,6 @@ Request Writer::request(const UnitScope& scope, const InterfaceInfo& port, std::
     request.operation = op.name;
     request.soapAction = op.soapAction;
     Writer w(scope, &request.body, limits);
-    if (!(resolved->invokeOptions & ioDocument)) {
-        w.rpcRequest(*resolved, op, arguments);
-        return request;
-    }
     w.xml_.writeStartDocument();
     w.xml_.writeNamespace(envelopeNamespace, QStringLiteral("soap"));
     w.xml_.writeNamespace(xsiNamespace, QStringLiteral("xsi"));
@@ -237,51 +265,25 @@ Request Writer::request(const UnitScope& scope, const InterfaceInfo& port, std::
     for (const QString& ns : op.namespaces) w.xml_.writeNamespace(ns, scope.prefix(ns));
     w.start(envelopeNamespace, envelopeName);
     w.start(envelopeNamespace, bodyName);
+    const bool rpc = !(resolved->invokeOptions & ioDocument);
     w.start(resolved->ns, op.name);
+    if (rpc) w.xml_.writeAttribute(envelopeNamespace, QStringLiteral("encodingStyle"), encodingNamespace);
     w.members_ = op.members.data();
     w.parameters_ = true;
-    for (std::size_t i = 0; i < arguments.size(); ++i) arguments[i].write(w, int(i), arguments[i].value);
+    w.encoded_ = rpc;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        if (op.spec->params[i].mode != ParamMode::Out) {
+            if (!arguments[i].write)
+                throw WriteError(
+                    QStringLiteral("Parameter %1 of %2 is sent and needs a value").arg(op.members[i].name, op.name));
+            arguments[i].write(w, int(i), arguments[i].value);
+        }
     w.end();
     w.end();
     w.end();
     w.xml_.writeEndDocument();
     if (w.xml_.hasError()) throw WriteError(QStringLiteral("The request of %1 could not be written").arg(op.name));
     return request;
-}
-
-// An rpc-style (SOAP section 5 encoded) request: the operation element in
-// the port's namespace, its parameters unqualified with their xsi:type.
-// Plain values only: the rpc ports of the system take no objects or arrays.
-void Writer::rpcRequest(const ResolvedInterface& port, const ResolvedOperation& op,
-                        std::span<const Argument> arguments) {
-    for (const Member& m : op.members) {
-        const Kind kind = m.info->kind;
-        if (kind != Kind::String && kind != Kind::Int && kind != Kind::Long && kind != Kind::Double &&
-            kind != Kind::Boolean)
-            throw WriteError(
-                QStringLiteral("Parameter %1 of %2 is not a plain value, which an rpc request cannot carry")
-                    .arg(m.name, op.name));
-    }
-    xml_.writeStartDocument();
-    xml_.writeNamespace(envelopeNamespace, QStringLiteral("SOAP-ENV"));
-    xml_.writeNamespace(xsdNamespace, QStringLiteral("xsd"));
-    xml_.writeNamespace(xsiNamespace, QStringLiteral("xsi"));
-    xml_.writeNamespace(encodingNamespace, QStringLiteral("SOAP-ENC"));
-    start(envelopeNamespace, envelopeName);
-    start(envelopeNamespace, bodyName);
-    xml_.writeAttribute(envelopeNamespace, QStringLiteral("encodingStyle"), encodingNamespace);
-    xml_.writeNamespace(port.ns, QStringLiteral("NS1"));
-    start(port.ns, op.name);
-    members_ = op.members.data();
-    parameters_ = true;
-    rpc_ = true;
-    for (std::size_t i = 0; i < arguments.size(); ++i) arguments[i].write(*this, int(i), arguments[i].value);
-    rpc_ = false;
-    end();
-    end();
-    end();
-    xml_.writeEndDocument();
-    if (xml_.hasError()) throw WriteError(QStringLiteral("The request of %1 could not be written").arg(op.name));
 }
 
 }  // namespace soap

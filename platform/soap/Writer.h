@@ -1,6 +1,7 @@
 #pragma once
-// The writer of requests: document/literal, or rpc style (SOAP section 5
-// encoding) for a port registered without ioDocument. The generated classes write their
+// The writer of document/literal requests, and of rpc/encoded ones for a port
+// registered without ioDocument (SOAP 1.1 encoding: unqualified accessors,
+// every value typed by xsi:type). The generated classes write their
 // given properties through Writer::member in property order; the writer
 // applies the wire rules: members in the namespace of the type class that
 // declares them, arrays as a wrapper element named after the property holding
@@ -11,6 +12,7 @@
 #include "platform/soap/Registry.h"
 #include "platform/soap/Remotable.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QXmlStreamWriter>
 
@@ -38,7 +40,10 @@ class Writer;
 // One argument of an operation, by reference to the caller's value.
 struct Argument {
     const void* value;
-    void (*write)(Writer& writer, int index, const void* value);
+    void (*write)(Writer& writer, int index, const void* value);  // null: an out parameter, not sent
+    // In-out and out parameters: where the reply's value goes.
+    void* target = nullptr;
+    void (*read)(Reader& reader, int index, void* target) = nullptr;
 };
 
 class Writer {
@@ -50,6 +55,7 @@ public:
     void member(int index, std::int64_t value);
     void member(int index, double value);
     void member(int index, bool value);
+    void member(int index, std::uint8_t value);
     void member(int index, const Decimal* value);
     void member(int index, const DateTime* value);
     void member(int index, const std::unique_ptr<Decimal>& value) { member(index, value.get()); }
@@ -88,13 +94,15 @@ public:
                            std::span<const Argument> arguments, const Limits& limits = {});
 
 private:
-    const QString& elementNs(const Member& m) const { return override_ ? *override_ : *m.ns; }
+    const QString& elementNs(const Member& m) const { return encoded_ ? unqualified_ : override_ ? *override_ : *m.ns; }
     void start(const QString& ns, const QString& name);
     void end();
     void nil(const QString& ns, const QString& name);
-    void typedText(const Member& m, const QString& value, const QString& xsType);
-    void rpcRequest(const ResolvedInterface& port, const ResolvedOperation& op, std::span<const Argument> arguments);
-    void text(const QString& ns, const QString& name, const QString& value);
+    // xsType: the value's xsi:type, written in rpc/encoded messages only.
+    void text(const QString& ns, const QString& name, const QString& value, const QString& xsType = {});
+    // A byte stream as base64: its text needs no escaping, so it goes to the
+    // device as it is.
+    void bytes(const QString& ns, const QString& name, const QByteArray& value);
     void checkText(const QString& value, const QString& name) const;
     void enumeration(const Member& m, int ordinal, const QString& name, const QString& ns);
     void object(const QString& ns, const QString& name, const Remotable* value, const QString* contentNs);
@@ -128,12 +136,14 @@ private:
     }
 
     const UnitScope& scope_;
+    QBuffer out_;  // the writer's device, also written directly by bytes()
     QXmlStreamWriter xml_;
     Limits limits_;
     const Member* members_ = nullptr;
     const QString* override_ = nullptr;  // a parameter's Namespace for its content
     bool parameters_ = false;  // members_ are an operation's parameters
-    bool rpc_ = false;  // writing the parameters of an rpc-style request
+    bool encoded_ = false;  // an rpc/encoded request
+    const QString unqualified_;
     int depth_ = 0;
 };
 

@@ -1,10 +1,13 @@
 // The load service's contract unit (port type ICargas): its registration
 // against the totals of the contract, every class filled from its
 // descriptors and round-tripped, destruction order, the wire forms that set
-// one class apart from another, the installation-set texts, and bad replies.
+// one class apart from another, the installation-set texts, bad replies, and
+// the library's registrations at load beside the fiscal-document units.
 #include "host/InstallationSettings.h"
+#include "tmscontracts/ContratosFiscais.h"
 #include "tmscontracts/ICargasRegistration.h"
 #include "tmscontracts/LoadServiceContracts.h"
+#include "tmscontracts/WSNFe.h"
 
 #include <gtest/gtest.h>
 
@@ -768,15 +771,30 @@ TEST(LoadServiceSettings, RootsDefaultAndComeFromTheSettingsFile) {
               QStringLiteral("http://schemas.datacontract.org/2004/07/A.Embarcador"));
     EXPECT_EQ(defaults.names.count(QStringLiteral("shipperName")), 0u);
     settings::writeSettingsFile({{"contracts/service_root", "http://example.test"},
+                                 {"contracts/serialization_root", "http://example.test/ser//"},
                                  {"contracts/shipper_segment", "Acme"},
                                  {"contracts/shipper_name", "Acme"}});
     const soap::NamespaceRoots set = tmscontracts::contractRootsFromSettings();
     EXPECT_EQ(set.resolve(QStringLiteral("service")), QStringLiteral("http://example.test/"));
+    EXPECT_EQ(set.resolve(QStringLiteral("arrays")),
+              QStringLiteral("http://example.test/ser/2003/10/Serialization/Arrays"));
     EXPECT_EQ(set.resolve(QStringLiteral("A.{shipper}")),
               QStringLiteral("http://schemas.datacontract.org/2004/07/A.Acme"));
     EXPECT_EQ(set.substitute(QStringLiteral("{shipperName}FourKites")), QStringLiteral("AcmeFourKites"));
     if (saved.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
     else qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// What the library does at load: the load service's unit, then the fiscal
+// units; a unit that cannot be registered (here the invoice unit, taken
+// already) throws nothing and keeps none of the others out.
+TEST(TransportPlatformAtLoad, AUnitThatFailsLeavesTheOthersRegistered) {
+    const soap::NamespaceRoots roots = tmscontracts::contractRootsFromSettings();
+    WSNFe::RegisterWSNFe(soap::Registries::library(), roots);
+    EXPECT_NO_THROW(tmscontracts::RegistrarContratosCargas());
+    EXPECT_NO_THROW(tmscontracts::RegistrarContratosFiscais());
+    for (const char* unit : {"LoadServiceContracts", "WSNFe", "WSCTe", "WSMDFe", "InvoiceCareServices1", "WS_MDE"})
+        EXPECT_NE(soap::Registries::library().find(QString::fromLatin1(unit)), nullptr) << unit;
 }
 
 }  // namespace

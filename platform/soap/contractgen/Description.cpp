@@ -34,9 +34,11 @@ struct Builtin {
     const char* name;
     Kind kind;
 };
-const Builtin builtins[] = {{"string", Kind::String},     {"int", Kind::Int},         {"long", Kind::Long},
-                            {"double", Kind::Double},     {"boolean", Kind::Boolean}, {"decimal", Kind::Decimal},
-                            {"dateTime", Kind::DateTime}, {"anyType", Kind::Variant}, {"base64Binary", Kind::Bytes}};
+const Builtin builtins[] = {{"string", Kind::String},      {"int", Kind::Int},
+                            {"long", Kind::Long},          {"double", Kind::Double},
+                            {"boolean", Kind::Boolean},    {"decimal", Kind::Decimal},
+                            {"dateTime", Kind::DateTime},  {"anyType", Kind::Variant},
+                            {"base64Binary", Kind::Bytes}, {"unsignedByte", Kind::UnsignedByte}};
 
 bool isIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -105,6 +107,7 @@ TypeRef Parser::resolve(const QString& name) const {
     case Type::Category::Enum: ref.kind = Kind::Enum; break;
     case Type::Category::Array: ref.kind = Kind::Array; break;
     case Type::Category::Class: ref.kind = Kind::Object; break;
+    case Type::Category::Value: ref.kind = type->item.kind; break;
     case Type::Category::Element:
         fail(QStringLiteral("%1 is an element class; properties and parameters use its type class %2")
                  .arg(name, type->of->name));
@@ -133,13 +136,19 @@ Description Parser::run(const QByteArray& json) {
     // First every type's name, so that uses may point forward (recursion).
     const QJsonArray types = root.value(QLatin1String("types")).toArray();
     for (const QJsonValue& v : types) parseType(v.toObject());
-    // Then the uses: the arrays' items first, since a class may use an array declared after it.
+    // Then the uses: the arrays' items and the values' kinds first, since a class may use an array
+    // declared after it.
     for (auto& type : d_.types) {
-        if (type->category != Type::Category::Array) continue;
         class_ = QStringLiteral("type %1").arg(type->name);
-        const QString of = type->item.name;
-        type->item = resolve(of);
-        if (type->item.kind == Kind::Array) fail(QStringLiteral("arrays of arrays are not supported"));
+        if (type->category == Type::Category::Array) {
+            const QString of = type->item.name;
+            type->item = resolve(of);
+            if (type->item.kind == Kind::Array) fail(QStringLiteral("arrays of arrays are not supported"));
+        }
+        if (type->category == Type::Category::Value) {
+            type->item = resolve(type->item.name);
+            if (type->item.type) fail(QStringLiteral("a value names a plain kind, not %1").arg(type->item.name));
+        }
     }
     for (auto& type : d_.types) {
         if (type->category != Type::Category::Class) continue;
@@ -208,6 +217,14 @@ void Parser::parseType(const QJsonObject& o) {
         globalName(type->name + QStringLiteral("TypeInfo"));
         globalName(type->name + QStringLiteral("_soapInfo"));
         type->item.name = text(o, "of");
+    } else if (o.contains(QLatin1String("value"))) {
+        type->category = Type::Category::Value;
+        type->name = text(o, "value");
+        class_ = QStringLiteral("value %1").arg(type->name);
+        globalName(type->name);
+        globalName(type->name + QStringLiteral("TypeInfo"));
+        globalName(type->name + QStringLiteral("_soapInfo"));
+        type->item.name = text(o, "of");
     } else if (o.contains(QLatin1String("class"))) {
         type->category = Type::Category::Class;
         type->name = text(o, "class");
@@ -232,7 +249,7 @@ void Parser::parseType(const QJsonObject& o) {
         if (!type->name.startsWith(of->xml) || !digits.match(type->name.mid(of->xml.size())).hasMatch())
             fail(QStringLiteral("an element class is named its XML name %1, with a number where taken").arg(of->xml));
     } else {
-        fail(QStringLiteral("a type must be an \"enum\", \"array\", \"class\" or \"element\""));
+        fail(QStringLiteral("a type must be an \"enum\", \"array\", \"value\", \"class\" or \"element\""));
     }
     if (type->category != Type::Category::Element) {
         type->ns = text(o, "ns");
@@ -344,11 +361,15 @@ void Parser::parsePort(const QJsonObject& o) {
             if (paramNames.contains(param.name)) fail(QStringLiteral("clashing C++ names: %1").arg(param.name));
             paramNames.insert(param.name);
             param.type = resolve(line.at(1).toString());
-            const QString mark = line.at(2).toString();
-            if (mark.isEmpty()) param.entry = Param::Entry::None;
-            else if (mark == u"registered") param.entry = Param::Entry::Registered;
-            else if (mark == u"nillable") param.entry = Param::Entry::Nillable;
-            else fail(QStringLiteral("unknown parameter mark \"%1\"").arg(mark));
+            for (const QString& mark : line.at(2).toString().split(u' ', Qt::SkipEmptyParts)) {
+                if (mark == u"registered") param.entry = Param::Entry::Registered;
+                else if (mark == u"nillable") param.entry = Param::Entry::Nillable;
+                else if (mark == u"inout") param.mode = Param::Mode::InOut;
+                else if (mark == u"out") param.mode = Param::Mode::Out;
+                else fail(QStringLiteral("unknown parameter mark \"%1\"").arg(mark));
+            }
+            if (param.mode != Param::Mode::In && port.document)
+                fail(QStringLiteral("in-out and out parameters belong to rpc ports"));
             param.itemName = line.at(3).toString();
             if (param.type.kind == Kind::Array) {
                 if (param.itemName.isEmpty()) param.itemName = xmlNameOf(param.type.type->item);

@@ -13,7 +13,10 @@
 //      {"array": "ArrayOfVeiculo", "ns": "...", "of": "Veiculo2"},
 //      {"class": "Veiculo2", "xml": "Veiculo", "ns": "...", "marks": "own-order",
 //       "properties": [["Reboques", "ArrayOfVeiculo", "optional nillable owned", "Veiculo"]]},
-//      {"element": "Veiculo", "of": "Veiculo2"}]}
+//      {"element": "Veiculo", "of": "Veiculo2"},
+//      {"value": "StreamBody", "ns": "message", "of": "base64Binary"}]}
+// A "value" is a named type over a plain kind (a byte stream, a text result):
+// it travels as its plain kind and is registered with RegisterXSInfo.
 // Namespaces are written in the short forms of soap::NamespaceRoots. Any fault
 // is a DescriptionError naming the unit, the class and the property.
 #include <QHash>
@@ -32,7 +35,21 @@ public:
     explicit DescriptionError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-enum class Kind { String, Int, Long, Double, Boolean, Enum, Decimal, DateTime, Variant, Bytes, Object, Array };
+enum class Kind {
+    String,
+    Int,
+    Long,
+    Double,
+    Boolean,
+    Enum,
+    Decimal,
+    DateTime,
+    Variant,
+    Bytes,
+    Object,
+    Array,
+    UnsignedByte
+};
 
 struct Type;
 
@@ -53,7 +70,7 @@ struct Property {
 };
 
 struct Type {
-    enum class Category { Enum, Array, Class, Element };
+    enum class Category { Enum, Array, Class, Element, Value };
     Category category;
     QString name;  // C++ name, the registered own name
     QString xml;  // XML name
@@ -61,7 +78,7 @@ struct Type {
     // Enumerations: wire texts and their C++ names.
     QStringList values;
     QStringList cppValues;
-    // Arrays: the item.
+    // Arrays: the item; values: the plain kind they name.
     TypeRef item;
     // Classes.
     bool ownOrder = false;
@@ -74,8 +91,12 @@ struct Type {
     bool hasOwned() const;
 };
 
+// A parameter's marks: its registration entry ("registered" or "nillable"),
+// and in rpc ports its mode ("inout" or "out"; sent only when neither).
 struct Param {
     enum class Entry { None, Registered, Nillable };
+    enum class Mode { In, InOut, Out };
+    Mode mode = Mode::In;
     QString name;
     TypeRef type;
     Entry entry = Entry::None;

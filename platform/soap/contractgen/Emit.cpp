@@ -32,6 +32,7 @@ const char* kindName(Kind kind) {
     case Kind::Bytes: return "::soap::Kind::Bytes";
     case Kind::Object: return "::soap::Kind::Object";
     case Kind::Array: return "::soap::Kind::Array";
+    case Kind::UnsignedByte: return "::soap::Kind::UnsignedByte";
     }
     return "";
 }
@@ -39,7 +40,7 @@ const char* kindName(Kind kind) {
 bool isObjectKind(Kind kind) { return kind == Kind::Decimal || kind == Kind::DateTime || kind == Kind::Object; }
 bool isScalarKind(Kind kind) {
     return kind == Kind::Int || kind == Kind::Long || kind == Kind::Double || kind == Kind::Boolean ||
-           kind == Kind::Enum;
+           kind == Kind::Enum || kind == Kind::UnsignedByte;
 }
 
 class Emitter {
@@ -60,6 +61,7 @@ private:
         case Kind::DateTime: return QStringLiteral("std::unique_ptr<::soap::DateTime>");
         case Kind::Variant: return QStringLiteral("::soap::Variant");
         case Kind::Bytes: return QStringLiteral("QByteArray");
+        case Kind::UnsignedByte: return QStringLiteral("std::uint8_t");
         case Kind::Enum:
         case Kind::Array: return q_ + QStringLiteral("::") + r.type->name;
         case Kind::Object: return QStringLiteral("std::unique_ptr<%1::%2>").arg(q_, r.type->name);
@@ -79,8 +81,7 @@ private:
     }
     QString resultType(const Operation& op) const { return op.result ? valueType(*op.result) : QStringLiteral("void"); }
     QString typeInfoRef(const TypeRef& r) const {
-        if (r.kind == Kind::Enum || r.kind == Kind::Array || r.kind == Kind::Object)
-            return QStringLiteral("&%1::%2_soapInfo").arg(q_, r.type->name);
+        if (r.type) return QStringLiteral("&%1::%2_soapInfo").arg(q_, r.type->name);
         return QStringLiteral("nullptr");
     }
     QString flags(bool optional, bool nillable) const {
@@ -91,7 +92,8 @@ private:
     }
     QString signature(const Operation& op, const QString& owner) const {
         QStringList params;
-        for (const Param& p : op.params) params << paramType(p.type) + u' ' + p.name;
+        for (const Param& p : op.params)
+            params << (p.mode == Param::Mode::In ? paramType(p.type) : valueType(p.type) + u'&') + u' ' + p.name;
         return QStringLiteral("%1 %2%3(%4)").arg(resultType(op), owner, op.name, params.join(QStringLiteral(", ")));
     }
 
@@ -132,16 +134,22 @@ QByteArray Emitter::header() {
         if (t->category != Type::Category::Array) continue;
         h += QStringLiteral("using %1 = std::vector<%2>;\n").arg(t->name, valueType(t->item));
     }
+    for (const auto& t : d_.types)
+        if (t->category == Type::Category::Value)
+            h += QStringLiteral("using %1 = %2;\n").arg(t->name, valueType(t->item));
     h += u'\n';
     for (const auto& t : d_.types) {
         const char* infoType = t->category == Type::Category::Enum    ? "EnumInfo"
                                : t->category == Type::Category::Array ? "ArrayInfo"
+                               : t->category == Type::Category::Value ? "TypeInfo"
                                                                       : "ClassInfo";
         h += QStringLiteral("extern const ::soap::%1 %2_soapInfo;\n").arg(QLatin1String(infoType), t->name);
         if (t->category == Type::Category::Enum)
             h += QStringLiteral("inline const ::soap::EnumInfo& %1TypeInfo() { return %1_soapInfo; }\n").arg(t->name);
         if (t->category == Type::Category::Array)
             h += QStringLiteral("inline const ::soap::ArrayInfo& %1TypeInfo() { return %1_soapInfo; }\n").arg(t->name);
+        if (t->category == Type::Category::Value)
+            h += QStringLiteral("inline const ::soap::TypeInfo& %1TypeInfo() { return %1_soapInfo; }\n").arg(t->name);
     }
     h += u'\n';
     for (const auto& t : d_.types) {
@@ -304,6 +312,10 @@ QByteArray Emitter::types() {
             c += QStringLiteral("const ::soap::ArrayInfo %1_soapInfo{{::soap::TypeCategory::Array, %2}, %3, %4};\n")
                      .arg(t->name, head, QLatin1String(kindName(t->item.kind)), typeInfoRef(t->item));
             break;
+        case Type::Category::Value:
+            c += QStringLiteral("const ::soap::TypeInfo %1_soapInfo{::soap::TypeCategory::Value, %2};\n")
+                     .arg(t->name, head);
+            break;
         case Type::Category::Class:
             c += QStringLiteral(
                      "const ::soap::ClassInfo %1_soapInfo{{::soap::TypeCategory::Class, %2}, nullptr, %3, %4,\n"
@@ -385,8 +397,11 @@ QByteArray Emitter::port() {
         if (op.params.empty()) continue;
         c += QStringLiteral("const ::soap::ParamSpec %1_%2_soapParams[] = {\n").arg(p.name, op.name);
         for (const Param& param : op.params)
-            c += QStringLiteral("    {%1, %2, %3},\n")
-                     .arg(literal(param.name), QLatin1String(kindName(param.type.kind)), typeInfoRef(param.type));
+            c += QStringLiteral("    {%1, %2, %3, %4},\n")
+                     .arg(literal(param.name), QLatin1String(kindName(param.type.kind)), typeInfoRef(param.type),
+                          param.mode == Param::Mode::In      ? QStringLiteral("::soap::ParamMode::In")
+                          : param.mode == Param::Mode::InOut ? QStringLiteral("::soap::ParamMode::InOut")
+                                                             : QStringLiteral("::soap::ParamMode::Out"));
         c += QStringLiteral("};\n");
     }
     c += QStringLiteral("\nconst ::soap::OperationSpec %1_soapOperations[] = {\n").arg(p.name);
@@ -406,7 +421,12 @@ QByteArray Emitter::port() {
     for (std::size_t i = 0; i < p.operations.size(); ++i) {
         const Operation& op = p.operations[i];
         QStringList args;
-        for (const Param& param : op.params) args << QStringLiteral("::soap::argument(%1)").arg(param.name);
+        for (const Param& param : op.params)
+            args << QStringLiteral("::soap::%1(%2)")
+                        .arg(param.mode == Param::Mode::In      ? QStringLiteral("argument")
+                             : param.mode == Param::Mode::InOut ? QStringLiteral("inout")
+                                                                : QStringLiteral("out"),
+                             param.name);
         const QString list = QStringLiteral("{%1}").arg(args.join(QStringLiteral(", ")));
         c += signature(op, p.name + QStringLiteral("Client::")) + QStringLiteral(" {\n");
         if (op.result)
@@ -441,8 +461,7 @@ QByteArray Emitter::registration() {
         if (p.document) c += QStringLiteral("    interfaces.RegisterInvokeOptions(port, ::soap::ioDocument);\n");
         if (p.methodInfo) {
             const auto nsAttribute = [&](const TypeRef& r) {
-                if (r.kind != Kind::Enum && r.kind != Kind::Array && r.kind != Kind::Object)
-                    return QStringLiteral("QString()");
+                if (!r.type) return QStringLiteral("QString()");
                 return QStringLiteral("QStringLiteral(\"Namespace=\\\"\") + scope.ns(%1) + QStringLiteral(\"\\\"\")")
                     .arg(qstring(r.type->ns));
             };

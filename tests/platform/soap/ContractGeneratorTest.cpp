@@ -119,6 +119,15 @@ TEST(ContractGenerator, BrokenDescriptionsStopNamingUnitClassAndProperty) {
              "\"operations\": [{\"name\": \"Op\", \"params\": [[\"x\", \"ArrayOfint\", \"nillable\", \"long\"]]}]},"),
          "Unit U, port IP, operation Op, parameter x: item name \"long\" is not the XML name \"int\" of ArrayOfint's "
          "element type"},
+        {"in-out parameter of a document port", pessoa,
+         QStringLiteral(
+             "\"port\": {\"name\": \"IP\", \"ns\": \"service\", \"soapAction\": [\"service\", \"%operationName%\"], "
+             "\"operations\": [{\"name\": \"Op\", \"params\": [[\"x\", \"int\", \"inout\"]]}]},"),
+         "Unit U, port IP, operation Op, parameter x: in-out and out parameters belong to rpc ports"},
+        {"value over a type of the unit",
+         pessoa + QStringLiteral(",{\"value\": \"Texto\", \"ns\": \"service\", \"of\": \"Pessoa2\"}"),
+         {},
+         "Unit U, type Texto: a value names a plain kind, not Pessoa2"},
     };
     for (const BrokenDescription& c : cases) {
         SCOPED_TRACE(c.label);
