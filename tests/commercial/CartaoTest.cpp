@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -355,6 +356,362 @@ TEST_F(MarventoCheckoutConn, SpeaksTlsWithTheCaOfTheSettings) {
                                TAutenticacao::OAUTH2, false, false),
               "OK");
     EXPECT_EQ(retorno, "{\"seguro\":true}");
+}
+
+// ---------------------------------------------------------------- card operations
+
+using CieloCheckout = Cartao;
+
+const char* const kLinkReply = "{\"id\":\"lnk-1\",\"shortUrl\":\"https://cielo.example/x\",\"price\":\"123450\"}";
+
+TEST_F(CieloCheckout, RefusesOrdersInTheOrderOfItsChecks) {
+    LoopbackHttpServer server;
+    api(server.base());
+    pedido(1);
+    pedido(2, 2);
+    pedido(3, 1, "CARTAO_SITUACAO = 'C', ORDER_NUMBER_LINK = 'ord-3', ID_LINK = 'l3'");
+    historico(3, "A", 1200);
+    pedido(4, 1, "ORDER_NUMBER_LINK = 'ord-4'");
+    historico(4, "A", 1200);
+    titulo(4, 40, 1300);
+    using Op = std::string (TCieloCheckout::*)(const std::string&, std::string&);
+    struct Case {
+        Op op;
+        const char* pedido;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&TCieloCheckout::ConsultarLinkPagamento, "abc", "Pedido não foi encontrado, Verifique."},
+        {&TCieloCheckout::CriarLinkPagamento, "99", "Pedido não foi encontrado, Verifique."},
+        {&TCieloCheckout::AtualizarLinkPagamento, "2",
+         "Espécie de Cobrança não configurada para Checkout Cielo, Verifique."},
+        {&TCieloCheckout::AtualizarLinkPagamento, "1", "ID Link Checkout Cielo não localizado, Verifique."},
+        {&TCieloCheckout::ConsultarPagamentoIDLink, "1", "ID Link Checkout Cielo não localizado, Verifique."},
+        {&TCieloCheckout::ConsultarPagamentoCheckoutOrderNumber, "1",
+         "Order Number Link não gerado para o pedido, Verifique."},
+        {&TCieloCheckout::CancelarTransacao, "1", "Order Number Link não gerado para o pedido, Verifique."},
+        {&TCieloCheckout::CancelarTransacao, "3", "A Transação já está cancelado no sistema Cielo, Verifique."},
+        {&TCieloCheckout::CapturarTransacao, "4",
+         "O Valor Total da Nota Fiscal é maior que o Valor enviado para Pagamento Cartão de Crédito, Verifique."},
+        {&TCieloCheckout::CancelarTransacao, "4",
+         "O Valor Total da Nota Fiscal é maior que o Valor enviado para Pagamento Cartão de Crédito, Verifique."},
+    };
+    for (const Case& c : cases) {
+        TCieloCheckout cielo;
+        std::string retorno;
+        EXPECT_EQ((cielo.*c.op)(c.pedido, retorno), c.message) << c.pedido;
+    }
+    EXPECT_TRUE(server.requests.empty());
+    EXPECT_EQ(count("ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO"), 2);
+}
+
+TEST_F(CieloCheckout, CreatesTheLinkWithTheOrdersProductAndRecordsIt) {
+    LoopbackHttpServer server;
+    server.handler = [](const HttpRequestSeen&) { return answer(201, kLinkReply); };
+    api(server.base());
+    pedido(1);
+    pedido(2, 1, "VALOR_TOTAL = NULL");
+    TCieloCheckout cielo;
+    std::string retorno;
+    EXPECT_EQ(cielo.CriarLinkPagamento("1", retorno), "OK");
+    EXPECT_EQ(retorno, kLinkReply);
+    EXPECT_EQ(cielo.CriarLinkPagamento("2", retorno), "OK");
+    ASSERT_EQ(server.requests.size(), 2u);
+    EXPECT_EQ(server.requests[0].target, "/api/public/v1/products");
+    EXPECT_EQ(server.requests[0].body,
+              "{\"Type\":\"Asset\",\"name\":\"Pedido (50001)\",\"description\":\"PICANHA BOVINA RESFR -     "
+              "10,000(KG) -    R$1.234,50|\",\"showDescription\":\"true\",\"price\":\"123450\",\"weight\":\"10000\","
+              "\"shipping\":{\"type\":\"Free\"},\"SoftDescriptor\":\"Pedido50001\"}");
+    EXPECT_EQ(net::parseJsonObject(server.requests[1].body.toStdString())["price"], "00");
+    EXPECT_EQ(text("SELECT ID_LINK || ' ' || URL_LINK || ' ' || SITUACAO || CARTAO_SITUACAO FROM ORVEX_VEN.PEDIDO "
+                   "WHERE SEQUENCIAL_PEDIDO = 1"),
+              "lnk-1 https://cielo.example/x EP");
+    EXPECT_EQ(text("SELECT OPERACAO || STATUS || ' ' || VALOR || ' ' || LINK_PREAUTORIZACAO FROM "
+                   "ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO WHERE SEQUENCIAL_PEDIDO = 1"),
+              "A1 1234,5 https://cielo.example/x");
+    EXPECT_NEAR(number("SELECT VIGENCIA_AUTORIZACAO - DATA FROM ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO WHERE "
+                       "SEQUENCIAL_PEDIDO = 1"),
+                15.0, 1e-6);
+    EXPECT_EQ(text("SELECT COUNT(*) || ' ' || MIN(IDENTIFICADOR) || ' ' || MIN(CHAVE) FROM ORVEX_MAT.INTEGRACAO_LOG"),
+              "2 INCLUSÃO 1");
+}
+
+TEST_F(CieloCheckout, CapturesPartOfTheAmountOnlyWhenTheInvoiceIsSmaller) {
+    LoopbackHttpServer server;
+    server.handler = [](const HttpRequestSeen&) { return answer(200, "{\"status\":\"2\"}"); };
+    api(server.base());
+    pedido(1, 1, "ORDER_NUMBER_LINK = 'ord/1', CARTAO_SITUACAO = 'A'");
+    historico(1, "P", 1200);
+    titulo(1, 10, 600);
+    titulo(1, 11, 400);
+    pedido(2, 1, "ORDER_NUMBER_LINK = 'ord-2', CARTAO_SITUACAO = 'A'");
+    historico(2, "P", 1200);
+    titulo(2, 20, 1200);
+    pedido(3, 1, "ORDER_NUMBER_LINK = 'ord-3', CARTAO_SITUACAO = 'A'");
+    historico(3, "P", 800);
+    std::string retorno;
+    EXPECT_EQ(TCieloCheckout().CapturarTransacao("1", retorno), "OK");
+    EXPECT_EQ(TCieloCheckout().CapturarTransacao("2", retorno), "OK");
+    EXPECT_EQ(TCieloCheckout().CancelarTransacao("3", retorno), "OK");
+    ASSERT_EQ(server.requests.size(), 3u);
+    EXPECT_EQ(server.requests[0].method, "PUT");
+    EXPECT_EQ(server.requests[0].target, "/api/public/v2/orders/ord%2F1/capture?amount=100000");
+    EXPECT_EQ(server.requests[0].body, "{}");
+    EXPECT_EQ(server.requests[1].target, "/api/public/v2/orders/ord-2/capture");
+    EXPECT_EQ(server.requests[2].target, "/api/public/v2/orders/ord-3/void");
+    EXPECT_EQ(text("SELECT LISTAGG(SEQUENCIAL_PEDIDO || OPERACAO || STATUS || '=' || VALOR, ' ') FROM (SELECT * FROM "
+                   "ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO WHERE ID_HISTORICO_TRANSACAO_CARTAO < 1000 ORDER BY "
+                   "ID_HISTORICO_TRANSACAO_CARTAO)"),
+              "1V2=1000 2V2=1200 3C2=800");
+    EXPECT_EQ(text("SELECT LISTAGG(CARTAO_SITUACAO, '') FROM (SELECT * FROM ORVEX_VEN.PEDIDO ORDER BY "
+                   "SEQUENCIAL_PEDIDO)"),
+              "AAC");
+}
+
+TEST_F(CieloCheckout, RenewsALapsedTokenBeforeTheRequest) {
+    LoopbackHttpServer server;
+    bool recusa = false;
+    server.handler = [&](const HttpRequestSeen& seen) {
+        if (seen.target.endsWith("/token"))
+            return recusa ? answer(401, "{\"error\":\"invalid_client\"}")
+                          : answer(200,
+                                   "{\"access_token\":\"novo-token\",\"token_type\":\"bearer\",\"expires_in\":"
+                                   "\"1200\"}");
+        return answer(200, kLinkReply);
+    };
+    api(server.base(), false, "SYSDATE - 1 / 1440");
+    pedido(1, 1, "ID_LINK = 'lnk-1'");
+    std::string retorno;
+    EXPECT_EQ(TCieloCheckout().ConsultarLinkPagamento("1", retorno), "OK");
+    ASSERT_EQ(server.requests.size(), 2u);
+    EXPECT_EQ(server.requests[0].method, "POST");
+    EXPECT_EQ(server.requests[0].body, "{}");
+    EXPECT_EQ(server.requests[0].header("authorization"), "Basic " + QByteArray("loja:").append(kSenhaApi).toBase64());
+    EXPECT_EQ(server.requests[1].target, "/api/public/v1/products/lnk-1");
+    EXPECT_EQ(server.requests[1].header("authorization"), "Bearer novo-token");
+    EXPECT_EQ(text("SELECT TOKEN FROM ORVEX_MAT.INTEGRACAO_API"), "novo-token");
+    EXPECT_NEAR(number("SELECT (VALIDADE_TOKEN - SYSDATE) * 86400 FROM ORVEX_MAT.INTEGRACAO_API"), 1200, 5);
+    EXPECT_EQ(count("ORVEX_MAT.INTEGRACAO_LOG"), 1);  // the token request is not logged
+
+    // A valid token is kept; a failed renewal sends nothing else.
+    EXPECT_EQ(TCieloCheckout().ConsultarLinkPagamento("1", retorno), "OK");
+    EXPECT_EQ(server.requests.size(), 3u);
+    ownerRun("UPDATE ORVEX_MAT.INTEGRACAO_API SET VALIDADE_TOKEN = NULL");
+    recusa = true;
+    const int historicos = count("ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO");
+    EXPECT_EQ(TCieloCheckout().ConsultarLinkPagamento("1", retorno), "Falha ao gerar novo token.");
+    EXPECT_EQ(server.requests.size(), 4u);
+    EXPECT_TRUE(server.requests[3].target.endsWith("/token"));
+    EXPECT_EQ(count("ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO"), historicos);
+}
+
+TEST(CieloCheckoutJson, FindsThePairDepthFirst) {
+    struct Case {
+        const char* json;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"{\"productId\":\"p\",\"orders\":[{\"orderNumber\":\"ord-9\"},{\"orderNumber\":\"x\"}]}", "orderNumber",
+         "ord-9"},
+        {"{\"a\":{\"b\":{\" OrderNumber \":\"fundo\"}}}", "ordernumber", "fundo"},
+        {"{\"orderNumber\":\"\",\"x\":{\"orderNumber\":\"segundo\"}}", "orderNumber", "segundo"},
+        {"{\"nome\":\"São Paulo\",\"n\":12}", "nome", "S?o Paulo"},
+        {"{\"n\":12}", "N", "12"},
+        {"não é json", "orderNumber", ""},
+        {"[1,2]", "orderNumber", ""},
+        {"{\"orders\":[1]}", "orderNumber", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TCieloCheckout::getCamposJsonString(c.json, c.name), c.value) << c.json;
+}
+
+// ---------------------------------------------------------------- replies
+
+using CardReplies = Cartao;
+
+TEST_F(CardReplies, LinkRepliesOfEveryKind) {
+    pedido(1, 1, "SITUACAO = 'N'");
+    TMarventoCheckoutConn conn;
+    for (char kind : {'I', 'U', 'G'}) {
+        TCieloCheckout::ProcessaRetornoLinkPagamento("1", kLinkReply, conn, kind);
+        EXPECT_EQ(text("SELECT ID_LINK || SITUACAO || CARTAO_SITUACAO FROM ORVEX_VEN.PEDIDO"), "lnk-1EP");
+    }
+    TCieloCheckout::ProcessaRetornoLinkPagamento(
+        "1", "{\"id\":\"l2\",\"shortUrl\":\"u\",\"price\":\"100\",\"expirationDate\":\"2027-01-10T12:00:00-03:00\"}",
+        conn, 'I');
+    EXPECT_EQ(text("SELECT TO_CHAR(VIGENCIA_AUTORIZACAO, 'DD/MM/YYYY HH24:MI') FROM "
+                   "ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO WHERE VALOR = 1"),
+              "10/01/2027 15:00");
+    ownerRun("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO = 'A'");
+    TCieloCheckout::ProcessaRetornoLinkPagamento("1", "", conn, 'D');
+    EXPECT_EQ(text("SELECT NVL(ID_LINK, '-') || NVL(URL_LINK, '-') || SITUACAO || CARTAO_SITUACAO FROM "
+                   "ORVEX_VEN.PEDIDO"),
+              "--AC");
+    EXPECT_EQ(text("SELECT LISTAGG(OPERACAO || STATUS, ' ') FROM (SELECT * FROM ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO "
+                   "ORDER BY ID_HISTORICO_TRANSACAO_CARTAO)"),
+              "A1 A1 A1 A1 C5");
+    EXPECT_EQ(text("SELECT NVL(TO_CHAR(VALOR), '-') || NVL(TO_CHAR(VIGENCIA_AUTORIZACAO), '-') FROM "
+                   "ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO WHERE OPERACAO = 'C'"),
+              "--");
+    try {
+        TCieloCheckout::ProcessaRetornoLinkPagamento("1", "", conn, 'I');
+        ADD_FAILURE();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Retorno da API vazio. Por favor verifique.");
+    }
+}
+
+std::string pagamentos(const char* status, const char* orderNumber = "ord-7") {
+    return std::string("{\"productId\":\"p\",\"orders\":[{\"orderNumber\":\"") + orderNumber +
+           "\",\"payment\":{\"createdDate\":\"2026-12-01T10:00:00.000Z\",\"status\":\"" + status +
+           "\",\"price\":\"99990\"}}]}";
+}
+
+TEST_F(CardReplies, PaymentsOfALinkByStatus) {
+    struct Case {
+        const char* status;
+        const char* written;  // SITUACAO, CARTAO_SITUACAO, OPERACAO and STATUS; "" when nothing
+    };
+    const Case cases[] = {
+        {"DENIED", "CRC3"}, {"negado", "CRC3"},     {"EXPIRED", "CCC4"},    {"Canceled", "CCC5"},
+        {"VOIDED", "CCC5"}, {"CHARGEBACK", "CCC8"}, {"PAID", "AAP2"},       {"Autorizado", "AAP7"},
+        {"PENDING", ""},    {"NOT FINISHED", ""},   {"não finalizado", ""}, {"QUALQUER", ""},
+    };
+    TMarventoCheckoutConn conn;
+    for (const Case& c : cases) {
+        ownerRun("DELETE FROM ORVEX_VEN.PEDIDO");
+        ownerRun("DELETE FROM ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO");
+        ownerRun("INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, SITUACAO, CARTAO_SITUACAO) VALUES (1, 'E', 'P')");
+        TCieloCheckout::ProcessaRetornoConsultaPagamentos("1", pagamentos(c.status), conn);
+        if (*c.written) {
+            EXPECT_EQ(text("SELECT P.SITUACAO || P.CARTAO_SITUACAO || H.OPERACAO || H.STATUS || ' ' || "
+                           "P.ORDER_NUMBER_LINK || ' ' || H.VALOR || ' ' || TO_CHAR(H.DATA_EVENTO, 'HH24:MI') FROM "
+                           "ORVEX_VEN.PEDIDO P JOIN ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO H ON H.SEQUENCIAL_PEDIDO = "
+                           "P.SEQUENCIAL_PEDIDO"),
+                      std::string(c.written) + " ord-7 999,9 10:00")
+                << c.status;
+        } else {
+            EXPECT_EQ(count("ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO"), 0) << c.status;
+            EXPECT_EQ(text("SELECT SITUACAO || CARTAO_SITUACAO FROM ORVEX_VEN.PEDIDO"), "EP");
+        }
+    }
+    // No payment yet; the made-up reply of a lapsed pre-authorisation.
+    ownerRun("UPDATE ORVEX_VEN.PEDIDO SET ORDER_NUMBER_LINK = 'guardado'");
+    TCieloCheckout::ProcessaRetornoConsultaPagamentos("1", "{\"orders\":[]}", conn);
+    EXPECT_EQ(count("ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO"), 0);
+    TCieloCheckout::ProcessaRetornoConsultaPagamentos("1", TMarventoCheckoutConn::RetornaJsonPagamentoExpirado(""),
+                                                      conn);
+    EXPECT_EQ(text("SELECT P.SITUACAO || P.CARTAO_SITUACAO || H.OPERACAO || ' ' || H.VALOR || ' ' || "
+                   "P.ORDER_NUMBER_LINK FROM ORVEX_VEN.PEDIDO P JOIN ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO H ON "
+                   "H.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
+              "CCC 0 guardado");
+}
+
+TEST_F(CardReplies, OrderNumberAndTransactionReplies) {
+    TMarventoCheckoutConn conn;
+    ownerRun("INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CARTAO_SITUACAO) VALUES (1, NULL)");
+    TCieloCheckout::ProcessaRetornoConsultaOrderNumber(
+        "1",
+        "{\"cart\":{\"items\":[{\"name\":\"x\"}]},\"payment\":{\"createdDate\":\"2026-12-01T10:00:00Z\","
+        "\"finishedDate\":\"2026-12-01T10:05:00Z\",\"status\":\"Paid\",\"authorizationCode\":\"AUT9\",\"brand\":"
+        "\"Visa\"}}",
+        conn);
+    EXPECT_EQ(text("SELECT P.CARTAO_SITUACAO || H.OPERACAO || H.STATUS || ' ' || H.VALOR || ' ' || H.BANDEIRA || ' ' "
+                   "|| H.CODIGO_AUTORIZACAO || ' ' || TO_CHAR(H.VIGENCIA_AUTORIZACAO, 'DD/MM HH24:MI') FROM "
+                   "ORVEX_VEN.PEDIDO P JOIN ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO H ON H.SEQUENCIAL_PEDIDO = "
+                   "P.SEQUENCIAL_PEDIDO"),
+              "AF2 0 Visa AUT9 16/12 10:05");
+    ownerRun("DELETE FROM ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO");
+
+    struct Case {
+        char kind;
+        int status;
+        const char* refusal;  // capture refusals; "" when accepted
+        const char* written;  // CARTAO_SITUACAO, OPERACAO, STATUS; "" when nothing
+    };
+    const Case cases[] = {
+        {'U', 1, "Transação em processamento", ""},
+        {'U', 6, "Transação em processamento", ""},
+        {'U', 3, "Transação não autorizada", ""},
+        {'U', 4, "Transação expirada", ""},
+        {'U', 5, "Transação cancelada pelo logista", ""},
+        {'U', 8, "Transação cancelada pelo cliente", ""},
+        {'U', 7, "", "AV7"},
+        {'U', 2, "", "AV2"},
+        {'U', 9, "", ""},
+        {'D', 2, "", "CC2"},
+        {'D', 3, "", "CC3"},
+        {'D', 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        ownerRun("DELETE FROM ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO");
+        ownerRun("UPDATE ORVEX_VEN.PEDIDO SET CARTAO_SITUACAO = 'P'");
+        const std::string reply = "{\"status\":\"" + std::to_string(c.status) + "\"}";
+        try {
+            TCieloCheckout::ProcessaRetornoTransacao("1", reply, conn, c.kind, "123456");
+            EXPECT_STREQ(c.refusal, "") << c.status;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(e.what(), std::string("Erro ao capturar a transação: ") + c.refusal) << c.status;
+        }
+        if (*c.written)
+            EXPECT_EQ(text("SELECT P.CARTAO_SITUACAO || H.OPERACAO || H.STATUS || ' ' || H.VALOR FROM "
+                           "ORVEX_VEN.PEDIDO P JOIN ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO H ON H.SEQUENCIAL_PEDIDO "
+                           "= P.SEQUENCIAL_PEDIDO"),
+                      std::string(c.written) + " 1234,56")
+                << c.kind << c.status;
+        else EXPECT_EQ(count("ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO"), 0) << c.kind << c.status;
+    }
+}
+
+TEST_F(CardReplies, BadRepliesFailNamingTheFaultAndWriteNothing) {
+    TMarventoCheckoutConn conn;
+    ownerRun("INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CARTAO_SITUACAO) VALUES (1, 'P')");
+    using Routine = std::function<void(const std::string&)>;
+    const Routine link = [&](const std::string& r) { TCieloCheckout::ProcessaRetornoLinkPagamento("1", r, conn, 'I'); };
+    const Routine pays = [&](const std::string& r) { TCieloCheckout::ProcessaRetornoConsultaPagamentos("1", r, conn); };
+    const Routine order = [&](const std::string& r) {
+        TCieloCheckout::ProcessaRetornoConsultaOrderNumber("1", r, conn);
+    };
+    const Routine capture = [&](const std::string& r) {
+        TCieloCheckout::ProcessaRetornoTransacao("1", r, conn, 'U', "100");
+    };
+    struct Case {
+        const Routine* routine;
+        std::string reply;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {&link, "", "Retorno da API vazio. Por favor verifique."},
+        {&pays, "", "Retorno da API vazio. Por favor verifique."},
+        {&order, "", "Retorno da API vazio. Por favor verifique."},
+        {&capture, "", "Retorno da API vazio. Por favor verifique."},
+        {&link, "<html>erro</html>", "JSON inválido"},
+        {&link, "[1]", "não é um objeto"},
+        {&link, "{\"id\":\"x\",\"price\":\"1\"}", "\"shortUrl\""},
+        {&link, "{\"id\":\"x\",\"shortUrl\":\"u\",\"price\":\"12,5\"}", "\"price\""},
+        {&link, "{\"id\":\"x\",\"shortUrl\":\"u\",\"price\":\"1\",\"expirationDate\":\"amanhã\"}",
+         "\"expirationDate\""},
+        {&pays, "{\"productId\":\"p\"}", "\"orders\""},
+        {&pays, pagamentos("PAID").replace(pagamentos("PAID").find("2026-12-01"), 10, "01/12/2026"), "\"createdDate\""},
+        {&order, "{\"cart\":{\"items\":[]},\"payment\":{}}", "\"unitPrice\""},
+        {&capture, "{\"status\":\"PAGO\"}", "\"status\""},
+        {&capture, std::string(70, '[') + std::string(70, ']'), "aninhamento"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (*c.routine)(c.reply);
+            ADD_FAILURE() << c.reply;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(count("ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO"), 0);
+    EXPECT_EQ(text("SELECT CARTAO_SITUACAO FROM ORVEX_VEN.PEDIDO"), "P");
+
+    // A write that fails half-way leaves nothing behind.
+    ownerRun("DROP SEQUENCE ORVEX_VEN.SQ_HISTORICO_TRANSACAO_CARTAO");
+    EXPECT_THROW(link(kLinkReply), std::exception);
+    EXPECT_EQ(text("SELECT NVL(ID_LINK, '-') || CARTAO_SITUACAO FROM ORVEX_VEN.PEDIDO"), "-P");
 }
 
 }  // namespace
