@@ -39,17 +39,17 @@ TF_HistoricoTransacaoPagamento::TF_HistoricoTransacaoPagamento(forms::Component*
         c.setWidth(width);
         return &c;
     };
-    cxGridHistoricoDBTableView1OPERACAO = column("OPERACAO", "Operação", 170);
-    cxGridHistoricoDBTableView1DATA = column("DATA", "Data", 120);
-    cxGridHistoricoDBTableView1DATA_EVENTO = column("DATA_EVENTO", "Data Evento", 120);
-    cxGridHistoricoDBTableView1VIGENCIA_AUTORIZACAO = column("VIGENCIA_AUTORIZACAO", "Vigência", 120);
-    cxGridHistoricoDBTableView1VALOR = column("VALOR", "Valor", 90);
-    cxGridHistoricoDBTableView1STATUS = column("STATUS", "Status", 100);
-    cxGridHistoricoDBTableView1MOTIVO = column("MOTIVO", "Motivo", 220);
-    // Centred titles; the columns share the window's width.
+    cxGridHistoricoDBTableView1OPERACAO = column("OPERACAO", "Operação", 165);
+    cxGridHistoricoDBTableView1DATA = column("DATA", "Data", 140);
+    cxGridHistoricoDBTableView1DATA_EVENTO = column("DATA_EVENTO", "Data Evento", 140);
+    cxGridHistoricoDBTableView1VIGENCIA_AUTORIZACAO = column("VIGENCIA_AUTORIZACAO", "Vigência", 140);
+    cxGridHistoricoDBTableView1VALOR = column("VALOR", "Valor", 85);
+    cxGridHistoricoDBTableView1STATUS = column("STATUS", "Status", 105);
+    cxGridHistoricoDBTableView1MOTIVO = column("MOTIVO", "Motivo", 150);
+    // Centred titles; the reason takes what the other columns leave of the width.
     QHeaderView* header = cxGridHistoricoDBTableView1->tableWidget()->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter);
-    header->setSectionResizeMode(QHeaderView::Stretch);
+    header->setStretchLastSection(true);
 
     onShow = [this](forms::Component* sender) { FormShow(sender); };
 }

@@ -7,6 +7,7 @@
 #include "commercial/U_HistoricoTransacaoPagamento.h"
 #include "erp/Packages.h"
 #include "erp/Schema.h"
+#include "erp/demo/DemoData.h"
 #include "host/InstallationSettings.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
@@ -712,6 +713,74 @@ TEST_F(CardReplies, BadRepliesFailNamingTheFaultAndWriteNothing) {
     ownerRun("DROP SEQUENCE ORVEX_VEN.SQ_HISTORICO_TRANSACAO_CARTAO");
     EXPECT_THROW(link(kLinkReply), std::exception);
     EXPECT_EQ(text("SELECT NVL(ID_LINK, '-') || CARTAO_SITUACAO FROM ORVEX_VEN.PEDIDO"), "-P");
+}
+
+// ---------------------------------------------------------------- history window
+
+class HistoricoTransacaoPagamento : public testing::Test {
+protected:
+    void SetUp() override {
+        forms::testing::ensureQtApplication();
+        erp::registerPackages();
+        oracle::registerDriver();
+        static std::atomic<int> counter{0};
+        const std::string uri = "file:cartao_demo_" + std::to_string(counter++) + "?mode=memory&cache=shared";
+        owner = oracle::openEmbedded({uri, "", ""});
+        erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
+        database.setDriverName("ORACLE");
+        database.setParams({"SERVER NAME=" + uri, "USER NAME=BRUNO", "PASSWORD=Senha-Mista9"});
+        database.open();
+    }
+    void TearDown() override {
+        janela.reset();
+        database.close();
+    }
+    std::vector<std::string> column(const char* field) {
+        std::vector<std::string> out;
+        grid::TableView& view = *janela->cxGridHistoricoDBTableView1;
+        for (int r = 0; r < view.rowCount(); ++r) out.push_back(view.displayText(r, *view.columnByFieldName(field)));
+        return out;
+    }
+    TF_HistoricoTransacaoPagamento& mostra(double pedido) {
+        janela.reset(forms::Form::create<TF_HistoricoTransacaoPagamento>(nullptr));
+        janela->SetSequencialPedido(pedido);
+        janela->show();
+        return *janela;
+    }
+
+    std::unique_ptr<db::SqlSession> owner;
+    db::Database database{"Data_Base"};
+    std::unique_ptr<TF_HistoricoTransacaoPagamento> janela;
+};
+
+TEST_F(HistoricoTransacaoPagamento, ListsTheOrdersCardHistoryOldestFirst) {
+    TF_HistoricoTransacaoPagamento& h = mostra(7004);
+    EXPECT_EQ(h.caption(), "Histórico Transação Pagamento");
+    EXPECT_EQ(column("OPERACAO"), (std::vector<std::string>{"Pré-Autorização Crédito", "Cancelamento", "Cancelamento",
+                                                            "Consulta Pré-Autorização"}));
+    EXPECT_EQ(column("STATUS"), (std::vector<std::string>{"Pendente", "Expirado", "Chargeback", "Não Finalizado"}));
+    EXPECT_EQ(column("VALOR"), (std::vector<std::string>{"385,00", "0,00", "350,00", "350,00"}));
+    EXPECT_TRUE(h.cxGridHistoricoDBTableView1->readOnly());
+
+    mostra(7003);
+    EXPECT_EQ(column("MOTIVO"), (std::vector<std::string>{"Saldo insuficiente", ""}));
+    mostra(7002);
+    EXPECT_EQ(column("OPERACAO"), (std::vector<std::string>{"Pré-Autorização Crédito", "Consulta Pré-Autorização",
+                                                            "Consulta Faturamento", "Captura de Valor"}));
+    EXPECT_EQ(column("VALOR").front(), "2.640,00");
+    mostra(1);
+    EXPECT_EQ(janela->cxGridHistoricoDBTableView1->rowCount(), 0);
+}
+
+// Draws the history of a demo order when ORVEX_SCREENS names a folder.
+TEST_F(HistoricoTransacaoPagamento, DrawsTheWindow) {
+    const char* dir = std::getenv("ORVEX_SCREENS");
+    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
+    for (int pedido : {7002, 7004}) {
+        mostra(pedido);
+        forms::renderToPng(*janela,
+                           std::string(dir) + "/historico_transacao_pagamento_" + std::to_string(pedido) + ".png");
+    }
 }
 
 }  // namespace
