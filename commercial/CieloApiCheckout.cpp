@@ -427,6 +427,9 @@ std::string TCieloCheckout::executa(const Operacao& op, const std::string& AIdPe
             } catch (const std::exception& e) {
                 resultado = e.what();
             }
+        } else if (op.retorno == Operacao::Retorno::Link && op.letra == 'D') {
+            // A deletion that was not sent leaves the order's link as it is.
+            resultado = std::string("Recurso ") + op.recurso + " não habilitado, Verifique.";
         }
         if (resultado == "OK") {
             try {
@@ -588,6 +591,15 @@ void TCieloCheckout::ProcessaRetornoConsultaPagamentos(const std::string& AIdPed
     else if (status == 2 || status == 7) situacao = "A", cartao = "A", operacao = "P";
     else return;
     const double pedido = numeroPedido(AIdPedido);
+    // The replication mode is switched off again whatever happens to the block.
+    struct ModoReplicacao {
+        TMarventoCheckoutConn& conexao;
+        ~ModoReplicacao() {
+            try {
+                roda(conexao, "BEGIN ORVEX.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
+            } catch (const std::exception&) {}
+        }
+    } modo{conexao};
     bloco(conexao, [&] {
         roda(conexao, "BEGIN ORVEX.PKG_RPL.ENABLE_REPLICATION_MODE; END;");
         roda(conexao,
@@ -610,7 +622,6 @@ void TCieloCheckout::ProcessaRetornoConsultaPagamentos(const std::string& AIdPed
         h.status = status;
         gravaHistorico(conexao, pedido, h);
     });
-    roda(conexao, "BEGIN ORVEX.PKG_RPL.DISABLE_REPLICATION_MODE; END;");
 }
 
 void TCieloCheckout::ProcessaRetornoConsultaOrderNumber(const std::string& AIdPedido, const std::string& AJson,

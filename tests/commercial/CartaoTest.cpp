@@ -506,6 +506,40 @@ TEST_F(CieloCheckout, RenewsALapsedTokenBeforeTheRequest) {
     EXPECT_EQ(count("ORVEX_VEN.HISTORICO_TRANSACAO_CARTAO"), historicos);
 }
 
+TEST_F(CieloCheckout, PaymentsQueryOfALapsedPreAuthorisationAndLinkDeletion) {
+    LoopbackHttpServer server;
+    server.handler = [](const HttpRequestSeen& seen) {
+        return seen.method == "DELETE" ? answer(204, "") : answer(404, "");
+    };
+    api(server.base());
+    pedido(1, 1, "ID_LINK = 'lnk 1', ORDER_NUMBER_LINK = 'ord-1', SITUACAO = 'E', CARTAO_SITUACAO = 'P'");
+    historico(1, "A", 1500, "SYSDATE + 1");
+    pedido(2, 1, "ID_LINK = 'lnk-2', ORDER_NUMBER_LINK = 'ord-2', SITUACAO = 'E', CARTAO_SITUACAO = 'P'");
+    historico(2, "A", 900, "SYSDATE - 1");
+    std::string retorno;
+    // Still valid: the empty 404 is a failure; lapsed: the payment counts as expired.
+    EXPECT_EQ(TCieloCheckout().ConsultarPagamentoIDLink("1", retorno),
+              TMarventoCheckoutConn::RetornaJsonErro("Erro ao executar "));
+    EXPECT_EQ(TCieloCheckout().ConsultarPagamentoIDLink("2", retorno), "OK");
+    EXPECT_EQ(server.requests[0].target, "/api/public/v1/products/lnk%201/payments");
+    EXPECT_EQ(text("SELECT LISTAGG(SITUACAO || CARTAO_SITUACAO || ORDER_NUMBER_LINK, ' ') FROM (SELECT * FROM "
+                   "ORVEX_VEN.PEDIDO ORDER BY SEQUENCIAL_PEDIDO)"),
+              "EPord-1 CCord-2");
+
+    // A deletion not sent keeps the link; a sent one clears it.
+    ownerRun("DELETE FROM ORVEX_MAT.INTEGRACAO_RECURSO WHERE NOME_RECURSO = 'ExcluirLinkPagamento'");
+    EXPECT_EQ(TCieloCheckout().ExcluirLinkPagamento("1", retorno),
+              "Recurso ExcluirLinkPagamento não habilitado, Verifique.");
+    EXPECT_EQ(text("SELECT ID_LINK || CARTAO_SITUACAO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1"), "lnk 1P");
+    ownerRun(
+        "INSERT INTO ORVEX_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, "
+        "STORED_PROCEDURE) VALUES (99, 1, 'ExcluirLinkPagamento', 'api/public/v1/products')");
+    EXPECT_EQ(TCieloCheckout().ExcluirLinkPagamento("1", retorno), "OK");
+    EXPECT_EQ(server.requests.back().method, "DELETE");
+    EXPECT_EQ(text("SELECT NVL(ID_LINK, '-') || CARTAO_SITUACAO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1"),
+              "-C");
+}
+
 TEST(CieloCheckoutJson, FindsThePairDepthFirst) {
     struct Case {
         const char* json;
