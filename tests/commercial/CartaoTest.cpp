@@ -286,6 +286,16 @@ TEST_F(MarventoCheckoutConn, BuildsTheUrlBodyAndCredentialsAndLogsNoSecret) {
     EXPECT_EQ(logged.find(kSenhaApi), std::string::npos);
     EXPECT_EQ(logged.find(kTokenApi), std::string::npos);
     EXPECT_NE(logged.find("INCLUSÃO|5|Integração Concluida"), std::string::npos) << logged;
+
+    // A log that cannot be written leaves the call's result alone.
+    ownerRun("DROP SEQUENCE ORVEX_MAT.SQ_INTEGRACAO_LOG");
+    TMarventoCheckoutConn conn;
+    int status = 0;
+    std::string retorno;
+    EXPECT_EQ(conn.RequestJson("1", "G", "svc", "ConsultarLinkPagamento", "5", net::Json::object(), "", status, retorno,
+                               "G", TAutenticacao::OAUTH2, false, false),
+              "OK");
+    EXPECT_EQ(count("ORVEX_MAT.INTEGRACAO_LOG"), 4);
 }
 
 TEST_F(MarventoCheckoutConn, ExpiryRuleMissingUrlRedirectsAndNoConnection) {
