@@ -9,6 +9,7 @@ void registerPkgErro();
 void registerPkgRpl();
 void registerPkgInconsistenciaContabil();
 void registerPkgCliente();
+void registerPkgPedido();
 void registerSoNumero();
 void registerPkgItemPreco();
 void registerPkgItemPedido();

@@ -11,6 +11,7 @@ void registerPackages() {
     packages::registerPkgRpl();
     packages::registerPkgInconsistenciaContabil();
     packages::registerPkgCliente();
+    packages::registerPkgPedido();
     packages::registerSoNumero();
     packages::registerPkgItemPreco();
     packages::registerPkgItemPedido();

@@ -49,6 +49,25 @@ QSslConfiguration sslConfiguration(const TlsOptions& tls) {
     return config;
 }
 
+Request copyWithType(const Request& request, const QByteArray& contentType) {
+    Request copy;
+    copy.url = request.url;
+    copy.headers = request.headers;
+    if (!contentType.isEmpty()) copy.headers.append({QByteArrayLiteral("Content-Type"), contentType});
+    if (request.basic) copy.basic = std::make_unique<BasicCredentials>(*request.basic);
+    copy.bearer = request.bearer;
+    copy.readTimeoutMs = request.readTimeoutMs;
+    copy.maxReplyBytes = request.maxReplyBytes;
+    return copy;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const QString scheme = a.scheme().toLower();
+    const int defaultPort = scheme == "https" ? 443 : 80;
+    return scheme == b.scheme().toLower() && a.host().toLower() == b.host().toLower() &&
+           a.port(defaultPort) == b.port(defaultPort);
+}
+
 }  // namespace
 
 HttpClient::HttpClient(TlsOptions tls) : tls_(std::move(tls)), manager_(std::make_unique<QNetworkAccessManager>()) {
@@ -66,18 +85,42 @@ Reply HttpClient::get(const Request& request) { return run(request, QByteArrayLi
 
 Reply HttpClient::post(const Request& request, const QByteArray& body, const QByteArray& contentType,
                        const QByteArray& acceptedErrorType) {
-    Request withType;
-    withType.url = request.url;
-    withType.headers = request.headers;
-    withType.headers.append({QByteArrayLiteral("Content-Type"), contentType});
-    if (request.basic) withType.basic = std::make_unique<BasicCredentials>(*request.basic);
-    withType.readTimeoutMs = request.readTimeoutMs;
-    withType.maxReplyBytes = request.maxReplyBytes;
-    return run(withType, QByteArrayLiteral("POST"), body, acceptedErrorType);
+    return run(copyWithType(request, contentType), QByteArrayLiteral("POST"), body, acceptedErrorType);
+}
+
+Reply HttpClient::put(const Request& request, const QByteArray& body, const QByteArray& contentType) {
+    return run(copyWithType(request, contentType), QByteArrayLiteral("PUT"), body, {});
+}
+
+Reply HttpClient::patch(const Request& request, const QByteArray& body, const QByteArray& contentType) {
+    return run(copyWithType(request, contentType), QByteArrayLiteral("PATCH"), body, {});
+}
+
+Reply HttpClient::del(const Request& request) { return run(request, QByteArrayLiteral("DELETE"), {}, {}); }
+
+Reply HttpClient::send(const Request& request, const QByteArray& verb, const QByteArray& body,
+                       const QByteArray& contentType) {
+    Request current = copyWithType(request, body.isEmpty() ? QByteArray() : contentType);
+    constexpr int kMaxRedirects = 5;
+    for (int hop = 0;; ++hop) {
+        Reply reply = exchange(current, verb, body);
+        if (reply.status < 300 || reply.status > 399 || hop == kMaxRedirects || reply.location.isEmpty()) return reply;
+        const QUrl next = current.url.resolved(QUrl::fromEncoded(reply.location));
+        if (!sameOrigin(current.url, next)) return reply;
+        current.url = next;
+    }
 }
 
 Reply HttpClient::run(const Request& request, const QByteArray& verb, const QByteArray& payload,
                       const QByteArray& acceptedErrorType) {
+    Reply reply = exchange(request, verb, payload);
+    const bool accepted = !acceptedErrorType.isEmpty() && reply.contentType.startsWith(acceptedErrorType);
+    if ((reply.status < 200 || reply.status > 299) && !accepted)
+        throw HttpError("HTTP " + std::to_string(reply.status), reply.status);
+    return reply;
+}
+
+Reply HttpClient::exchange(const Request& request, const QByteArray& verb, const QByteArray& payload) {
     const QString scheme = request.url.scheme().toLower();
     if (!request.url.isValid() || (scheme != "http" && scheme != "https"))
         throw HttpError("Endereço inválido: " + request.url.toString(QUrl::RemoveUserInfo).toStdString());
@@ -90,11 +133,14 @@ Reply HttpClient::run(const Request& request, const QByteArray& verb, const QByt
     if (request.basic) {
         const QByteArray pair = (request.basic->user + ':' + request.basic->password).toUtf8();
         req.setRawHeader("Authorization", "Basic " + pair.toBase64());
+    } else if (!request.bearer.isEmpty()) {
+        req.setRawHeader("Authorization", "Bearer " + request.bearer.toUtf8());
     }
 
     DisabledWhileWaiting disabled(caller_);
-    QNetworkReply* reply =
-        verb == "GET" ? manager_->sendCustomRequest(req, verb) : manager_->sendCustomRequest(req, verb, payload);
+    QNetworkReply* reply = verb == "GET" || (verb == "DELETE" && payload.isEmpty())
+                               ? manager_->sendCustomRequest(req, verb)
+                               : manager_->sendCustomRequest(req, verb, payload);
     std::unique_ptr<QNetworkReply> owner(reply);
 
     QEventLoop loop;
@@ -127,9 +173,7 @@ Reply HttpClient::run(const Request& request, const QByteArray& verb, const QByt
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError && status == 0) throw HttpError(reply->errorString().toStdString());
     const QByteArray contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    const bool accepted = !acceptedErrorType.isEmpty() && contentType.startsWith(acceptedErrorType);
-    if ((status < 200 || status > 299) && !accepted) throw HttpError("HTTP " + std::to_string(status), status);
-    return Reply{status, body, contentType};
+    return Reply{status, body, contentType, reply->rawHeader("Location")};
 }
 
 }  // namespace net

@@ -1,7 +1,7 @@
 #pragma once
 // A small synchronous HTTP client on Qt Network. A request names its URL, its
 // headers, optional Basic credentials (sent with the first request, never
-// waiting for a challenge) and a read time-out; the client keeps cookies
+// waiting for a challenge) or a bearer token, and a read time-out; the client keeps cookies
 // between requests and verifies the server certificate of every secure
 // address (TLS 1.2 or later) against the system's trust store or a CA file.
 // The call blocks the caller; while it waits, a local event loop runs and the
@@ -42,6 +42,7 @@ struct Request {
     QUrl url;
     QList<QPair<QByteArray, QByteArray>> headers;  // sent as given, in order
     std::unique_ptr<BasicCredentials> basic;  // pre-emptive Basic authentication when set
+    QString bearer;  // "Authorization: Bearer" with this token when not empty (Basic wins when both)
     int readTimeoutMs = 30000;  // longest wait for the next bytes of the reply
     qint64 maxReplyBytes = 16 * 1024 * 1024;
 };
@@ -50,6 +51,7 @@ struct Reply {
     int status = 0;
     QByteArray body;
     QByteArray contentType;
+    QByteArray location;  // the Location header of a redirect, as sent
 };
 
 struct TlsOptions {
@@ -75,12 +77,28 @@ public:
     Reply post(const Request& request, const QByteArray& body, const QByteArray& contentType,
                const QByteArray& acceptedErrorType = {});
 
+    // PUT, PATCH and DELETE, answered as for get.
+    Reply put(const Request& request, const QByteArray& body, const QByteArray& contentType);
+    Reply patch(const Request& request, const QByteArray& body, const QByteArray& contentType);
+    Reply del(const Request& request);
+
+    // Sends any method (GET, POST, PUT, PATCH, DELETE; a body only when not
+    // empty, with its content type) and answers whatever status the server
+    // gave, error statuses included; only a failure without a reply (no
+    // connection, refused certificate, time-out, size limit) throws. A
+    // redirect is followed (at most five times) only to the same scheme,
+    // host and port; a redirect elsewhere is answered as it came, so no
+    // credential ever reaches another host.
+    Reply send(const Request& request, const QByteArray& verb, const QByteArray& body = {},
+               const QByteArray& contentType = {});
+
     // The Accept header browsers send; some gateways answer only to it.
     static QByteArray browserAccept();
 
 private:
     Reply run(const Request& request, const QByteArray& verb, const QByteArray& body,
               const QByteArray& acceptedErrorType);
+    Reply exchange(const Request& request, const QByteArray& verb, const QByteArray& body);
 
     TlsOptions tls_;
     std::unique_ptr<QNetworkAccessManager> manager_;

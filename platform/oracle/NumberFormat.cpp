@@ -14,6 +14,7 @@ namespace {
 constexpr char kDecimal = ',';
 constexpr char kGroup = '.';
 constexpr int kMostDigits = 62;  // decimals a mask may ask for
+constexpr const char* kCurrency = "R$";  // the session's local currency (element L)
 
 std::string trimZeros(std::string s) {
     if (s.find('.') == std::string::npos) return s;
@@ -43,6 +44,16 @@ std::string numberText(double value) {
 }
 
 std::string formatNumber(double value, const std::string& mask) {
+    // L: the local currency symbol, written just before the number (after
+    // the blanks that pad it, before its sign).
+    const size_t currency = mask.find_first_of("Ll");
+    if (currency != std::string::npos) {
+        std::string out = formatNumber(value, mask.substr(0, currency) + mask.substr(currency + 1));
+        if (out.find('#') != std::string::npos) return out;
+        const size_t first = out.find_first_not_of(' ');
+        out.insert(first == std::string::npos ? out.size() : first, kCurrency);
+        return out;
+    }
     bool fm = false, sign = false, trailingMinus = false;
     std::string body;
     for (size_t i = 0; i < mask.size(); ++i) {

@@ -46,9 +46,42 @@ void final(sqlite3_context* ctx) {
     if (slot) delete *slot;
 }
 
+// LISTAGG(x[, delimiter]): the non-null values joined in the order the rows
+// come, with the delimiter (none when not given) between them; null when no
+// value is left.
+struct Joined {
+    std::string text;
+    bool any = false;
+};
+
+void listaggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    auto*& joined = *static_cast<Joined**>(sqlite3_aggregate_context(ctx, sizeof(Joined*)));
+    if (!joined) joined = new Joined;
+    if (joined->any && argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL)
+        joined->text.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[1])),
+                            size_t(sqlite3_value_bytes(argv[1])));
+    joined->text.append(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                        size_t(sqlite3_value_bytes(argv[0])));
+    joined->any = true;
+}
+
+void listaggFinal(sqlite3_context* ctx) {
+    auto** slot = static_cast<Joined**>(sqlite3_aggregate_context(ctx, 0));
+    if (!slot || !*slot) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_text(ctx, (*slot)->text.c_str(), int((*slot)->text.size()), SQLITE_TRANSIENT);
+    delete *slot;
+}
+
 }  // namespace
 
 void registerWindowFunctions(sqlite3* db) {
+    for (int argc : {1, 2})
+        sqlite3_create_function_v2(db, "LISTAGG", argc, SQLITE_UTF8, nullptr, nullptr, listaggStep, listaggFinal,
+                                   nullptr);
     sqlite3_create_window_function(db, "ORA_COUNT_DISTINCT", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, step,
                                    final, value, inverse, nullptr);
 }

@@ -1,4 +1,5 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/Json.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <QApplication>
@@ -121,6 +122,92 @@ TEST_F(HttpClientTest, DisablesTheCallingWindowWhileWaiting) {
     client.get(to(server.base() + "/x"));
     EXPECT_FALSE(enabledDuring);
     EXPECT_TRUE(window.isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, SendsEveryVerbWithBearerAndAnswersErrorStatuses) {
+    LoopbackHttpServer server;
+    server.handler = [](const HttpRequestSeen& seen) {
+        HttpAnswer a;
+        a.status = seen.target == "/missing" ? 404 : 200;
+        a.body = seen.method + " " + seen.body;
+        return a;
+    };
+    net::HttpClient client;
+    net::Request r = to(server.base() + "/res");
+    r.bearer = "tok-1";
+    EXPECT_EQ(client.put(r, "{\"a\":1}", "application/json").body, "PUT {\"a\":1}");
+    EXPECT_EQ(client.patch(r, "{}", "application/json").body, "PATCH {}");
+    EXPECT_EQ(client.del(r).body, "DELETE ");
+    const net::Reply missing = client.send(to(server.base() + "/missing"), "GET");
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_THROW(client.get(to(server.base() + "/missing")), net::HttpError);
+
+    ASSERT_EQ(server.requests.size(), 5u);
+    EXPECT_EQ(server.requests[0].header("authorization"), "Bearer tok-1");
+    EXPECT_EQ(server.requests[0].header("content-type"), "application/json");
+    EXPECT_EQ(server.requests[2].method, "DELETE");
+    EXPECT_TRUE(server.requests[3].header("authorization").isEmpty());
+}
+
+TEST_F(HttpClientTest, FollowsRedirectsOnlyToTheSameOrigin) {
+    LoopbackHttpServer elsewhere;
+    LoopbackHttpServer server;
+    server.handler = [&](const HttpRequestSeen& seen) {
+        HttpAnswer a;
+        if (seen.target == "/old") {
+            a.status = 302;
+            a.headers.push_back({"Location", "/new"});
+        } else if (seen.target == "/away") {
+            a.status = 307;
+            a.headers.push_back({"Location", (elsewhere.base() + "/steal").toUtf8()});
+        } else {
+            a.body = "here";
+        }
+        return a;
+    };
+    net::HttpClient client;
+    net::Request r = to(server.base() + "/old");
+    r.basic = std::make_unique<net::BasicCredentials>(net::BasicCredentials{"u", "segredo"});
+    const net::Reply moved = client.send(r, "GET");
+    EXPECT_EQ(moved.status, 200);
+    EXPECT_EQ(moved.body, "here");
+    r.url = QUrl(server.base() + "/away");
+    EXPECT_EQ(client.send(r, "GET").status, 307);
+    EXPECT_TRUE(elsewhere.requests.empty());
+    ASSERT_EQ(server.requests.size(), 3u);
+    EXPECT_EQ(server.requests[1].target, "/new");
+    EXPECT_EQ(server.requests[1].header("authorization"), "Basic " + QByteArray("u:segredo").toBase64());
+}
+
+TEST(JsonReading, RefusesWhatIsNotAnObjectOrTooDeepOrTooLarge) {
+    EXPECT_EQ(net::parseJsonObject("{\"b\":1,\"a\":2}").begin().key(), "b");
+    struct Case {
+        std::string text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"", "JSON inválido"},
+        {"[1]", "não é um objeto"},
+        {"{\"a\":", "JSON inválido"},
+        {std::string(65, '[') + std::string(65, ']'), "aninhamento"},
+        {"{\"x\":\"" + std::string(5000, 'x') + "\"}", "limite"},
+    };
+    for (const Case& c : cases) {
+        try {
+            net::parseJsonObject(c.text, {64, 1000});
+            ADD_FAILURE() << c.text.substr(0, 20);
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+        }
+    }
+    std::string deep;
+    for (int i = 0; i < 64; ++i) deep += "{\"a\":";
+    deep += "1" + std::string(64, '}');
+    EXPECT_NO_THROW(net::parseJsonObject(deep));
 }
 
 }  // namespace
