@@ -8,6 +8,25 @@
 namespace report::test {
 namespace {
 
+// Draws every page straight onto an image of the sheet, without smoothing.
+class ImageSink : public PageSink {
+public:
+    explicit ImageSink(QSize size) : size_(size) {}
+    QPainter& beginPage() override {
+        images_.emplace_back(size_, QImage::Format_RGB32);
+        images_.back().fill(Qt::white);
+        painter_.begin(&images_.back());
+        return painter_;
+    }
+    void endPage() override { painter_.end(); }
+    const std::vector<QImage>& images() const { return images_; }
+
+private:
+    QSize size_;
+    std::vector<QImage> images_;
+    QPainter painter_;
+};
+
 class PagePicture : public ReportFixture {
 protected:
     // A band of many small texts clipped to their boxes, then rules and a frame.
@@ -83,6 +102,26 @@ TEST_F(PagePicture, RulesDrawnAfterClippedTextsArePlayedBack) {
         // Texts stay inside their boxes, and still print.
         EXPECT_EQ(darkIn(played, scaled(QRect(origin + QPoint(62, 0), QSize(70, 200)), scale), 160), 0);
         EXPECT_GT(darkIn(played, scaled(QRect(origin, QSize(60, 14)), scale)), 0);
+    }
+}
+
+TEST_F(PagePicture, OnePixelRulesAreWholeBlackPixelsAsWhenDrawnStraight) {
+    build();
+    ImageSink sink(report.page().pagePixels());
+    report.render(sink);
+    ASSERT_EQ(sink.images().size(), 1u);
+    const QImage direct = sink.images()[0];
+    const QImage played = report.prepare()->pageImage(0);
+    for (const Rule& rule : rules()) {
+        SCOPED_TRACE(rule.name);
+        const int length = rule.area.width() * rule.area.height();
+        EXPECT_EQ(darkIn(direct, rule.area), length);
+        EXPECT_EQ(darkIn(played, rule.area), length);
+        // Not smoothed over into the next row or column.
+        const QRect next = rule.area.translated(rule.area.height() == 1 ? QPoint(0, 1) : QPoint(1, 0));
+        const QRect before = rule.area.translated(rule.area.height() == 1 ? QPoint(0, -1) : QPoint(-1, 0));
+        EXPECT_EQ(darkIn(played, next, 250), darkIn(direct, next, 250));
+        EXPECT_EQ(darkIn(played, before, 250), darkIn(direct, before, 250));
     }
 }
 
