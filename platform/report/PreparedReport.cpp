@@ -50,7 +50,9 @@ QImage PreparedReport::pageImage(int index, double scale) const {
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Smooth text and pictures; rules and frames, all upright, stay whole
+    // pixels rather than being smoothed over two half-grey rows.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     playPage(painter, page, scale);

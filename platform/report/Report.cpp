@@ -28,6 +28,33 @@ constexpr int kTextPadding = 2;
 
 QColor colorOf(unsigned rgb) { return QColor::fromRgb(QRgb(0xFF000000u | rgb)); }
 
+// Keeps what is drawn while it lives inside a box. A page picture records no
+// save and restore: a restore back to "no clip" goes in as an empty clip
+// region, which the picture's playback takes for a clip that cuts away
+// everything drawn after it. Where no clip is set around the item, the clip
+// is set and switched off again instead, which plays back as recorded.
+class BoxClip {
+public:
+    BoxClip(QPainter& painter, const QRect& box) : painter_(painter), nested_(painter.hasClipping()) {
+        if (nested_) {
+            painter_.save();
+            painter_.setClipRect(box, Qt::IntersectClip);
+        } else {
+            painter_.setClipRect(box);
+        }
+    }
+    ~BoxClip() {
+        if (nested_) painter_.restore();
+        else painter_.setClipping(false);
+    }
+    BoxClip(const BoxClip&) = delete;
+    BoxClip& operator=(const BoxClip&) = delete;
+
+private:
+    QPainter& painter_;
+    bool nested_;
+};
+
 }  // namespace
 
 int mmToPixels(double mm) { return static_cast<int>(std::lround(mm * kPixelsPerMm)); }
@@ -104,9 +131,12 @@ void TextItem::drawText(QPainter& painter, const QRect& box, const std::string& 
     if (text.empty()) return;
     painter.setFont(font_.qfont());
     painter.setPen(colorOf(font_.color));
-    const int flags = alignmentFlags() | Qt::AlignTop | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const int flags =
+        alignmentFlags() | Qt::AlignTop | Qt::TextDontClip | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
     // A little room at both sides, so that neighbouring texts never touch.
-    painter.drawText(box.adjusted(kTextPadding, 0, -kTextPadding, 0), flags, QString::fromStdString(text));
+    const QRect inner = box.adjusted(kTextPadding, 0, -kTextPadding, 0);
+    BoxClip clip(painter, inner);
+    painter.drawText(inner, flags, QString::fromStdString(text));
 }
 
 Label::Label(std::string name, std::string caption) : TextItem(std::move(name)), caption_(std::move(caption)) {}
@@ -196,8 +226,7 @@ void Memo::draw(QPainter& painter, const QRect& box, const PrintContext&) const 
     const double lineHeight = pictureMetrics(qfont).lineSpacing();
     painter.setFont(qfont);
     painter.setPen(colorOf(font().color));
-    painter.save();
-    painter.setClipRect(box);
+    BoxClip clip(painter, box);
     // Each line is placed here, so that every device shows the same breaks.
     for (int index = 0; index < wrapped.size(); ++index) {
         const QRectF line(box.left() + kTextPadding, box.top() + index * lineHeight, box.width() - 2 * kTextPadding,
@@ -205,7 +234,6 @@ void Memo::draw(QPainter& painter, const QRect& box, const PrintContext&) const 
         if (line.top() > box.bottom()) break;
         painter.drawText(line, alignmentFlags() | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, wrapped[index]);
     }
-    painter.restore();
 }
 
 Image::Image(std::string name) : Item(std::move(name)) {}
