@@ -48,21 +48,6 @@ QImage padlockPicture(int size) {
     return image;
 }
 
-// Sets the first line of that name in the parameter list, or adds one.
-void setParam(db::Database& database, const std::string& name, const std::string& value) {
-    std::vector<std::string> lines = database.params();
-    bool set = false;
-    for (auto& line : lines) {
-        const auto eq = line.find('=');
-        if (!set && db::sameName(line.substr(0, eq), name)) {
-            line = name + "=" + value;
-            set = true;
-        }
-    }
-    if (!set) lines.push_back(name + "=" + value);
-    database.setParams(std::move(lines));
-}
-
 }  // namespace
 
 TF_Login_Confirmacao::TF_Login_Confirmacao(forms::Component* owner, std::string name)
@@ -142,7 +127,7 @@ void TF_Login_Confirmacao::FormClose(forms::Component*, forms::CloseAction&) {
 
 void TF_Login_Confirmacao::DescartaConexao() {
     Database_Login.close();
-    setParam(Database_Login, "PASSWORD", "");
+    Database_Login.setParam("PASSWORD", "");
 }
 
 void TF_Login_Confirmacao::FormKeyPress(forms::Component*, char16_t&) {}
@@ -171,9 +156,9 @@ void TF_Login_Confirmacao::B_OKClick(forms::Component*) {
         Database_Login.close();
         const db::Database& biblioteca = db::Database::byName("Data_Base");
         Database_Login.setParams(biblioteca.params());
-        setParam(Database_Login, "SERVER NAME", biblioteca.paramValue("SERVER NAME"));
-        setParam(Database_Login, "USER NAME", Usuario->text());
-        setParam(Database_Login, "PASSWORD", Senha->text());
+        Database_Login.setParam("SERVER NAME", biblioteca.paramValue("SERVER NAME"));
+        Database_Login.setParam("USER NAME", Usuario->text());
+        Database_Login.setParam("PASSWORD", Senha->text());
         Database_Login.open();
     } catch (...) {
         // a refused log-on, like a server out of reach, only means: not connected

@@ -11,24 +11,6 @@
 
 TF_ExpedicaoLogin* F_ExpedicaoLogin = nullptr;
 
-namespace {
-
-void setParam(db::Database& database, const std::string& name, const std::string& value) {
-    std::vector<std::string> lines = database.params();
-    bool set = false;
-    for (auto& line : lines) {
-        const auto eq = line.find('=');
-        if (!set && db::sameName(line.substr(0, eq), name)) {
-            line = name + "=" + value;
-            set = true;
-        }
-    }
-    if (!set) lines.push_back(name + "=" + value);
-    database.setParams(std::move(lines));
-}
-
-}  // namespace
-
 TF_ExpedicaoLogin::TF_ExpedicaoLogin(forms::Component* owner, std::string name) : TFilter(owner, std::move(name)) {
     setCaption("Login");
     setBounds(0, 0, 320, 140);
@@ -72,7 +54,7 @@ TF_ExpedicaoLogin::~TF_ExpedicaoLogin() {
 
 void TF_ExpedicaoLogin::DescartaConexao() {
     Database_Login.close();
-    setParam(Database_Login, "PASSWORD", "");
+    Database_Login.setParam("PASSWORD", "");
 }
 
 void TF_ExpedicaoLogin::FormShow(forms::Component*) {
@@ -99,8 +81,8 @@ void TF_ExpedicaoLogin::B_OKClick(forms::Component*) {
         Database_Login.close();
         const db::Database& biblioteca = db::Database::byName("Data_Base");
         Database_Login.setParams(biblioteca.params());
-        setParam(Database_Login, "USER NAME", db::upperCase(Usuario->text()));
-        setParam(Database_Login, "PASSWORD", Senha->text());
+        Database_Login.setParam("USER NAME", db::upperCase(Usuario->text()));
+        Database_Login.setParam("PASSWORD", Senha->text());
         Database_Login.open();
     } catch (...) {
         // a refused log-on, like a server out of reach, only means: not connected

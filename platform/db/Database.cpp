@@ -55,6 +55,16 @@ std::string Database::paramsText() const {
 
 void Database::setParamsText(const std::string& text) { params_ = splitLines(text); }
 
+void Database::setParam(const std::string& name, const std::string& value) {
+    for (auto& line : params_) {
+        if (sameName(line.substr(0, line.find('=')), name)) {
+            line = name + "=" + value;
+            return;
+        }
+    }
+    params_.push_back(name + "=" + value);
+}
+
 std::string Database::paramValue(const std::string& name) const {
     for (const auto& line : params_) {
         auto [key, value] = splitLine(line);

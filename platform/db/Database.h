@@ -30,6 +30,8 @@ public:
     // Connection parameters as "NAME=value" lines.
     const std::vector<std::string>& params() const { return params_; }
     void setParams(std::vector<std::string> lines) { params_ = std::move(lines); }
+    // Sets the first "NAME=value" line of that name (case-insensitive), or adds one.
+    void setParam(const std::string& name, const std::string& value);
     std::string paramsText() const;
     void setParamsText(const std::string& text);
     // The value of the first line whose name matches (case-insensitive); "" when none.
