@@ -177,6 +177,7 @@ void Dataset::sortRecords(const Field& field, bool descending) {
 
 void Dataset::loadRows(ResultSet rows) {
     discardRows();
+    changedSinceRead_ = false;
     bindFields(rows.columns, rows.rows);
     records_.reserve(rows.rows.size());
     for (auto& row : rows.rows) {

@@ -151,6 +151,9 @@ public:
     void commitUpdates();  // forgets the applied changes
     void cancelUpdates();  // puts back the rows as read
     bool updatesPending() const;
+    // No change was written or committed from this dataset since its rows
+    // were read: they are the rows as the database gave them.
+    bool rowsAsRead() const { return !changedSinceRead_; }
     UpdateStatus updateStatus() const;
 
     // The database the dataset reads from, if any.
@@ -249,6 +252,7 @@ private:
     std::unique_ptr<FilterExpression> filterExpr_;
 
     bool cachedUpdates_ = false;
+    bool changedSinceRead_ = false;
     UpdateSql* updateObject_ = nullptr;
 
     int disableCount_ = 0;

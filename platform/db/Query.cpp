@@ -58,7 +58,7 @@ bool Query::paramsAsRead() const {
 }
 
 bool Query::reorderAs(const std::string& sql, const std::string& fieldName, bool descending) {
-    if (state() != DatasetState::Browse || updatesPending() || !paramsAsRead()) return false;
+    if (state() != DatasetState::Browse || updatesPending() || !rowsAsRead() || !paramsAsRead()) return false;
     Field* field = findField(fieldName);
     // The statement names the column exactly as given.
     if (!field || field->fieldKind() != FieldKind::Data || field->fieldName() != fieldName) return false;

@@ -33,8 +33,8 @@ public:
     // rows held are sorted as sortRecords() does and the first becomes
     // current. Returns false, changing nothing, when the rows held may not be
     // what the statement would read: not open, editing, cached updates
-    // pending, parameters changed since the rows were read, or no data field
-    // of exactly that name.
+    // pending, changes written since the rows were read, parameters changed
+    // since then, or no data field of exactly that name.
     bool reorderAs(const std::string& sql, const std::string& fieldName, bool descending);
 
     // Runs a statement that returns no rows (DML, DDL, PL/SQL block).

@@ -470,6 +470,15 @@ TEST_F(EntryGrid2, TitleSortReadsAgainWhenTheRowsHeldMayDiffer) {
              l.query.post();
          },
          kCompanyLoads},
+        {"cached change written",
+         [](LoadList& l) {
+             l.query.edit();
+             l.query.fieldByName("PLACA_VEICULO").setAsString("NEW0A00");
+             l.query.post();
+             l.query.applyUpdates();
+             l.query.commitUpdates();
+         },
+         kCompanyLoads},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
