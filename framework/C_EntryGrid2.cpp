@@ -31,8 +31,11 @@
 
 namespace {
 
-// Rewrites the query's ordering to `field` followed by `direction`, and
-// reopens it; the list window that filters this query keeps the ordering.
+// Rewrites the query's ordering to `field` followed by `direction` and shows
+// the rows in that order; the list window that filters this query keeps the
+// ordering. The statement keeps its rows (only the ordering changes), so the
+// rows already read are sorted in memory when they are still those the
+// statement reads; otherwise the query is reopened.
 void sortQuery(grid::TableView& view, grid::GridColumn& column, const std::string& direction) {
     forms::HourGlass hourGlass;
     db::Query& query = queryOf(view);
@@ -45,6 +48,14 @@ void sortQuery(grid::TableView& view, grid::GridColumn& column, const std::strin
     sql += std::string(kClausulaOrderBy) + "\nORDER BY " + field + direction;
     const std::string previous = query.sql().text();
     const bool wasOpen = query.active();
+    const auto keepOrdering = [&] {
+        if (auto* list = dynamic_cast<TF_EntryGrid2*>(view.form()); list && list->MainTableFiltro == &query)
+            list->ULTIMO_ORDER_BY_Filtro = field;
+    };
+    if (query.reorderAs(sql, column.fieldName(), direction.find(" DESC ") != std::string::npos)) {
+        keepOrdering();
+        return;
+    }
     try {
         query.close();
         query.sql().setText(sql);
@@ -59,8 +70,7 @@ void sortQuery(grid::TableView& view, grid::GridColumn& column, const std::strin
         forms::messageDlg("Erro no filtro!\r" + std::string(e.what()), forms::MsgKind::error, {forms::MsgButton::ok});
         throw db::Abort();
     }
-    if (auto* list = dynamic_cast<TF_EntryGrid2*>(view.form()); list && list->MainTableFiltro == &query)
-        list->ULTIMO_ORDER_BY_Filtro = field;
+    keepOrdering();
 }
 
 }  // namespace

@@ -110,8 +110,74 @@ void Dataset::refresh() {
     notify(DataEvent::DataSet);
 }
 
+namespace {
+// Class of a value in the database's ordering: nulls, numbers (dates are
+// stored as day numbers), texts, blobs.
+int orderClass(const Value& v) {
+    if (isNull(v)) return 0;
+    if (std::holds_alternative<std::string>(v)) return 2;
+    if (std::holds_alternative<Blob>(v)) return 3;
+    return 1;
+}
+
+// Compares two numbers, integers exactly.
+int compareNumbers(const Value& a, const Value& b) {
+    const auto* ia = std::get_if<std::int64_t>(&a);
+    const auto* ib = std::get_if<std::int64_t>(&b);
+    if (ia && ib) return *ia < *ib ? -1 : (*ia > *ib ? 1 : 0);
+    const auto asLong = [](const Value& v) -> long double {
+        if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<long double>(*i);
+        if (const auto* d = std::get_if<double>(&v)) return *d;
+        return std::get<DateTime>(v).days;
+    };
+    const long double x = asLong(a);
+    const long double y = asLong(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// -1, 0 or 1 as the database orders `a` against `b`.
+int compareForOrder(const Value& a, const Value& b) {
+    const int ca = orderClass(a);
+    const int cb = orderClass(b);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    switch (ca) {
+    case 1: return compareNumbers(a, b);
+    case 2: {
+        const int c = std::get<std::string>(a).compare(std::get<std::string>(b));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case 3: {
+        const int c = std::get<Blob>(a).bytes.compare(std::get<Blob>(b).bytes);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    default: return 0;
+    }
+}
+}  // namespace
+
+void Dataset::sortRecords(const Field& field, bool descending) {
+    checkActive();
+    if (&field.dataset() != this) fail("Field '" + field.fieldName() + "' is not of this dataset");
+    if (state_ != DatasetState::Browse) fail("Cannot sort while editing");
+    if (updatesPending()) fail("Cannot sort while cached updates are pending");
+    const auto slot = static_cast<std::size_t>(field.slot_);
+    // Record ids grow in the order the rows were read, so they break ties.
+    std::stable_sort(records_.begin(), records_.end(), [slot, descending](const Record& a, const Record& b) {
+        const int c = compareForOrder(a.values[slot], b.values[slot]);
+        if (c != 0) return descending ? c > 0 : c < 0;
+        return a.id < b.id;
+    });
+    rebuildView();
+    cursor_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    notify(DataEvent::DataSet);
+    if (!view_.empty()) fire(afterScroll);
+}
+
 void Dataset::loadRows(ResultSet rows) {
     discardRows();
+    changedSinceRead_ = false;
     bindFields(rows.columns, rows.rows);
     records_.reserve(rows.rows.size());
     for (auto& row : rows.rows) {

@@ -62,6 +62,12 @@ public:
     void close();
     // Reads the rows again, keeping the current record when it still exists.
     void refresh();
+    // Puts the records in the order the database gives a column ordered by
+    // `field`: nulls first, then numbers and dates by value, then texts byte
+    // by byte, then blobs; all reversed when descending. Records of equal
+    // values keep the order they were read in. The first record becomes
+    // current. Only in browse state without pending cached updates.
+    void sortRecords(const Field& field, bool descending);
 
     // ---- navigation (a pending edit is posted first, or cancelled when unchanged)
     void first();
@@ -145,6 +151,9 @@ public:
     void commitUpdates();  // forgets the applied changes
     void cancelUpdates();  // puts back the rows as read
     bool updatesPending() const;
+    // No change was written or committed from this dataset since its rows
+    // were read: they are the rows as the database gave them.
+    bool rowsAsRead() const { return !changedSinceRead_; }
     UpdateStatus updateStatus() const;
 
     // The database the dataset reads from, if any.
@@ -243,6 +252,7 @@ private:
     std::unique_ptr<FilterExpression> filterExpr_;
 
     bool cachedUpdates_ = false;
+    bool changedSinceRead_ = false;
     UpdateSql* updateObject_ = nullptr;
 
     int disableCount_ = 0;

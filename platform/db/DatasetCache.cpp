@@ -23,6 +23,7 @@ void Dataset::writeChange(UpdateKind kind) {
 }
 
 void Dataset::applyChange(UpdateKind kind, Record& record) {
+    changedSinceRead_ = true;
     auto focus = focusOn(record);
     writeChange(kind);
 }
@@ -67,6 +68,7 @@ void Dataset::applyUpdates() {
 void Dataset::commitUpdates() {
     checkActive();
     std::uint64_t id = bookmark().id;
+    if (updatesPending()) changedSinceRead_ = true;
     std::erase_if(records_, [](const Record& r) { return r.status == UpdateStatus::Deleted; });
     for (auto& r : records_) {
         r.status = UpdateStatus::Unmodified;
@@ -79,6 +81,7 @@ void Dataset::cancelUpdates() {
     checkActive();
     cancel();
     std::uint64_t id = bookmark().id;
+    if (updatesPending()) changedSinceRead_ = true;
     std::erase_if(records_, [](const Record& r) { return r.status == UpdateStatus::Inserted; });
     for (auto& r : records_) {
         if (r.status == UpdateStatus::Unmodified) continue;

@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/db/Database.h"
 
 namespace db {
@@ -13,7 +14,7 @@ Query::~Query() {
 }
 
 void Query::sqlChanged() {
-    close();
+    if (!keepRows_) close();
     prepared_ = false;
     params_.parseSql(sql_.text());
 }
@@ -40,7 +41,35 @@ ResultSet Query::run() {
     return rows;
 }
 
-ResultSet Query::fetchRows() { return run(); }
+ResultSet Query::fetchRows() {
+    readWith_.clear();
+    ResultSet rows = run();
+    readWith_ = params_.bind();
+    return rows;
+}
+
+bool Query::paramsAsRead() const {
+    const std::vector<BoundParam> now = params_.bind();
+    if (now.size() != readWith_.size()) return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i].name != readWith_[i].name || now[i].value != readWith_[i].value || now[i].type != readWith_[i].type)
+            return false;
+    return true;
+}
+
+bool Query::reorderAs(const std::string& sql, const std::string& fieldName, bool descending) {
+    if (state() != DatasetState::Browse || updatesPending() || !rowsAsRead() || !paramsAsRead()) return false;
+    Field* field = findField(fieldName);
+    // The statement names the column exactly as given.
+    if (!field || field->fieldKind() != FieldKind::Data || field->fieldName() != fieldName) return false;
+    {
+        const auto keep = core::onScopeExit([this] { keepRows_ = false; });
+        keepRows_ = true;
+        sql_.setText(sql);
+    }
+    sortRecords(*field, descending);
+    return true;
+}
 
 void Query::execSQL() { run(); }
 

@@ -28,6 +28,15 @@ public:
     // The named database; DatasetError when no database has the name.
     Database* database() const override;
 
+    // Takes `sql`, a statement that returns the rows of the present one
+    // ordered by the data field `fieldName`, without reading them again: the
+    // rows held are sorted as sortRecords() does and the first becomes
+    // current. Returns false, changing nothing, when the rows held may not be
+    // what the statement would read: not open, editing, cached updates
+    // pending, changes written since the rows were read, parameters changed
+    // since then, or no data field of exactly that name.
+    bool reorderAs(const std::string& sql, const std::string& fieldName, bool descending);
+
     // Runs a statement that returns no rows (DML, DDL, PL/SQL block).
     void execSQL();
     std::int64_t rowsAffected() const { return rowsAffected_; }
@@ -49,12 +58,15 @@ protected:
 private:
     ResultSet run();
     void sqlChanged();
+    bool paramsAsRead() const;
 
     TextLines sql_;
     Params params_;
     std::string databaseName_;
     std::int64_t rowsAffected_ = 0;
     bool prepared_ = false;
+    bool keepRows_ = false;  // the text changes the ordering only
+    std::vector<BoundParam> readWith_;  // parameters of the rows held
     bool requestLive_ = false;
     bool uniDirectional_ = false;
 };

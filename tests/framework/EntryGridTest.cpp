@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -396,6 +398,98 @@ TEST_F(EntryGrid2, TitleClicksSortAscendingThenDescendingAndTheFilterKeepsTheOrd
     EXPECT_EQ(list->query.sql().text(), "SELECT * FROM ( " + kLoads +
                                             ") X where (FRETE = 'C')\n/* Clausula ORDER BY */\nORDER BY "
                                             "\"VALOR_FRETE\" ASC /* ORDER ASC */");
+}
+
+// The rows already read are put in the order the re-run statement gives,
+// without asking the database again: nulls, ties, numbers, dates and texts.
+TEST_F(EntryGrid2, TitleSortsTheRowsHeldInTheDatabaseOrderWithoutReadingThemAgain) {
+    // Nulls, a tie in every column, a lower-case and an accented text.
+    for (const char* values : {"1, TRUNC(SYSDATE) - 5, NULL, 'F', 'entrega baixa', 900",
+                               "1, TRUNC(SYSDATE) - 5, 'ABC1D23', NULL, 'ÁREA RURAL', NULL",
+                               "1, TRUNC(SYSDATE) - 3 + 0.3, NULL, 'C', 'CARGA DO DIA', -12.75"})
+        exec(std::string("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, PLACA_VEICULO, "
+                         "FRETE, OBSERVACOES, VALOR_FRETE) VALUES (ORVEX_VEN.SQ_ROMANEIO.NEXTVAL, ") +
+             values + ")");
+    auto list = shownList();
+    db::Query& q = list->query;
+    ASSERT_EQ(q.recordCount(), kCompanyLoads + 3);
+    std::vector<std::int64_t> readOrder;
+    for (int r = 0; r < q.recordCount(); ++r)
+        readOrder.push_back(std::get<std::int64_t>(q.valueAt(r, q.fieldByName("SEQUENCIAL_ROMANEIO"))));
+    int scrolls = 0;
+    q.afterScroll = [&](db::Dataset&) { ++scrolls; };
+
+    for (const char* name : {"PLACA_VEICULO", "DATA", "FRETE", "OBSERVACOES", "VALOR_FRETE", "SEQUENCIAL_ROMANEIO"}) {
+        for (const char* direction : {"ASC", "DESC"}) {
+            SCOPED_TRACE(std::string(name) + " " + direction);
+            q.last();
+            scrolls = 0;
+            const std::size_t sentBefore = session->statements.size();
+            list->OnCliqueTitulo(*list->Grid->columnByFieldName(name));
+            EXPECT_EQ(session->statements.size(), sentBefore);  // nothing read again
+            EXPECT_NE(q.sql().text().find(std::string("ORDER BY \"") + name + "\" " + direction), std::string::npos);
+            // The first row is current, as after reading the rows again.
+            EXPECT_EQ(q.recNo(), 1);
+            EXPECT_EQ(scrolls, 1);
+
+            // The database orders the column the same way.
+            const db::ResultSet fresh = exec(q.sql().text(), {{"EMPRESA", std::int64_t{1}}});
+            const int column = q.fieldByName(name).index();
+            ASSERT_EQ(fresh.rows.size(), std::size_t(q.recordCount()));
+            for (int r = 0; r < q.recordCount(); ++r)
+                EXPECT_EQ(q.valueAt(r, q.fieldByName(name)), fresh.rows[std::size_t(r)][std::size_t(column)])
+                    << "row " << r;
+
+            // Rows of equal values keep the order they were read in.
+            for (int r = 1; r < q.recordCount(); ++r) {
+                if (q.valueAt(r, q.fieldByName(name)) != q.valueAt(r - 1, q.fieldByName(name))) continue;
+                const auto position = [&](int row) {
+                    const auto id = std::get<std::int64_t>(q.valueAt(row, q.fieldByName("SEQUENCIAL_ROMANEIO")));
+                    return std::find(readOrder.begin(), readOrder.end(), id) - readOrder.begin();
+                };
+                EXPECT_LT(position(r - 1), position(r)) << "row " << r;
+            }
+        }
+    }
+}
+
+// When the rows held may not be those the statement reads, the title click
+// reads them again.
+TEST_F(EntryGrid2, TitleSortReadsAgainWhenTheRowsHeldMayDiffer) {
+    struct Case {
+        const char* what;
+        std::function<void(LoadList&)> change;
+        int rows;
+    };
+    const Case cases[] = {
+        {"parameter changed", [](LoadList& l) { l.query.paramByName("EMPRESA").setAsInteger(2); }, 9 - kCompanyLoads},
+        {"cached change pending",
+         [](LoadList& l) {
+             l.query.edit();
+             l.query.fieldByName("PLACA_VEICULO").setAsString("NEW0A00");
+             l.query.post();
+         },
+         kCompanyLoads},
+        {"cached change written",
+         [](LoadList& l) {
+             l.query.edit();
+             l.query.fieldByName("PLACA_VEICULO").setAsString("NEW0A00");
+             l.query.post();
+             l.query.applyUpdates();
+             l.query.commitUpdates();
+         },
+         kCompanyLoads},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto list = shownList();
+        c.change(*list);
+        const std::size_t sentBefore = session->statements.size();
+        list->OnCliqueTitulo(*list->Grid->columnByFieldName("PLACA_VEICULO"));
+        EXPECT_EQ(session->statements.size(), sentBefore + 1);
+        EXPECT_EQ(list->query.recordCount(), c.rows);
+        EXPECT_FALSE(list->query.updatesPending());
+    }
 }
 
 TEST_F(EntryGrid2, AtualizaValueFieldsRefreshesTheCurrentRowAndWritesNothing) {

@@ -259,6 +259,12 @@ TEST_F(LoadList, ReloadBindsCompanyPeriodNumberAndStatus) {
         {1, 0, 0, 103, false, {103}},
         {1, 0, 0, 999, false, {}},  // unknown number
         {1, 0, 0, 105, false, {}},  // a transshipment load, even asked for by number
+        {1, -10, 0, 108, false, {}},  // a load of another company
+        {2, 0, 0, 108, false, {108}},
+        {1, 0, 0, 109, false, {}},  // a load outside the period
+        {1, -10, -10, 109, false, {109}},
+        {1, 0, 0, 106, false, {}},  // a cancelled load among the active ones
+        {1, 0, 0, 106, true, {106}},
         {1, 1, 0, 0, false, {}},  // start after end
         {1, 0, 0, 0, true, {106}},
         {2, 0, 0, 0, false, {108}},
