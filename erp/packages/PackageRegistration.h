@@ -13,5 +13,7 @@ void registerSoNumero();
 void registerPkgItemPreco();
 void registerPkgItemPedido();
 void registerDescricaoEquipamento();
+void registerPkgPedido();
+void registerPkgCtePedido();
 
 }  // namespace erp::packages

@@ -15,6 +15,8 @@ void registerPackages() {
     packages::registerPkgItemPreco();
     packages::registerPkgItemPedido();
     packages::registerDescricaoEquipamento();
+    packages::registerPkgPedido();
+    packages::registerPkgCtePedido();
 }
 
 }  // namespace erp
