@@ -10,7 +10,7 @@ TF_Romaneio_Detalhe* F_Romaneio_Detalhe = nullptr;
 TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(forms::Component* owner, std::string name)
     : TF_DetailGrid2(owner, std::move(name)) {
     setCaption("Detalhes Romaneio");
-    setBounds(0, 0, 760, 220);
+    setBounds(0, 0, 760, 160);
     if (auto* lista = dynamic_cast<TF_Romaneio*>(owner)) DS_Romaneio = &lista->DS_Romaneio;
 
     Panel1 = new forms::Panel(this, this, "Panel1");

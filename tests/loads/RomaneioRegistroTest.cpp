@@ -2,6 +2,7 @@
 // defaults of a new load, the checks before a load is stored, in their order
 // and by freight modality, the refusal to delete a load that still holds
 // orders or certificates, and the moves in a load's loading order.
+#include "erp/demo/DemoData.h"
 #include "integrations/U_ExpedicaoLogin.h"
 #include "integrations/U_ExpedicaoNovoConsultaClienteSefaz.h"
 #include "loads/U_Romaneio.h"
@@ -11,11 +12,13 @@
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DataControls.h"
 #include "platform/forms/Edit.h"
+#include "platform/forms/Render.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "tests/support/ErpDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -621,6 +624,103 @@ TEST_F(LoadRecord, DeletingALoadThatHoldsOrdersOrCertificatesIsRefused) {
     q().applyUpdates();
     EXPECT_EQ(text("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 201"), "0");
     EXPECT_EQ(ui.messages().size(), 2u);
+}
+
+// Over the demo database every group of checks can be met from the workbench;
+// the load form is drawn when ORVEX_SCREENS names a folder.
+TEST(LoadRecordDemo, DemoLoadsMeetTheChecks) {
+    erp::registerPackages();
+    auto session = oracle::openEmbedded({":memory:", "", ""});
+    erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
+    db::Database database{"Data_Base"};
+    database.setHandle(session.get());
+    std::vector<db::BoundParam> none;
+    for (const char* sql : {"INSERT INTO ORVEX.PERMISSAO_EMPRESA_USUARIO (USERNAME, CODIGO_EMPRESA) VALUES (USER, 1)",
+                            "INSERT INTO ORVEX.PERMISSAO_EMPRESA_USUARIO (USERNAME, CODIGO_EMPRESA) VALUES (USER, 2)",
+                            "BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;"})
+        session->execute(sql, none);
+    forms::testing::ScriptedUi ui;
+    std::unique_ptr<TF_Romaneio, Destroy> list(forms::Form::create<TF_Romaneio>(nullptr));
+    F_Romaneio = list.get();
+    list->show();
+    db::Query& q = list->Q_Romaneio;
+    const auto edit = [&](int numero) {
+        ASSERT_TRUE(q.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(numero))})) << numero;
+        q.edit();
+    };
+    // Load 5 of company 1, in assembly, carried by the carrier that issues
+    // freight documents with its open order, driven by a registered driver.
+    const auto valida = [&] {
+        edit(5);
+        q.fieldByName("SEQUENCIAL_TRANSPORTADORA").setAsInteger(50);
+        q.fieldByName("ID_CTE_PEDIDO").setAsInteger(50);
+        q.fieldByName("CODIGO_MOTORISTA").setAsInteger(70);
+        q.fieldByName("MOTORISTA_NOME").setAsString("MARCOS ANTUNES");
+        q.fieldByName("CODIGO_ENTREGADOR").clear();
+        q.fieldByName("CODIGO_ENTREGADOR2").clear();
+    };
+    const auto refusal = [&](const std::function<void()>& change) {
+        valida();
+        change();
+        ui.answer(forms::mrOk);
+        EXPECT_THROW(q.post(), db::Abort);
+        q.cancel();
+        return ui.lastMessage().text;
+    };
+    EXPECT_TRUE(list->TransportadoraEmiteCTe(50));
+    EXPECT_FALSE(list->TransportadoraEmiteCTe(51));
+    EXPECT_EQ(refusal([&] { q.fieldByName("NUMERO_LACRE").setAsString("L-1"); }).rfind("Não é permitido gravar", 0),
+              0u);
+    EXPECT_EQ(refusal([&] { q.fieldByName("ID_CTE_PEDIDO").setAsInteger(51); }),
+              "Atenção! O Pedido CT-e informado já está Fechado.");
+    EXPECT_EQ(refusal([&] { q.fieldByName("ID_CTE_PEDIDO").setAsInteger(52); }),
+              "Atenção! O Pedido CT-e informado foi Cancelado.");
+    EXPECT_EQ(refusal([&] { q.fieldByName("ID_CTE_PEDIDO").setAsInteger(53); }),
+              "Atenção! O Saldo do Pedido CT-e deve ser maior que zero.");
+    EXPECT_EQ(refusal([&] {
+                  q.fieldByName("CODIGO_MOTORISTA").setAsInteger(71);
+                  q.fieldByName("MOTORISTA_NOME").setAsString("RENATO FARIAS");
+              }).rfind("Atenção! Esse Motorista", 0),
+              0u);
+    EXPECT_EQ(refusal([&] { q.fieldByName("CODIGO_VEICULO").setAsInteger(51); }),
+              "Atenção! Veículo encontra-se Inativo no sistema. Verifique!");
+
+    // Once the export order is in the load, saving takes its container.
+    session->execute("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 5 WHERE SEQUENCIAL_PEDIDO = 4000", none);
+    valida();
+    q.post();
+    EXPECT_EQ(q.fieldByName("NUMERO_CONTAINER").asString(), "MSCU4455667");
+    EXPECT_EQ(q.fieldByName("NUMERO_LACRE").asString(), "SIF-004512");
+
+    if (const char* dir = std::getenv("ORVEX_SCREENS")) {
+        edit(5);
+        F_Romaneio_Detalhe->ConfiguraLiberacao("FRIG");
+        F_Romaneio_Detalhe->show();
+        forms::renderToPng(*F_Romaneio_Detalhe, std::string(dir) + "/TF_Romaneio_Detalhe_Registro.png");
+        q.cancel();
+    }
+
+    list->AdrockDateTimeEdit2->setDate({list->AdrockDateTimeEdit1->date().days + 1});
+    list->B_LocalizaClick(nullptr);
+    ASSERT_TRUE(q.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(6))}));
+    ui.answer(forms::mrOk);
+    EXPECT_THROW(q.deleteRecord(), db::Abort);
+    EXPECT_EQ(ui.lastMessage().text.rfind("Este romaneio possui 1 certificados", 0), 0u) << ui.lastMessage().text;
+
+    // Company 2 works with several freight documents.
+    list->combo_empresas->setKeyValue(db::Value(std::int64_t(2)));
+    list->AdrockDateTimeEdit1->setDate({list->AdrockDateTimeEdit1->date().days - 3});
+    list->B_LocalizaClick(nullptr);
+    ASSERT_FALSE(q.isEmpty());
+    q.edit();
+    q.fieldByName("CODIGO_MODALIDADE_FRETE").setAsInteger(9);
+    ui.answer(forms::mrOk);
+    EXPECT_THROW(q.post(), db::Abort);
+    EXPECT_EQ(ui.lastMessage().text,
+              "Operação não permitida! É obrigatório informar o Tipo Operação. Por favor verifique.");
+    q.cancel();
+    list.reset();
+    database.setHandle(nullptr);
 }
 
 class LoadingOrder : public testsupport::ErpDatabase {
