@@ -360,7 +360,8 @@ void TF_Romaneio::Q_RomaneioBeforePost(db::Dataset& dataSet) {
     }
     VerificaClientesSefaz(dataSet);  // 7
 
-    // 8: a weighing typed into a new load, or changed in a stored one.
+    // 8: a weighing typed into a new load, or changed in a stored one. A
+    // weighing taken off the load leaves nothing to validate.
     db::Field& pesagem = dataSet.fieldByName("ID_PESAGEM");
     if (!pesagem.isNull() &&
         ((inserindo && frete) || (editando && db::toText(pesagem.oldValue()) != db::toText(pesagem.value())))) {
@@ -374,8 +375,7 @@ void TF_Romaneio::Q_RomaneioBeforePost(db::Dataset& dataSet) {
 
     if (frete && (dataSet.fieldByName("SEQUENCIAL_TRANSPORTADORA").isNull() ||
                   (F_Romaneio_Detalhe && db::trimmed(F_Romaneio_Detalhe->DBEdit2->text()).empty())))
-        recusa("Atenção! Transportadora não informada, verifique!", forms::MsgKind::warning,
-               F_Romaneio_Detalhe ? F_Romaneio_Detalhe->DBEdit2 : nullptr);
+        recusa("Atenção! Transportadora não informada, verifique!", forms::MsgKind::warning);
     if (dataSet.fieldByName("DATA").isNull())
         recusa("Atenção! Data não informada, verifique!", forms::MsgKind::warning);
 

@@ -369,6 +369,22 @@ TEST_F(LoadRecord, WhichChecksRunForEachFreightModality) {
     EXPECT_EQ(text("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO"), "7") << "nothing was stored";
 }
 
+TEST_F(LoadRecord, AChangedWeighingIsValidatedForEveryModalityAndARemovedOneIsNot) {
+    exec("UPDATE ORVEX_VEN.ROMANEIO SET ID_PESAGEM = 1, CODIGO_MODALIDADE_FRETE = 9 WHERE SEQUENCIAL_ROMANEIO = 201");
+    list->B_LocalizaClick(nullptr);
+    editLoad(201);
+    f("ID_PESAGEM").setAsInteger(3);
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(ui.lastMessage().text.rfind("A Pesagem informada foi criada a mais de 3 dias", 0), 0u);
+    EXPECT_EQ(ui.lastMessage().kind, MsgKind::warning);
+    f("ID_PESAGEM").clear();
+    EXPECT_FALSE(refusedSilently());
+    editLoad(201);
+    f("OBSERVACOES").setAsString("MESMA PESAGEM");
+    EXPECT_FALSE(refusedSilently());
+    EXPECT_EQ(ui.messages().size(), 1u);
+}
+
 TEST_F(LoadRecord, SealOnlyOnceEveryOrderLeftExpedition) {
     detalhe().show();
     for (int numero : {202, 204}) {  // an order of its own, an order of its transshipment load
