@@ -210,6 +210,7 @@ TF_Romaneio::TF_Romaneio(forms::Component* owner, std::string name) : TF_EntryGr
     Q_Romaneio.setDatabaseName("Data_Base");
     Q_Romaneio.sql().setText(romaneiosSql());
     Q_Romaneio.setCachedUpdates(true);
+    PreparaRegistro();
     Q_CancelaRomaneio.setDatabaseName("Data_Base");
     Q_CancelaRomaneio.sql().setText(kCancela);
 

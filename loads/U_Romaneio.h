@@ -6,6 +6,7 @@
 #include "framework/C_EntryGrid2.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/forms/Keys.h"
 
 #include <QColor>
@@ -61,6 +62,16 @@ public:
     void Q_RomaneioAfterOpen(db::Dataset& dataSet);
     // "&Detalhes" and no cancelling for an invoiced or cancelled load.
     void Q_RomaneioAfterScroll(db::Dataset& dataSet);
+    // Defaults and number of a new load.
+    void Q_RomaneioAfterInsert(db::Dataset& dataSet);
+    // The checks of a load before it is stored, in their order; the first
+    // refusal shows its message and aborts silently.
+    void Q_RomaneioBeforePost(db::Dataset& dataSet);
+    // Refuses deleting a load that still holds orders or sanitary certificates.
+    void Q_RomaneioBeforeDelete(db::Dataset& dataSet);
+    // Whether the carrier issues its own freight documents: it exists and its
+    // tax number is none of the companies'.
+    bool TransportadoraEmiteCTe(double sequencialTransportadora);
     void grdRomaneioDBTableView1CustomDrawCell(const grid::CellContext& cell, grid::CellStyle& style);
     void PageControl1Change(forms::Component* sender);
 
@@ -69,6 +80,8 @@ public:
     db::DataSource DS_Empresa{&Q_Empresa};
     db::Query Q_Romaneio{"Q_Romaneio"};
     db::DataSource DS_Romaneio{&Q_Romaneio};
+    // Writes the load record of Q_Romaneio.
+    db::UpdateSql Upd_Romaneio;
     db::Query Q_CancelaRomaneio{"Q_CancelaRomaneio"};
 
     // Published components.
@@ -117,6 +130,16 @@ private:
     bool CancelaRomaneio(double motivo);
     // Runs the load form for a new (1) or an existing (0) load.
     void abreDetalhe(int novo);
+
+    // The update object's statements and the record's dataset events.
+    void PreparaRegistro();
+    // The record's checks, each refusing with its message (db::Abort).
+    void VerificaLacre(db::Dataset& romaneio);
+    void VerificaPedidoCTe(db::Dataset& romaneio);
+    void VerificaClientesSefaz(db::Dataset& romaneio);
+    void VerificaEntidades(db::Dataset& romaneio);
+    void VerificaVeiculoEPesagem(db::Dataset& romaneio);
+    void AplicaContainer(db::Dataset& romaneio);
 
     bool Selecionando = false;
 };

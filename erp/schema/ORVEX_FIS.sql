@@ -28,3 +28,26 @@ CREATE GLOBAL TEMPORARY TABLE ORVEX_FIS.INCONSISTENCIA_CONTABILIZACAO (
     DOCUMENTO VARCHAR2(60),
     DESCRICAO_ERRO VARCHAR2(4000)
 ) ON COMMIT PRESERVE ROWS;
+
+-- Freight-document orders: what a carrier (the issuing entity) may still
+-- bill in freight documents; 'A' open, 'F' closed, 'C' cancelled. Its balance
+-- is ORVEX_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE.
+CREATE TABLE ORVEX_FIS.CTE_PEDIDO (
+    ID_CTE_PEDIDO NUMBER(10) NOT NULL,
+    CODIGO_EMPRESA NUMBER(5),
+    DATA DATE,
+    DESCRICAO VARCHAR2(100),
+    ID_EMITENTE NUMBER(10),
+    SITUACAO VARCHAR2(1),
+    VALOR_TOTAL NUMBER(15,2),
+    VALOR_UTILIZADO NUMBER(15,2),
+    PRIMARY KEY (ID_CTE_PEDIDO)
+);
+
+-- Freight modalities of the electronic invoice (modFrete): 0 sender, 1
+-- recipient, 2 third party, 3 and 4 own transport, 9 no transport.
+CREATE TABLE ORVEX_FIS.MODALIDADE_FRETE_NFE (
+    CODIGO_MODALIDADE_FRETE NUMBER(2) NOT NULL,
+    DESCRICAO VARCHAR2(100),
+    PRIMARY KEY (CODIGO_MODALIDADE_FRETE)
+);
