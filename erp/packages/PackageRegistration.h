@@ -8,5 +8,7 @@ void registerPkgOrvex();
 void registerPkgErro();
 void registerPkgRpl();
 void registerPkgInconsistenciaContabil();
+void registerPkgTabelaPreco();
+void registerSoNumero();
 
 }  // namespace erp::packages

@@ -10,6 +10,8 @@ void registerPackages() {
     packages::registerPkgErro();
     packages::registerPkgRpl();
     packages::registerPkgInconsistenciaContabil();
+    packages::registerPkgTabelaPreco();
+    packages::registerSoNumero();
 }
 
 }  // namespace erp
