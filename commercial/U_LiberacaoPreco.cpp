@@ -200,9 +200,11 @@ void TF_LiberacaoPreco::FormCreate(forms::Component* sender) {
 }
 
 void TF_LiberacaoPreco::FormShow(forms::Component* sender) {
-    MainTable->paramByName("CODIGO_EMPRESA").setValue(EmpresaSelecionada());
-    TF_EntryGrid5::FormShow(sender);
+    // The combo takes the session's company first, so that the base's first
+    // opening already lists it.
     DBLookupComboBox1->setKeyValue(RetornaEmpresaAtual());
+    MainTable->paramByName("CODIGO_EMPRESA").setValue(empresaOuNenhuma());
+    TF_EntryGrid5::FormShow(sender);
     B_Localiza->click();
 }
 
@@ -212,6 +214,11 @@ void TF_LiberacaoPreco::FormDestroy(forms::Component* sender) {
 }
 
 db::Value TF_LiberacaoPreco::EmpresaSelecionada() const { return DBLookupComboBox1->keyValue(); }
+
+db::Value TF_LiberacaoPreco::empresaOuNenhuma() const {
+    const db::Value empresa = EmpresaSelecionada();
+    return db::isNull(empresa) ? db::Value(std::int64_t(0)) : empresa;
+}
 
 bool TF_LiberacaoPreco::TabelaPrecoDescentralizada() const {
     if (!Q_Parametros->active() || Q_Parametros->eof()) return false;
@@ -223,14 +230,14 @@ void TF_LiberacaoPreco::reabreParametros() {
     db::Value empresa = EmpresaSelecionada();
     if (db::isNull(empresa) && Q_Empresa->active() && !Q_Empresa->eof())
         empresa = Q_Empresa->fieldByName("CODIGO_EMPRESA").value();
-    Q_Parametros->paramByName("CODIGO_EMPRESA").setValue(empresa);
+    Q_Parametros->paramByName("CODIGO_EMPRESA").setValue(db::isNull(empresa) ? db::Value(std::int64_t(0)) : empresa);
     Q_Parametros->open();
 }
 
 void TF_LiberacaoPreco::B_LocalizaClick(forms::Component* sender) {
     TF_EntryGrid5::B_LocalizaClick(sender);
     MainTable->close();
-    MainTable->paramByName("CODIGO_EMPRESA").setValue(EmpresaSelecionada());
+    MainTable->paramByName("CODIGO_EMPRESA").setValue(empresaOuNenhuma());
     MainTable->open();
 }
 
@@ -261,7 +268,7 @@ void TF_LiberacaoPreco::MainTableAfterOpen() {
 void TF_LiberacaoPreco::MainTableAfterInsert() {
     db::Query& t = *MainTable;
     t.fieldByName("ID_LIBERACAO_PRECO").setAsFloat(RetornaProximoValorSequencia("ORVEX_VEN.SQ_LIBERACAO_PRECO"));
-    t.fieldByName("CODIGO_EMPRESA").setValue(EmpresaSelecionada());
+    t.fieldByName("CODIGO_EMPRESA").setValue(empresaOuNenhuma());
     t.fieldByName("Data").setValue(db::DateTime{std::floor(RetornaDataServidor().days)});
     for (const char* flag : {"ALTERA_COMISSAO", "ALTERA_PRECO_CUSTO", "VENDA_LIBERADA", "REDE"})
         t.fieldByName(flag).setAsInteger(0);
@@ -276,7 +283,7 @@ void TF_LiberacaoPreco::MainTableAfterInsert() {
     ultima.sql().setText(std::string(commercial::kLiberacaoPrecoSelect) +
                          " WHERE L.CODIGO_EMPRESA = :CODIGO_EMPRESA AND NVL(T.CANCELADO, 0) <> 1\n"
                          " ORDER BY L.DATA_VENCIMENTO DESC, L.ID_LIBERACAO_PRECO DESC");
-    ultima.paramByName("CODIGO_EMPRESA").setValue(EmpresaSelecionada());
+    ultima.paramByName("CODIGO_EMPRESA").setValue(empresaOuNenhuma());
     ultima.open();
     if (ultima.eof()) return;
     for (const char* campo :

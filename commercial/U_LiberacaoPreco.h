@@ -68,6 +68,8 @@ public:
     TF_LiberacaoPrecoDetalhe* F_LiberacaoPrecoDetalhe = nullptr;
 
 private:
+    // The combo's company, 0 when none is chosen (no release has company 0).
+    db::Value empresaOuNenhuma() const;
     void reabreParametros();
     [[noreturn]] void recusa(const std::string& texto, bool erro, forms::Control* foco = nullptr);
 };

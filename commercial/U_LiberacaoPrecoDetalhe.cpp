@@ -8,6 +8,7 @@
 #include "platform/db/Convert.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
+#include "platform/db/Params.h"
 #include "platform/db/Query.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
@@ -27,7 +28,12 @@ std::unique_ptr<db::Query> consulta(const std::string& sql, const std::vector<st
     auto q = std::make_unique<db::Query>();
     q->setDatabaseName("Data_Base");
     q->sql().setText(sql);
-    for (const auto& [nome, v] : ps) q->paramByName(nome).setValue(v);
+    for (const auto& [nome, v] : ps) {
+        db::Param& p = q->paramByName(nome);
+        // A missing key binds as a null number: the statement then finds nothing.
+        if (db::isNull(v)) p.setDataType(db::DataType::Float);
+        p.setValue(v);
+    }
     q->open();
     return q;
 }
@@ -212,7 +218,9 @@ void TF_LiberacaoPrecoDetalhe::checkBoxValor(forms::DBCheckBox* check, forms::DB
         if (foca && edit->canFocus()) edit->setFocus();
     } else {
         edit->setEnabled(false);
-        if (tabela().editing()) tabela().fieldByName(campo).setAsFloat(0);
+        // Only a value to clear changes the release: opening one is no change.
+        db::Field& f = tabela().fieldByName(campo);
+        if (tabela().editing() && valor(f) != 0) f.setAsFloat(0);
     }
 }
 
@@ -272,6 +280,8 @@ void TF_LiberacaoPrecoDetalhe::DBEdit1Exit(forms::Component*) {
 
 void TF_LiberacaoPrecoDetalhe::padroes() {
     db::Query& t = tabela();
+    // The keys of a stored release never change: no defaults for it.
+    if (t.state() != db::DatasetState::Insert) return;
     if (t.fieldByName("CODIGO_ENTIDADE_CLIENTE").isNull() || t.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").isNull())
         return;
     BuscaTabelaPrecoPadrao();

@@ -10,6 +10,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
+#include "platform/db/Params.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Application.h"
@@ -39,7 +40,12 @@ std::unique_ptr<db::Query> consulta(const std::string& sql, const std::vector<st
     auto q = std::make_unique<db::Query>();
     q->setDatabaseName("Data_Base");
     q->sql().setText(sql);
-    for (const auto& [nome, v] : ps) q->paramByName(nome).setValue(v);
+    for (const auto& [nome, v] : ps) {
+        db::Param& p = q->paramByName(nome);
+        // A missing key binds as a null number: the statement then finds nothing.
+        if (db::isNull(v)) p.setDataType(db::DataType::Float);
+        p.setValue(v);
+    }
     q->open();
     return q;
 }
