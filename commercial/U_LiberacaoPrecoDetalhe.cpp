@@ -49,10 +49,10 @@ TCF_LiberacaoPrecoDetalhe::TCF_LiberacaoPrecoDetalhe(forms::Component* owner, st
     auto linha = [this](const char* edit, const char* label, const char* field, const char* texto,
                         const char* textoField, const char* botao, const char* hint, int y, forms::DBEdit*& e,
                         forms::DBEdit*& t, forms::SpeedButton*& b) {
-        e = campo(Panel1, edit, label, field, 130, y, 80);
-        t = campo(Panel1, texto, nullptr, textoField, 246, y, 370, true);
+        e = campo(Panel1, edit, label, field, 150, y, 80);
+        t = campo(Panel1, texto, nullptr, textoField, 266, y, 360, true);
         b = new forms::SpeedButton(this, Panel1, botao, "...");
-        b->setBounds(214, y, 26, 22);
+        b->setBounds(234, y, 26, 22);
         b->setHint(hint);
     };
     linha("DBEdit3", "Representante", "CODIGO_ENTIDADE_REPRESENTANTE", "DBText3", "Representante", "SpeedButton2",
@@ -68,30 +68,30 @@ TCF_LiberacaoPrecoDetalhe::TCF_LiberacaoPrecoDetalhe(forms::Component* owner, st
     auto* lData = new forms::Label(this, Panel1, "Label_Data", "Data");
     lData->setBounds(12, 151, 110, 16);
     AdrockDBDateTimeEdit1 = new forms::DBDateEdit(this, Panel1, "AdrockDBDateTimeEdit1");
-    AdrockDBDateTimeEdit1->setBounds(130, 148, 110, 22);
+    AdrockDBDateTimeEdit1->setBounds(150, 148, 110, 22);
     ckhLiberarRede = new forms::DBCheckBox(this, Panel1, "ckhLiberarRede");
     ckhLiberarRede->setCaption("Liberar Rede");
-    ckhLiberarRede->setBounds(260, 150, 140, 20);
+    ckhLiberarRede->setBounds(280, 150, 140, 20);
 
     Panel2 = new forms::Panel(this, this, "Panel2");
     Panel2->setBounds(0, 240, 640, 34);
-    DBEdit9 = campo(Panel2, "DBEdit9", "Quantidade Prevista", "PESO_MINIMO_LIBERACAO", 130, 6, 110);
+    DBEdit9 = campo(Panel2, "DBEdit9", "Quantidade Prevista", "PESO_MINIMO_LIBERACAO", 150, 6, 110);
 
     Panel3 = new forms::Panel(this, this, "Panel3");
     Panel3->setBounds(0, 274, 640, 190);
-    DBText4 = campo(Panel3, "DBText4", "Preço Anterior", "Preço Anterior", 130, 8, 110, true);
-    DBEdit4 = campo(Panel3, "DBEdit4", "Preço Liberado", "Preço Liberado", 130, 36, 110);
+    DBText4 = campo(Panel3, "DBText4", "Preço Anterior", "Preço Anterior", 150, 8, 110, true);
+    DBEdit4 = campo(Panel3, "DBEdit4", "Preço Liberado", "Preço Liberado", 150, 36, 110);
     Label4 = dynamic_cast<forms::Label*>(findComponent("L_DBEdit4"));
-    DBEdit7 = campo(Panel3, "DBEdit7", "Comissão", "COMISSAO", 130, 64, 110);
+    DBEdit7 = campo(Panel3, "DBEdit7", "Comissão", "COMISSAO", 150, 64, 110);
     AdrockDBCheckBox1 = new forms::DBCheckBox(this, Panel3, "AdrockDBCheckBox1");
     AdrockDBCheckBox1->setCaption("Altera Comissão");
-    AdrockDBCheckBox1->setBounds(260, 66, 160, 20);
-    DBText8 = campo(Panel3, "DBText8", "Preço Custo Anterior", "PRECO_CUSTO_ANTERIOR", 130, 92, 110, true);
-    DBEdit8 = campo(Panel3, "DBEdit8", "Preço Custo Liberado", "PRECO_CUSTO_LIBERADO", 130, 120, 110);
+    AdrockDBCheckBox1->setBounds(280, 66, 160, 20);
+    DBText8 = campo(Panel3, "DBText8", "Preço Custo Anterior", "PRECO_CUSTO_ANTERIOR", 150, 92, 110, true);
+    DBEdit8 = campo(Panel3, "DBEdit8", "Preço Custo Liberado", "PRECO_CUSTO_LIBERADO", 150, 120, 110);
     cxDBCheckBox1 = new forms::DBCheckBox(this, Panel3, "cxDBCheckBox1");
     cxDBCheckBox1->setCaption("Altera Preço Custo");
-    cxDBCheckBox1->setBounds(260, 122, 160, 20);
-    DBText7 = campo(Panel3, "DBText7", "Usuário Liberação", "Usuário Liberação", 130, 148, 160, true);
+    cxDBCheckBox1->setBounds(280, 122, 160, 20);
+    DBText7 = campo(Panel3, "DBText7", "Usuário Liberação", "Usuário Liberação", 150, 148, 160, true);
     DBChk_VendaLiberada = new forms::DBCheckBox(this, Panel3, "DBChk_VendaLiberada");
     DBChk_VendaLiberada->setCaption("Forçar Venda Liberada");
     DBChk_VendaLiberada->setHint(
@@ -113,10 +113,7 @@ forms::DBEdit* TCF_LiberacaoPrecoDetalhe::campo(forms::Control* parent, const ch
     auto* e = new forms::DBEdit(this, parent, name);
     e->setBounds(x, y, width, 22);
     e->setDataField(field);
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setTabStop(false);
-    }
+    if (readOnly) Ativa_Desativa_Campo(*e, 0);  // shown, never typed into
     return e;
 }
 
