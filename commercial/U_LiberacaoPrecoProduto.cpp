@@ -211,6 +211,15 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(forms::Component* owner, std:
     Q_Produtos->setDatabaseName("Data_Base");
     Q_Produtos->setCachedUpdates(true);
     Q_Produtos->sql().setText(produtosSql());
+    // Computed columns typed as the release's: a price typed into a row of
+    // zeros keeps its cents.
+    for (const char* f : {"PRECO_ANTERIOR", "PRECO_LIBERADO", "COMISSAO", "PESO_MINIMO_LIBERACAO"})
+        Q_Produtos->addField(f, db::DataType::Float);
+    for (const char* f :
+         {"SEQUENCIAL_PRODUTO", "SEQUENCIAL_CONDICAO_PAGAMENTO", "VENDA_LIBERADA", "ALTERA_COMISSAO", "PADRAO"})
+        Q_Produtos->addField(f, db::DataType::Integer);
+    Q_Produtos->addField("CODIGO_PRODUTO", db::DataType::String, 20);
+    Q_Produtos->addField("DESCRICAO", db::DataType::String, 100);
     DS_Produtos = std::make_unique<db::DataSource>(Q_Produtos.get());
 
     DTVProduto = new grid::TableView(this, this, "DTVProduto");
