@@ -153,29 +153,31 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(forms::Component* owner, std:
         if (hint) b->setHint(hint);
         return b;
     };
-    rotulo("Label_Empresa", "Empresa", 8, 10, 110);
+    rotulo("Label_Empresa", "Empresa", 8, 10, 130);
     dblEmpresa = new forms::DBLookupComboBox(this, Panel1, "dblEmpresa");
-    dblEmpresa->setBounds(120, 6, 330, 22);
-    rotulo("Label_Cliente", "Cliente", 8, 38, 110);
+    dblEmpresa->setBounds(140, 6, 330, 22);
+    rotulo("Label_Cliente", "Cliente", 8, 38, 130);
     NumEdit2 = new TNumEdit(this, Panel1, "NumEdit2");
-    NumEdit2->setBounds(120, 34, 80, 22);
-    SpeedButton8 = botao(Panel1, "SpeedButton8", "...", "Pesquisa Clientes", 204, 33, 26);
-    Label5 = rotulo("Label5", "", 236, 38, 300);
-    rotulo("Label_Representante", "Representante", 8, 66, 110);
+    NumEdit2->setBounds(140, 34, 80, 22);
+    NumEdit2->SetDecimals(0);
+    SpeedButton8 = botao(Panel1, "SpeedButton8", "...", "Pesquisa Clientes", 224, 33, 26);
+    Label5 = rotulo("Label5", "", 256, 38, 300);
+    rotulo("Label_Representante", "Representante", 8, 66, 130);
     NumEdit1 = new TNumEdit(this, Panel1, "NumEdit1");
-    NumEdit1->setBounds(120, 62, 80, 22);
-    SpeedButton2 = botao(Panel1, "SpeedButton2", "...", "Pesquisa Representantes", 204, 61, 26);
-    Label2 = rotulo("Label2", "", 236, 66, 300);
-    rotulo("Label_Tabela", "Tabela de Preço", 8, 94, 110);
+    NumEdit1->setBounds(140, 62, 80, 22);
+    NumEdit1->SetDecimals(0);
+    SpeedButton2 = botao(Panel1, "SpeedButton2", "...", "Pesquisa Representantes", 224, 61, 26);
+    Label2 = rotulo("Label2", "", 256, 66, 300);
+    rotulo("Label_Tabela", "Tabela de Preço", 8, 94, 130);
     NumEdit3 = new forms::Edit(this, Panel1, "NumEdit3");
-    NumEdit3->setBounds(120, 90, 80, 22);
-    SpeedButton3 = botao(Panel1, "SpeedButton3", "...", "Pesquisa Tabela de Preços", 204, 89, 26);
-    Label6 = rotulo("Label6", "", 236, 94, 300);
-    rotulo("Label_Condicao", "Condição Pagamento", 8, 122, 110);
+    NumEdit3->setBounds(140, 90, 80, 22);
+    SpeedButton3 = botao(Panel1, "SpeedButton3", "...", "Pesquisa Tabela de Preços", 224, 89, 26);
+    Label6 = rotulo("Label6", "", 256, 94, 300);
+    rotulo("Label_Condicao", "Condição Pagamento", 8, 122, 130);
     NumEdit4 = new forms::Edit(this, Panel1, "NumEdit4");
-    NumEdit4->setBounds(120, 118, 80, 22);
-    SpeedButton4 = botao(Panel1, "SpeedButton4", "...", "Pesquisa Condições de Pagamento", 204, 117, 26);
-    Label9 = rotulo("Label9", "", 236, 122, 300);
+    NumEdit4->setBounds(140, 118, 80, 22);
+    SpeedButton4 = botao(Panel1, "SpeedButton4", "...", "Pesquisa Condições de Pagamento", 224, 117, 26);
+    Label9 = rotulo("Label9", "", 256, 122, 300);
     rotulo("Label_Vigencia", "Vigência", 560, 10, 80);
     AdrockDateTimeEdit1 = new forms::DateEdit(this, Panel1, "AdrockDateTimeEdit1");
     AdrockDateTimeEdit1->setBounds(640, 6, 110, 22);
@@ -234,11 +236,11 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(forms::Component* owner, std:
         bool editavel;
     };
     const Coluna colunas[] = {{"CODIGO_PRODUTO", "Código", 80, true},
-                              {"DESCRICAO", "Descrição", 280, false},
+                              {"DESCRICAO", "Descrição", 250, false},
                               {"PESO_MINIMO_LIBERACAO", "Peso Mínimo", 90, true},
                               {"PRECO_ANTERIOR", "Preço Tabela", 90, false},
-                              {"PRECO_LIBERADO", "Preço Liberado", 90, true},
-                              {"VENDA_LIBERADA", "Forçar Venda Liberada", 130, true},
+                              {"PRECO_LIBERADO", "Preço Liberado", 100, true},
+                              {"VENDA_LIBERADA", "Forçar Venda Liberada", 150, true},
                               {"ALTERA_COMISSAO", "", 24, true},
                               {"COMISSAO", "Comissão", 80, true}};
     for (const Coluna& c : colunas) {
