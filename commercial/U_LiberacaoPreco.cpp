@@ -5,6 +5,7 @@
 #include "commercial/U_LiberacaoPrecoProduto.h"
 #include "dbutil/U_Global_Library.h"
 #include "framework/FormEvents.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -382,3 +383,53 @@ void TF_LiberacaoPreco::B_PrintClick(forms::Component* sender) {
     Grid = DBGrid1;
     TF_EntryGrid5::B_PrintClick(sender);
 }
+
+namespace commercial {
+
+double PesoMinimoLiberacaoPedido(const std::string& tipoQtdeNegociada, double quantidadePrevista,
+                                 double quantidadeItemFator) {
+    if (tipoQtdeNegociada == "P") return quantidadePrevista;
+    if (tipoQtdeNegociada == "I") return quantidadeItemFator;
+    return 0;
+}
+
+db::Value BuscaLiberacaoItemPedido(double cliente, double representante, double tabela, double produto, double empresa,
+                                   db::DateTime data, double quantidade, double itemPedido) {
+    db::Query q("Q_LiberacaoPreco");
+    q.setDatabaseName("Data_Base");
+    q.sql().setText(
+        "SELECT ID_LIBERACAO_PRECO FROM ORVEX_VEN.LIBERACAO_PRECO\n"
+        " WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE AND CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE\n"
+        "   AND SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO AND SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+        "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA AND DATA_VENCIMENTO = :DATA_VENCIMENTO\n"
+        "   AND NVL(PESO_MINIMO_LIBERACAO, 0) = :QUANTIDADE\n"
+        "   AND (SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO OR SEQUENCIAL_ITEM_PEDIDO IS NULL)\n"
+        " ORDER BY CASE WHEN SEQUENCIAL_ITEM_PEDIDO IS NULL THEN 1 ELSE 0 END");
+    q.paramByName("CODIGO_CLIENTE").setAsFloat(cliente);
+    q.paramByName("CODIGO_REPRESENTANTE").setAsFloat(representante);
+    q.paramByName("SEQUENCIAL_TABELA_PRECO").setAsFloat(tabela);
+    q.paramByName("SEQUENCIAL_PRODUTO").setAsFloat(produto);
+    q.paramByName("CODIGO_EMPRESA").setAsFloat(empresa);
+    q.paramByName("DATA_VENCIMENTO").setAsDateTime(db::DateTime{std::floor(data.days)});
+    q.paramByName("QUANTIDADE").setAsFloat(quantidade);
+    q.paramByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(itemPedido);
+    q.open();
+    return q.eof() ? db::Value{} : q.fieldByName("ID_LIBERACAO_PRECO").value();
+}
+
+void LiberaPrecoItemPedido(TF_LiberacaoPreco& lista, const TLiberacaoTelaPedido& linha, const db::Value& idLiberacao) {
+    TF_LiberacaoPrecoDetalhe& editor = *lista.F_LiberacaoPrecoDetalhe;
+    const auto esvazia = core::onScopeExit([&editor] { editor.vLiberacaoTelaPedido.clear(); });
+    lista.DBLookupComboBox1->setKeyValue(std::int64_t(linha.CODIGO_EMPRESA));
+    editor.vLiberacaoTelaPedido.assign(1, TLiberacaoTelaPedido{});
+    lista.B_LocalizaClick(lista.B_Localiza);
+    if (!db::isNull(idLiberacao) && lista.MainTable->locate("ID_LIBERACAO_PRECO", {idLiberacao})) {
+        editor.vLiberacaoTelaPedido.front().PRECO_LIBERADO = linha.PRECO_LIBERADO;
+        lista.B_NovoClick(lista.B_Altera);
+    } else {
+        editor.vLiberacaoTelaPedido.front() = linha;
+        lista.B_NovoClick(lista.B_Novo);
+    }
+}
+
+}  // namespace commercial

@@ -77,7 +77,29 @@ private:
 // The instance the order form creates and drives.
 extern TF_LiberacaoPreco* F_LiberacaoPreco;
 
+struct TLiberacaoTelaPedido;
+
 namespace commercial {
 // The statement of the release rows with their names, without WHERE and ORDER BY.
 extern const char* const kLiberacaoPrecoSelect;
+
+// ---- What the order form calls to release the price of an order line
+
+// The minimum quantity of a release made for an order line: the order's
+// forecast quantity for negotiated-quantity type "P", the line's quantity
+// for "I", else 0.
+double PesoMinimoLiberacaoPedido(const std::string& tipoQtdeNegociada, double quantidadePrevista,
+                                 double quantidadeItemFator);
+
+// The release of the order line's keys (client and representative codes,
+// table, product, company, date, minimum quantity) made for this line or for
+// no line, the line's own first; Null when there is none.
+db::Value BuscaLiberacaoItemPedido(double cliente, double representante, double tabela, double produto, double empresa,
+                                   db::DateTime data, double quantidade, double itemPedido);
+
+// Opens the release editor on the order line: lists the line's company,
+// then alters the release `idLiberacao` (only the released price handed
+// over) or, when it is Null, inserts a release filled from `linha`. The
+// hand-over is emptied afterwards, also when the editor failed.
+void LiberaPrecoItemPedido(TF_LiberacaoPreco& lista, const TLiberacaoTelaPedido& linha, const db::Value& idLiberacao);
 }  // namespace commercial

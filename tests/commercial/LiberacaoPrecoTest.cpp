@@ -321,7 +321,6 @@ TEST_F(PriceReleaseForm, TheAgentsOnlyTableWhenTheClientHasNone) {
 
 TEST_F(PriceReleaseForm, HandOverOfAnOrderLineFillsLocksAndSaves) {
     criada();
-    detalhe().vLiberacaoTelaPedido = {pedido()};
     ui.onModal("F_LiberacaoPrecoDetalhe", [&](forms::Form& form) {
         TF_LiberacaoPrecoDetalhe& f = d(form);
         EXPECT_EQ(campo("Cliente").asString(), "ALVORADA");
@@ -341,27 +340,54 @@ TEST_F(PriceReleaseForm, HandOverOfAnOrderLineFillsLocksAndSaves) {
         f.B_Grava->click();
         f.B_Sair->click();
     });
-    lista->B_NovoClick(lista->B_Novo);
+    LiberaPrecoItemPedido(*lista, pedido(), db::Value{});
+    EXPECT_TRUE(detalhe().vLiberacaoTelaPedido.empty());
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_DOUBLE_EQ(numero("SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 7100"),
                      68);
 
     // A hand-over for a line that has its release changes only the released price.
-    TLiberacaoTelaPedido alterar;
+    TLiberacaoTelaPedido alterar = pedido();
     alterar.PRECO_LIBERADO = 69;
     alterar.CODIGO_CLIENTE = 602;
-    detalhe().vLiberacaoTelaPedido = {alterar};
-    ASSERT_TRUE(tabela().locate("SEQUENCIAL_ITEM_PEDIDO", {std::int64_t(7100)}));
+    const db::Value id = BuscaLiberacaoItemPedido(600, 60, 51, 6000, 1, {46000.4}, 0, 7100);
+    ASSERT_FALSE(db::isNull(id));
     ui.onModal("F_LiberacaoPrecoDetalhe", [&](forms::Form& form) {
         EXPECT_EQ(campo("Cliente").asString(), "ALVORADA");
         EXPECT_TRUE(d(form).DBEdit1->readOnly());
         d(form).B_Grava->click();
         d(form).B_Sair->click();
     });
-    lista->B_NovoClick(lista->B_Altera);
+    LiberaPrecoItemPedido(*lista, alterar, id);
     EXPECT_DOUBLE_EQ(numero("SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 7100"),
                      69);
     EXPECT_DOUBLE_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE CODIGO_CLIENTE = 602"), 1);
+}
+
+TEST_F(PriceReleaseForm, OrderLineLookupMinimumAndTheHandOverEmptiedAfterAnError) {
+    struct Peso {
+        const char* tipo;
+        double esperado;
+    };
+    for (const Peso& p : {Peso{"P", 300}, Peso{"I", 12}, Peso{"", 0}, Peso{"X", 0}})
+        EXPECT_DOUBLE_EQ(PesoMinimoLiberacaoPedido(p.tipo, 300, 12), p.esperado) << p.tipo;
+
+    // The line's own release before one made for no line; another line gets the one without line.
+    const std::string chaves =
+        "INSERT INTO ORVEX_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+        "CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, DATA_VENCIMENTO, PESO_MINIMO_LIBERACAO, "
+        "SEQUENCIAL_ITEM_PEDIDO) VALUES ";
+    ownerRun(chaves + "(8001, 1, 601, 61, 52, 6001, TO_DATE('2025-12-09', 'YYYY-MM-DD'), 40, NULL)");
+    ownerRun(chaves + "(8002, 1, 601, 61, 52, 6001, TO_DATE('2025-12-09', 'YYYY-MM-DD'), 40, 7200)");
+    const db::DateTime dia{46000.5};  // 2025-12-09, with a time of day
+    EXPECT_EQ(db::toText(BuscaLiberacaoItemPedido(601, 61, 52, 6001, 1, dia, 40, 7200)), "8002");
+    EXPECT_EQ(db::toText(BuscaLiberacaoItemPedido(601, 61, 52, 6001, 1, dia, 40, 7300)), "8001");
+    EXPECT_TRUE(db::isNull(BuscaLiberacaoItemPedido(601, 61, 52, 6001, 1, dia, 41, 7300)));
+
+    criada();
+    ui.onModal("F_LiberacaoPrecoDetalhe", [](forms::Form&) { throw std::runtime_error("falha no editor"); });
+    EXPECT_THROW(LiberaPrecoItemPedido(*lista, pedido(), db::Value{}), std::runtime_error);
+    EXPECT_TRUE(detalhe().vLiberacaoTelaPedido.empty());
 }
 
 TEST_F(PriceReleaseForm, AnOrderLinesReleaseOpenedFromTheVisibleListIsShownDisabled) {
