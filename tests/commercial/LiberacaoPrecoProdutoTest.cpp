@@ -4,6 +4,7 @@
 #include "commercial/U_LiberacaoPrecoProduto.h"
 #include "commercial/U_LiberacaoPrecoProdutoPadrao.h"
 #include "framework/NumEdit.h"
+#include "framework/U_PesquisaGlobal5.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -32,11 +33,15 @@ protected:
         forms::testing::ensureQtApplication();
         DemoConnection::SetUp();
         run("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;");
+        pesquisa.reset(forms::Form::create<TF_PesquisaGlobal5>(nullptr));
+        F_PesquisaGlobal5 = pesquisa.get();
         planilha.reset(forms::Form::create<TF_LiberacaoPrecoProduto>(nullptr));
         planilha->FormShow(planilha.get());
     }
     void TearDown() override {
         planilha.reset();
+        F_PesquisaGlobal5 = nullptr;
+        pesquisa.reset();
         DemoConnection::TearDown();
     }
     db::Query& linhas() { return *planilha->Q_Produtos; }
@@ -67,6 +72,7 @@ protected:
         return "SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE CODIGO_CLIENTE = 600 AND SEQUENCIAL_PRODUTO = " +
                produto;
     }
+    std::unique_ptr<TF_PesquisaGlobal5> pesquisa;
     std::unique_ptr<TF_LiberacaoPrecoProduto> planilha;
 };
 
@@ -218,13 +224,37 @@ TEST_F(ReleaseWorksheet, StandardProductsListAddAndRemove) {
     std::vector<std::string> lista;
     for (q.first(); !q.eof(); q.next()) lista.push_back(q.fieldByName("CODIGO_PRODUTO").asString());
     EXPECT_EQ(lista, (std::vector<std::string>{"B1", "2", "A10", "1010"}));
+    // The lookup offers only the products not yet standard.
+    ui.onModal("F_PesquisaGlobal5", [](forms::Form& f) {
+        auto& w = static_cast<TF_PesquisaGlobal5&>(f);
+        std::vector<std::string> oferecidos;
+        for (w.Query.first(); !w.Query.eof(); w.Query.next()) oferecidos.push_back(w.Query.field(0).asString());
+        EXPECT_EQ(oferecidos, std::vector<std::string>{"2020"});
+        w.Query.first();
+        w.setModalResult(forms::mrOk);
+    });
+    padrao->B_AdicionaClick(nullptr);
+    EXPECT_EQ(q.recordCount(), 5);
     ASSERT_TRUE(q.locate("CODIGO_PRODUTO", {std::string("1010")}));
     ui.answer(forms::mrYes);
     padrao->B_ExcluiClick(nullptr);
-    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.recordCount(), 4);
+    ownerRun("DELETE FROM ORVEX_VEN.LIBERACAO_PRECO_PRODUTO WHERE SEQUENCIAL_PRODUTO = 6004");
     // The worksheet still shows it where it has a matching release, as a released product.
     cabecalho();
     EXPECT_EQ(codigos(), (std::vector<std::string>{"B1*", "2*", "A10*", "1010", "2020"}));
+}
+
+TEST_F(ReleaseWorksheet, DeletingARowDeletesItsMatchingReleases) {
+    cabecalho();
+    ASSERT_TRUE(linhas().locate("CODIGO_PRODUTO", {std::string("2020")}));
+    EXPECT_TRUE(planilha->B_Exclui->enabled());  // not a standard product
+    ui.answer(forms::mrYes);
+    planilha->B_Exclui->click();
+    EXPECT_DOUBLE_EQ(numero(liberacoes("6004")), 0);
+    EXPECT_EQ(codigos(), (std::vector<std::string>{"B1*", "2*", "A10*", "1010*"}));
+    ASSERT_TRUE(linhas().locate("CODIGO_PRODUTO", {std::string("2")}));
+    EXPECT_FALSE(planilha->B_Exclui->enabled());
 }
 
 TEST_F(ReleaseWorksheet, WorksheetDrawnToPictures) {

@@ -101,6 +101,14 @@ TEST_F(PriceReleaseList, ListsTheCompanysReleasesNewestFirstWithTheCompanyComboT
               "55,0000");
 }
 
+TEST_F(PriceReleaseList, NoCompanyGivesAnEmptyComboAndAnEmptyList) {
+    ownerRun("DELETE FROM ORVEX.PERMISSAO_EMPRESA_USUARIO WHERE USERNAME = 'BRUNO'");
+    TF_LiberacaoPreco& l = aberta();
+    EXPECT_TRUE(l.Q_Empresa->isEmpty());
+    EXPECT_TRUE(tabela().isEmpty());
+    EXPECT_FALSE(l.B_Altera->enabled());
+}
+
 TEST_F(PriceReleaseList, NewReleaseDefaultsAndTheCopyOfTheNewestLiveRelease) {
     TF_LiberacaoPreco& l = aberta();
     tabela().append();
