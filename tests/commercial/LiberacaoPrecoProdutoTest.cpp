@@ -47,7 +47,7 @@ protected:
     db::Query& linhas() { return *planilha->Q_Produtos; }
     // Client 600 through agent 60 under table 51 and condition "28".
     void cabecalho(const char* tabela = "51") {
-        planilha->NumEdit2->SetValue(600);
+        planilha->NumEdit2->SetValue(1001);
         planilha->NumEdit2Exit(nullptr);
         planilha->NumEdit3->setText(tabela);
         planilha->NumEdit3Exit(nullptr);
@@ -78,8 +78,8 @@ protected:
 
 TEST_F(ReleaseWorksheet, HeaderFromTheClientAndTheListing) {
     cabecalho();
-    EXPECT_EQ(planilha->Label5->caption(), "ALVORADA");
-    EXPECT_EQ(planilha->Label2->caption(), "MARCOS REPR.");
+    EXPECT_EQ(planilha->Label5->caption(), "BOA COMPRA");
+    EXPECT_EQ(planilha->Label2->caption(), "RODOVIA");
     EXPECT_DOUBLE_EQ(planilha->v_codigo_representante, 60);
     EXPECT_EQ(planilha->NumEdit4->text(), "28");
     EXPECT_DOUBLE_EQ(planilha->v_sequencial_condicao_pagamento, 50);
@@ -106,8 +106,8 @@ TEST_F(ReleaseWorksheet, ClientExitMessages) {
         const char* mensagem;
     };
     for (const Caso& c :
-         {Caso{603, "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
-          Caso{604,
+         {Caso{1005, "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
+          Caso{1004,
                "Atenção! O cliente informado não está parametrizado em nenhum Representante. Por favor, verifique!"}}) {
         ui.answer(mrOk);
         planilha->NumEdit2->SetValue(c.entidade);

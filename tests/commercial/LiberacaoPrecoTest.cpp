@@ -60,9 +60,9 @@ protected:
     // A new release of client 600 through agent 60 under table 51 and condition "28" (table price 71.30).
     void novaLiberacao(double liberado, const char* numeroTabela = "51") {
         tabela().append();
-        campo("CODIGO_ENTIDADE_CLIENTE").setAsInteger(600);
+        campo("CODIGO_ENTIDADE_CLIENTE").setAsInteger(1001);
         campo("CODIGO_CLIENTE").setAsInteger(600);
-        campo("CODIGO_ENTIDADE_REPRESENTANTE").setAsInteger(60);
+        campo("CODIGO_ENTIDADE_REPRESENTANTE").setAsInteger(900);
         campo("CODIGO_REPRESENTANTE").setAsInteger(60);
         campo("Número Tabela").setAsString(numeroTabela);
         campo("SEQUENCIAL_TABELA_PRECO").setAsString(numeroTabela);
@@ -127,10 +127,10 @@ TEST_F(PriceReleaseList, NewReleaseDefaultsAndTheCopyOfTheNewestLiveRelease) {
     l.B_LocalizaClick(nullptr);
     tabela().append();
     EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 600);
-    EXPECT_EQ(campo("Cliente").asString(), "ALVORADA");
+    EXPECT_EQ(campo("Cliente").asString(), "BOA COMPRA");
     EXPECT_EQ(campo("Número Tabela").asInteger(), 53);
     EXPECT_EQ(campo("Condição Pagamento").asString(), "28 DIAS");
-    EXPECT_EQ(campo("CODIGO_ENTIDADE_REPRESENTANTE").asInteger(), 60);
+    EXPECT_EQ(campo("CODIGO_ENTIDADE_REPRESENTANTE").asInteger(), 900);
     EXPECT_TRUE(campo("SEQUENCIAL_PRODUTO").isNull());
     tabela().cancel();
 }
@@ -169,6 +169,7 @@ TEST_F(PriceReleaseList, BandsDecideAgainstTheTablePriceAndTheChecksRunForReleas
 TEST_F(PriceReleaseList, ChecksInOrderWithTheirMessages) {
     aberta();
     ownerRun("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_PREC_FORA_FX_LIBERACAO = 1 WHERE USERNAME = 'BRUNO'");
+    ownerRun("INSERT INTO ORVEX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, FANTASIA, ATIVA) VALUES (62, 62, 'X', 0)");
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
@@ -176,7 +177,7 @@ TEST_F(PriceReleaseList, ChecksInOrderWithTheirMessages) {
         forms::MsgKind tipo;
     };
     const std::vector<Caso> casos{
-        {"inactive client", [&] { campo("CODIGO_ENTIDADE_CLIENTE").setAsInteger(603); },
+        {"inactive client", [&] { campo("CODIGO_ENTIDADE_CLIENTE").setAsInteger(1005); },
          "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ",
          forms::MsgKind::error},
         {"inactive agent", [&] { campo("CODIGO_ENTIDADE_REPRESENTANTE").setAsInteger(62); },
@@ -229,9 +230,9 @@ protected:
     }
     TLiberacaoTelaPedido pedido() {
         TLiberacaoTelaPedido r;
-        r.CODIGO_CLIENTE = 600;
+        r.CODIGO_CLIENTE = 1001;
         r.CODIGO_EMPRESA = 1;
-        r.CODIGO_REPRESENTANTE = 60;
+        r.CODIGO_REPRESENTANTE = 900;
         r.NUMERO_TABELA = 51;
         r.CODIGO_PRODUTO = 1010;
         r.PRECO_LIBERADO = 68;
@@ -249,9 +250,9 @@ TEST_F(PriceReleaseForm, ResolvesCodesProposesTheDefaultsAndKeepsTheFocusOnUnkno
         TF_LiberacaoPrecoDetalhe& f = d(form);
         EXPECT_TRUE(f.Ativo);
         // Client 600 has two tables; the default one (51) and its principal condition are proposed.
-        digita(f, "CODIGO_ENTIDADE_REPRESENTANTE", "60", &TF_LiberacaoPrecoDetalhe::DBEdit3Exit);
-        EXPECT_EQ(campo("Representante").asString(), "MARCOS REPR.");
-        digita(f, "CODIGO_ENTIDADE_CLIENTE", "600", &TF_LiberacaoPrecoDetalhe::DBEdit1Exit);
+        digita(f, "CODIGO_ENTIDADE_REPRESENTANTE", "900", &TF_LiberacaoPrecoDetalhe::DBEdit3Exit);
+        EXPECT_EQ(campo("Representante").asString(), "RODOVIA");
+        digita(f, "CODIGO_ENTIDADE_CLIENTE", "1001", &TF_LiberacaoPrecoDetalhe::DBEdit1Exit);
         EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 600);
         EXPECT_EQ(campo("Número Tabela").asInteger(), 51);
         EXPECT_EQ(campo("CODIGO_CONDICAO_PAGAMENTO").asString(), "28");
@@ -284,9 +285,9 @@ TEST_F(PriceReleaseForm, ResolvesCodesProposesTheDefaultsAndKeepsTheFocusOnUnkno
             const char* mensagem;
         };
         const Desconhecido desconhecidos[] = {
-            {"CODIGO_ENTIDADE_REPRESENTANTE", "61000", "60", &TF_LiberacaoPrecoDetalhe::DBEdit3Exit,
+            {"CODIGO_ENTIDADE_REPRESENTANTE", "61000", "900", &TF_LiberacaoPrecoDetalhe::DBEdit3Exit,
              "Representante não cadastrado!"},
-            {"CODIGO_ENTIDADE_CLIENTE", "1001", "600", &TF_LiberacaoPrecoDetalhe::DBEdit1Exit,
+            {"CODIGO_ENTIDADE_CLIENTE", "1099", "1001", &TF_LiberacaoPrecoDetalhe::DBEdit1Exit,
              "Cliente não cadastrado!"},
             {"Número Tabela", "77", "53", &TF_LiberacaoPrecoDetalhe::DBEdit5Exit, "Tabela de preço não cadastrada!"},
             {"CODIGO_PRODUTO", "XYZ", "1010", &TF_LiberacaoPrecoDetalhe::DBEdit2Exit, "Produto não cadastrado!"}};
@@ -310,12 +311,12 @@ TEST_F(PriceReleaseForm, TheAgentsOnlyTableWhenTheClientHasNone) {
         bool tabela;
         int numero;
     };
-    for (const Caso c : {Caso{61, true, 52}, Caso{60, false, 0}}) {
+    for (const Caso c : {Caso{901, true, 52}, Caso{900, false, 0}}) {
         ui.onModal("F_LiberacaoPrecoDetalhe", [&](forms::Form& form) {
             TF_LiberacaoPrecoDetalhe& f = d(form);
             digita(f, "CODIGO_ENTIDADE_REPRESENTANTE", std::to_string(c.agente),
                    &TF_LiberacaoPrecoDetalhe::DBEdit3Exit);
-            digita(f, "CODIGO_ENTIDADE_CLIENTE", "601", &TF_LiberacaoPrecoDetalhe::DBEdit1Exit);
+            digita(f, "CODIGO_ENTIDADE_CLIENTE", "1002", &TF_LiberacaoPrecoDetalhe::DBEdit1Exit);
             EXPECT_EQ(!campo("Número Tabela").isNull(), c.tabela) << c.agente;
             if (c.tabela) {
                 EXPECT_EQ(campo("Número Tabela").asInteger(), c.numero);
@@ -331,7 +332,7 @@ TEST_F(PriceReleaseForm, HandOverOfAnOrderLineFillsLocksAndSaves) {
     criada();
     ui.onModal("F_LiberacaoPrecoDetalhe", [&](forms::Form& form) {
         TF_LiberacaoPrecoDetalhe& f = d(form);
-        EXPECT_EQ(campo("Cliente").asString(), "ALVORADA");
+        EXPECT_EQ(campo("Cliente").asString(), "BOA COMPRA");
         EXPECT_EQ(campo("Número Tabela").asInteger(), 51);
         EXPECT_EQ(campo("SEQUENCIAL_PRODUTO").asInteger(), 6000);
         EXPECT_EQ(campo("CODIGO_CONDICAO_PAGAMENTO").asString(), "28");
@@ -357,11 +358,11 @@ TEST_F(PriceReleaseForm, HandOverOfAnOrderLineFillsLocksAndSaves) {
     // A hand-over for a line that has its release changes only the released price.
     TLiberacaoTelaPedido alterar = pedido();
     alterar.PRECO_LIBERADO = 69;
-    alterar.CODIGO_CLIENTE = 602;
+    alterar.CODIGO_CLIENTE = 1003;
     const db::Value id = BuscaLiberacaoItemPedido(600, 60, 51, 6000, 1, {46000.4}, 0, 7100);
     ASSERT_FALSE(db::isNull(id));
     ui.onModal("F_LiberacaoPrecoDetalhe", [&](forms::Form& form) {
-        EXPECT_EQ(campo("Cliente").asString(), "ALVORADA");
+        EXPECT_EQ(campo("Cliente").asString(), "BOA COMPRA");
         EXPECT_TRUE(d(form).DBEdit1->readOnly());
         d(form).B_Grava->click();
         d(form).B_Sair->click();
