@@ -160,12 +160,14 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(forms::Component* owner, std:
     NumEdit2 = new TNumEdit(this, Panel1, "NumEdit2");
     NumEdit2->setBounds(140, 34, 80, 22);
     NumEdit2->SetDecimals(0);
+    NumEdit2->SetShowSeparator(false);
     SpeedButton8 = botao(Panel1, "SpeedButton8", "...", "Pesquisa Clientes", 224, 33, 26);
     Label5 = rotulo("Label5", "", 256, 38, 300);
     rotulo("Label_Representante", "Representante", 8, 66, 130);
     NumEdit1 = new TNumEdit(this, Panel1, "NumEdit1");
     NumEdit1->setBounds(140, 62, 80, 22);
     NumEdit1->SetDecimals(0);
+    NumEdit1->SetShowSeparator(false);
     SpeedButton2 = botao(Panel1, "SpeedButton2", "...", "Pesquisa Representantes", 224, 61, 26);
     Label2 = rotulo("Label2", "", 256, 66, 300);
     rotulo("Label_Tabela", "Tabela de Preço", 8, 94, 130);
