@@ -101,6 +101,18 @@ TEST_F(PriceReleaseList, ListsTheCompanysReleasesNewestFirstWithTheCompanyComboT
               "55,0000");
 }
 
+TEST_F(PriceReleaseList, DeleteAsksAndRemovesTheRelease) {
+    TF_LiberacaoPreco& l = aberta();
+    ASSERT_TRUE(tabela().locate("ID_LIBERACAO_PRECO", {std::int64_t(9001)}));
+    ui.answer(forms::mrNo);
+    l.B_NovoClick(l.B_Exclui);
+    EXPECT_DOUBLE_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE ID_LIBERACAO_PRECO = 9001"), 1);
+    ui.answer(forms::mrYes);
+    l.B_NovoClick(l.B_Exclui);
+    EXPECT_DOUBLE_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE ID_LIBERACAO_PRECO = 9001"), 0);
+    EXPECT_EQ(ui.lastMessage().kind, forms::MsgKind::confirmation);
+}
+
 TEST_F(PriceReleaseList, NoCompanyGivesAnEmptyComboAndAnEmptyList) {
     ownerRun("DELETE FROM ORVEX.PERMISSAO_EMPRESA_USUARIO WHERE USERNAME = 'BRUNO'");
     TF_LiberacaoPreco& l = aberta();
