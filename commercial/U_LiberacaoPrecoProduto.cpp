@@ -645,7 +645,10 @@ void TF_LiberacaoPrecoProduto::Q_ProdutosBeforePost() {
 
     bool fora = false;
     const double liberado = valor(q.fieldByName("PRECO_LIBERADO"));
-    if (const auto desconto = commercial::calculaDesconto(valor(q.fieldByName("PRECO_ANTERIOR")), liberado)) {
+    // A row without a released price writes nothing: there is no discount to judge.
+    const auto desconto =
+        liberado == 0 ? std::nullopt : commercial::calculaDesconto(valor(q.fieldByName("PRECO_ANTERIOR")), liberado);
+    if (desconto) {
         const auto faixas = commercial::mesclaFaixas(commercial::leFaixasUsuario());
         bool permite = false;
         if (faixas.empty() || !commercial::aplicaFaixasPlanilha(faixas, false, *desconto, liberado).mensagem.empty()) {

@@ -98,6 +98,15 @@ TEST_F(ReleaseWorksheet, HeaderFromTheClientAndTheListing) {
     EXPECT_EQ(peso->caption(), "Qtde Prevista");
     EXPECT_EQ(linhas().fieldByName("PESO_MINIMO_LIBERACAO").displayFormat(), ",0");
     EXPECT_TRUE(peso->editable());
+    // The forecast quantity prices the row by the table's quantity bands: 60 less 5 % plus the band's amount.
+    ASSERT_TRUE(linhas().locate("CODIGO_PRODUTO", {std::string("B1")}));
+    for (const auto& [quantidade, preco] : {std::pair{50.0, 66.0}, std::pair{150.0, 63.0}, std::pair{5000.0, 60.0}}) {
+        ASSERT_TRUE(linhas().locate("CODIGO_PRODUTO", {std::string("1010")}));
+        if (!linhas().editing()) linhas().edit();
+        linhas().fieldByName("PESO_MINIMO_LIBERACAO").setAsFloat(quantidade);
+        EXPECT_DOUBLE_EQ(linhas().fieldByName("PRECO_ANTERIOR").asFloat(), preco) << quantidade;
+    }
+    linhas().cancel();
 }
 
 TEST_F(ReleaseWorksheet, ClientExitMessages) {
@@ -131,6 +140,8 @@ TEST_F(ReleaseWorksheet, SecondSaveUpdatesAlsoWithoutConditionAndZeroWritesNothi
             "SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE CODIGO_CLIENTE = 600 AND SEQUENCIAL_PRODUTO = "
             "6002"),
         24.0);
+    // A price of 0 writes nothing, whatever the bands say of a 100 % discount.
+    ownerRun("DELETE FROM ORVEX_VEN.FAIXA_LIBERACAO_PRECO_USER WHERE ID_FAIXA_LIBERACAO_PRECO = 3");
     libera("B1", 0);
     EXPECT_DOUBLE_EQ(numero(liberacoes("6003")), 0);
 
