@@ -14,5 +14,6 @@ void registerSoNumero();
 void registerPkgItemPreco();
 void registerPkgItemPedido();
 void registerDescricaoEquipamento();
+void registerPkgTabelaPreco();
 
 }  // namespace erp::packages

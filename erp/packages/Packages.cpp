@@ -16,6 +16,7 @@ void registerPackages() {
     packages::registerPkgItemPreco();
     packages::registerPkgItemPedido();
     packages::registerDescricaoEquipamento();
+    packages::registerPkgTabelaPreco();
 }
 
 }  // namespace erp
