@@ -45,7 +45,7 @@ protected:
         DemoConnection::TearDown();
     }
     db::Query& linhas() { return *planilha->Q_Produtos; }
-    // Client 600 through agent 60 under table 51 and condition "28".
+    // Client 101 through agent 60 under table 51 and condition "28".
     void cabecalho(const char* tabela = "51") {
         planilha->NumEdit2->SetValue(1001);
         planilha->NumEdit2Exit(nullptr);
@@ -69,7 +69,7 @@ protected:
     }
     double numero(const std::string& sql) { return db::toFloat(value(sql), sql); }
     std::string liberacoes(const std::string& produto) {
-        return "SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE CODIGO_CLIENTE = 600 AND SEQUENCIAL_PRODUTO = " +
+        return "SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE CODIGO_CLIENTE = 101 AND SEQUENCIAL_PRODUTO = " +
                produto;
     }
     std::unique_ptr<TF_PesquisaGlobal5> pesquisa;
@@ -137,7 +137,7 @@ TEST_F(ReleaseWorksheet, SecondSaveUpdatesAlsoWithoutConditionAndZeroWritesNothi
     EXPECT_DOUBLE_EQ(numero(liberacoes("6002")), 1);
     EXPECT_DOUBLE_EQ(
         numero(
-            "SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE CODIGO_CLIENTE = 600 AND SEQUENCIAL_PRODUTO = "
+            "SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE CODIGO_CLIENTE = 101 AND SEQUENCIAL_PRODUTO = "
             "6002"),
         24.0);
     // A price of 0 writes nothing, whatever the bands say of a 100 % discount.
@@ -168,10 +168,10 @@ TEST_F(ReleaseWorksheet, RedeWritesNoMinimumAndTodasWritesNothing) {
     linhas().fieldByName("PRECO_LIBERADO").setAsFloat(24.5);
     linhas().post();
     EXPECT_TRUE(value("SELECT PESO_MINIMO_LIBERACAO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_PRODUTO = 6002 "
-                      "AND CODIGO_CLIENTE = 600")
+                      "AND CODIGO_CLIENTE = 101")
                     .index() == 0);
     EXPECT_DOUBLE_EQ(numero("SELECT REDE FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_PRODUTO = 6002 AND "
-                            "CODIGO_CLIENTE = 600"),
+                            "CODIGO_CLIENTE = 101"),
                      1);
 
     planilha->dblEmpresa->setKeyValue(std::int64_t(0));
@@ -194,7 +194,7 @@ TEST_F(ReleaseWorksheet, MergedBandsOfThePartsExampleAndTheRight) {
     // 1010 at 71.30: 8 % off is 5.70 (in the percentage range): in band.
     libera("1010", 65.6);
     EXPECT_DOUBLE_EQ(numero("SELECT LIBERADO_PRECO_FORA_ALCADA FROM ORVEX_VEN.LIBERACAO_PRECO WHERE "
-                            "SEQUENCIAL_PRODUTO = 6000 AND CODIGO_CLIENTE = 600 AND SEQUENCIAL_TABELA_PRECO = 51"),
+                            "SEQUENCIAL_PRODUTO = 6000 AND CODIGO_CLIENTE = 101 AND SEQUENCIAL_TABELA_PRECO = 51"),
                      0);
     // 3 % off on "2" (25.40): below the percentage range, refused without the right.
     ui.answer(mrOk);
@@ -208,7 +208,7 @@ TEST_F(ReleaseWorksheet, MergedBandsOfThePartsExampleAndTheRight) {
     ownerRun("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_PREC_FORA_FX_LIBERACAO = 1 WHERE USERNAME = 'BRUNO'");
     linhas().post();
     EXPECT_DOUBLE_EQ(numero("SELECT LIBERADO_PRECO_FORA_ALCADA FROM ORVEX_VEN.LIBERACAO_PRECO WHERE "
-                            "SEQUENCIAL_PRODUTO = 6002 AND CODIGO_CLIENTE = 600"),
+                            "SEQUENCIAL_PRODUTO = 6002 AND CODIGO_CLIENTE = 101"),
                      1);
 }
 
@@ -228,6 +228,8 @@ TEST_F(ReleaseWorksheet, AFailingBlockCommitsNothingAndKeepsTheRow) {
 }
 
 TEST_F(ReleaseWorksheet, StandardProductsListAddAndRemove) {
+    // Only the worksheet's own demo products: the lookup below lists every product not yet standard.
+    ownerRun("DELETE FROM ORVEX_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO NOT BETWEEN 6000 AND 6099");
     std::unique_ptr<TF_LiberacaoPrecoProdutoPadrao> padrao(
         forms::Form::create<TF_LiberacaoPrecoProdutoPadrao>(nullptr));
     padrao->FormShow(padrao.get());

@@ -57,11 +57,11 @@ protected:
     db::Field& campo(const char* nome) { return tabela().fieldByName(nome); }
     double numero(const std::string& sql) { return db::toFloat(value(sql), sql); }
     std::string texto(const std::string& sql) { return db::toText(value(sql)); }
-    // A new release of client 600 through agent 60 under table 51 and condition "28" (table price 71.30).
+    // A new release of client 101 through agent 60 under table 51 and condition "28" (table price 71.30).
     void novaLiberacao(double liberado, const char* numeroTabela = "51") {
         tabela().append();
         campo("CODIGO_ENTIDADE_CLIENTE").setAsInteger(1001);
-        campo("CODIGO_CLIENTE").setAsInteger(600);
+        campo("CODIGO_CLIENTE").setAsInteger(101);
         campo("CODIGO_ENTIDADE_REPRESENTANTE").setAsInteger(900);
         campo("CODIGO_REPRESENTANTE").setAsInteger(60);
         campo("Número Tabela").setAsString(numeroTabela);
@@ -138,7 +138,7 @@ TEST_F(PriceReleaseList, NewReleaseDefaultsAndTheCopyOfTheNewestLiveRelease) {
     ownerRun("UPDATE ORVEX_VEN.TABELA_PRECO SET CANCELADO = 1 WHERE SEQUENCIAL_TABELA_PRECO = 50");
     l.B_LocalizaClick(nullptr);
     tabela().append();
-    EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 600);
+    EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 101);
     EXPECT_EQ(campo("Cliente").asString(), "BOA COMPRA");
     EXPECT_EQ(campo("Número Tabela").asInteger(), 53);
     EXPECT_EQ(campo("Condição Pagamento").asString(), "28 DIAS");
@@ -261,11 +261,11 @@ TEST_F(PriceReleaseForm, ResolvesCodesProposesTheDefaultsAndKeepsTheFocusOnUnkno
     ui.onModal("F_LiberacaoPrecoDetalhe", [&](forms::Form& form) {
         TF_LiberacaoPrecoDetalhe& f = d(form);
         EXPECT_TRUE(f.Ativo);
-        // Client 600 has two tables; the default one (51) and its principal condition are proposed.
+        // Client 101 has two tables; the default one (51) and its principal condition are proposed.
         digita(f, "CODIGO_ENTIDADE_REPRESENTANTE", "900", &TF_LiberacaoPrecoDetalhe::DBEdit3Exit);
         EXPECT_EQ(campo("Representante").asString(), "RODOVIA");
         digita(f, "CODIGO_ENTIDADE_CLIENTE", "1001", &TF_LiberacaoPrecoDetalhe::DBEdit1Exit);
-        EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 600);
+        EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 101);
         EXPECT_EQ(campo("Número Tabela").asInteger(), 51);
         EXPECT_EQ(campo("CODIGO_CONDICAO_PAGAMENTO").asString(), "28");
         EXPECT_EQ(campo("SEQUENCIAL_CONDICAO_PAGAMENTO").asInteger(), 50);
@@ -371,7 +371,7 @@ TEST_F(PriceReleaseForm, HandOverOfAnOrderLineFillsLocksAndSaves) {
     TLiberacaoTelaPedido alterar = pedido();
     alterar.PRECO_LIBERADO = 69;
     alterar.CODIGO_CLIENTE = 1003;
-    const db::Value id = BuscaLiberacaoItemPedido(600, 60, 51, 6000, 1, {46000.4}, 0, 7100);
+    const db::Value id = BuscaLiberacaoItemPedido(101, 60, 51, 6000, 1, {46000.4}, 0, 7100);
     ASSERT_FALSE(db::isNull(id));
     ui.onModal("F_LiberacaoPrecoDetalhe", [&](forms::Form& form) {
         EXPECT_EQ(campo("Cliente").asString(), "BOA COMPRA");
@@ -382,7 +382,7 @@ TEST_F(PriceReleaseForm, HandOverOfAnOrderLineFillsLocksAndSaves) {
     LiberaPrecoItemPedido(*lista, alterar, id);
     EXPECT_DOUBLE_EQ(numero("SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 7100"),
                      69);
-    EXPECT_DOUBLE_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE CODIGO_CLIENTE = 602"), 1);
+    EXPECT_DOUBLE_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE CODIGO_CLIENTE = 103"), 1);
 }
 
 TEST_F(PriceReleaseForm, OrderLineLookupMinimumAndTheHandOverEmptiedAfterAnError) {
@@ -398,12 +398,12 @@ TEST_F(PriceReleaseForm, OrderLineLookupMinimumAndTheHandOverEmptiedAfterAnError
         "INSERT INTO ORVEX_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
         "CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, DATA_VENCIMENTO, PESO_MINIMO_LIBERACAO, "
         "SEQUENCIAL_ITEM_PEDIDO) VALUES ";
-    ownerRun(chaves + "(8001, 1, 601, 61, 52, 6001, TO_DATE('2025-12-09', 'YYYY-MM-DD'), 40, NULL)");
-    ownerRun(chaves + "(8002, 1, 601, 61, 52, 6001, TO_DATE('2025-12-09', 'YYYY-MM-DD'), 40, 7200)");
+    ownerRun(chaves + "(8001, 1, 102, 61, 52, 6001, TO_DATE('2025-12-09', 'YYYY-MM-DD'), 40, NULL)");
+    ownerRun(chaves + "(8002, 1, 102, 61, 52, 6001, TO_DATE('2025-12-09', 'YYYY-MM-DD'), 40, 7200)");
     const db::DateTime dia{46000.5};  // 2025-12-09, with a time of day
-    EXPECT_EQ(db::toText(BuscaLiberacaoItemPedido(601, 61, 52, 6001, 1, dia, 40, 7200)), "8002");
-    EXPECT_EQ(db::toText(BuscaLiberacaoItemPedido(601, 61, 52, 6001, 1, dia, 40, 7300)), "8001");
-    EXPECT_TRUE(db::isNull(BuscaLiberacaoItemPedido(601, 61, 52, 6001, 1, dia, 41, 7300)));
+    EXPECT_EQ(db::toText(BuscaLiberacaoItemPedido(102, 61, 52, 6001, 1, dia, 40, 7200)), "8002");
+    EXPECT_EQ(db::toText(BuscaLiberacaoItemPedido(102, 61, 52, 6001, 1, dia, 40, 7300)), "8001");
+    EXPECT_TRUE(db::isNull(BuscaLiberacaoItemPedido(102, 61, 52, 6001, 1, dia, 41, 7300)));
 
     criada();
     ui.onModal("F_LiberacaoPrecoDetalhe", [](forms::Form&) { throw std::runtime_error("falha no editor"); });
