@@ -15,5 +15,6 @@ void registerPkgItemPreco();
 void registerPkgItemPedido();
 void registerDescricaoEquipamento();
 void registerPkgCtePedido();
+void registerPkgTabelaPreco();
 
 }  // namespace erp::packages

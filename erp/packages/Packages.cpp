@@ -17,6 +17,7 @@ void registerPackages() {
     packages::registerPkgItemPedido();
     packages::registerDescricaoEquipamento();
     packages::registerPkgCtePedido();
+    packages::registerPkgTabelaPreco();
 }
 
 }  // namespace erp

@@ -1,23 +1,23 @@
-// ORVEX.SO_NUMERO: the digits of a text in their order, every other character
-// dropped; null for null or a text without digits.
+// ORVEX.SO_NUMERO: the number formed by the digits of a text (at most the first
+// 50); null for null or a text without digits.
 #include "erp/packages/PackageRegistration.h"
 #include "erp/packages/RoutineArgs.h"
 
-#include "platform/db/Convert.h"
-
-#include <cctype>
+#include <cstdlib>
 #include <string>
 
 namespace erp::packages {
 
 void registerSoNumero() {
-    oracle::registerRoutine("ORVEX.SO_NUMERO", [](oracle::RoutineCall& call) {
+    // The number formed by the digits of a text (at most the first 50); NULL
+    // when it has none.
+    oracle::registerRoutine("ORVEX.SO_NUMERO", [](oracle::RoutineCall& call) -> db::Value {
         expectArgCount(call, 1, "SO_NUMERO");
-        if (db::isNull(call.args[0])) return db::Value{};
-        std::string digits;
-        for (char c : db::toText(call.args[0]))
-            if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-        return digits.empty() ? db::Value{} : db::Value(digits);
+        std::string digitos;
+        for (char c : textArg(call, 0))
+            if (c >= '0' && c <= '9' && digitos.size() < 50) digitos += c;
+        if (digitos.empty()) return db::Value{};
+        return std::strtod(digitos.c_str(), nullptr);
     });
 }
 

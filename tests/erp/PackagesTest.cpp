@@ -31,7 +31,7 @@ TEST_F(ErpPackages, CompanyFiltersRowsInSql) {
 
 TEST_F(ErpPackages, DigitsOfATextAndTheSessionContext) {
     EXPECT_EQ(value("select orvex.so_numero(:v) from dual", {{"v", std::string("12.345.678/0001-90")}}),
-              db::Value(std::string("12345678000190")));
+              db::Value(12345678000190.0));
     EXPECT_TRUE(db::isNull(value("select orvex.so_numero('ISENTO') from dual")));
     const db::Value info = value(
         "SELECT 'SR:'||SYS_CONTEXT('USERENV', 'SERVER_HOST')||' CL:'||SYS_CONTEXT('USERENV', 'HOST')||' "

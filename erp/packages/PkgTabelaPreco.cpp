@@ -1,0 +1,117 @@
+// ORVEX_VEN.PKG_TABELA_PRECO. PRECO_MINIMO(table, product, company, client,
+// condition, date, product line, sales region[, representative]) is the
+// lowest price the table allows for the item: its table price for no
+// particular quantity, 0 when the table has no price for the product.
+#include "erp/packages/PkgTabelaPreco.h"
+
+#include "erp/packages/PackageRegistration.h"
+#include "erp/packages/RoutineArgs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace erp::packages {
+namespace {
+
+std::optional<double> numero(const db::Value& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return double(*i);
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        if (s->empty()) return std::nullopt;
+        return std::strtod(s->c_str(), nullptr);
+    }
+    return std::nullopt;
+}
+
+double ou0(const std::optional<double>& v) { return v.value_or(0); }
+
+}  // namespace
+
+double arredondaBanco(double valor, int casas) {
+    if (valor == 0 || !std::isfinite(valor)) return valor;
+    const double escala = std::pow(10.0, casas);
+    if (!(std::fabs(valor * escala) < 1e17)) return valor;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", valor * escala);
+    return std::round(std::strtod(buf, nullptr)) / escala;
+}
+
+PrecoTabela calculaPrecoTabela(const ItemPrecoVariacao& item, const TermosCondicao& termos, double quantidade) {
+    double base = 0;
+    if (ou0(item.VARIACAO_UNIDADE_VENDIDA) == 1) {
+        double p = ou0(item.PRECO);
+        if (ou0(item.PERMITE_DESCONTO) == 1) p -= p * ou0(item.DESCONTO) / 100;
+        std::size_t faixa = 5;
+        for (std::size_t i = 0; i < 5; ++i) {
+            const bool cabe = item.FAIXA[i] && quantidade <= *item.FAIXA[i];
+            if (cabe || !item.FAIXA[i + 1]) {
+                faixa = i;
+                break;
+            }
+        }
+        base = p + ou0(item.VLR_DESCONTO_FAIXA[faixa]);
+    } else {
+        base = ou0(item.PRECO);
+    }
+    const int casas = int(termos.PRECISAO);
+    double preco = base;
+    if (termos.ACRESCIMO != 0) preco += arredondaBanco(base * termos.ACRESCIMO / 100, casas);
+    if (termos.LIMITE_DESCONTO != 0) preco -= arredondaBanco(base * termos.LIMITE_DESCONTO / 100, casas);
+    return {preco, ou0(item.PRECO_CUSTO), item.VENDA_LIBERADA};
+}
+
+std::optional<ItemPrecoVariacao> leItemPrecoVariacao(db::SqlSession& session, double tabela, double produto,
+                                                     double condicao) {
+    std::vector<db::BoundParam> params{{"TABELA", tabela}, {"PRODUTO", produto}, {"CONDICAO", condicao}};
+    auto rs = session.execute(
+        "SELECT PRECO, PRECO_CUSTO, PERMITE_DESCONTO, DESCONTO, VENDA_LIBERADA, VARIACAO_UNIDADE_VENDIDA, "
+        "FAIXA1, FAIXA2, FAIXA3, FAIXA4, FAIXA5, FAIXA6, VLR_DESCONTO_FAIXA, VLR_DESCONTO_FAIXA2, "
+        "VLR_DESCONTO_FAIXA3, VLR_DESCONTO_FAIXA4, VLR_DESCONTO_FAIXA5, VLR_DESCONTO_FAIXA6 "
+        "FROM ORVEX_VEN.V_TABELA_PRECO_VARIACAO WHERE SEQUENCIAL_TABELA_PRECO = :TABELA "
+        "AND SEQUENCIAL_PRODUTO = :PRODUTO "
+        "AND (SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL OR SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO) "
+        "ORDER BY NVL(SEQUENCIAL_CONDICAO_PAGAMENTO, -1) DESC",
+        params);
+    if (rs.rows.empty()) return std::nullopt;
+    const auto& r = rs.rows[0];
+    ItemPrecoVariacao item;
+    item.PRECO = numero(r[0]);
+    item.PRECO_CUSTO = numero(r[1]);
+    item.PERMITE_DESCONTO = numero(r[2]);
+    item.DESCONTO = numero(r[3]);
+    item.VENDA_LIBERADA = numero(r[4]);
+    item.VARIACAO_UNIDADE_VENDIDA = numero(r[5]);
+    for (std::size_t i = 0; i < 6; ++i) {
+        item.FAIXA[i] = numero(r[6 + i]);
+        item.VLR_DESCONTO_FAIXA[i] = numero(r[12 + i]);
+    }
+    return item;
+}
+
+TermosCondicao leTermosCondicao(db::SqlSession& session, double tabela, double condicao) {
+    std::vector<db::BoundParam> params{{"TABELA", tabela}, {"CONDICAO", condicao}};
+    auto rs = session.execute(
+        "SELECT ACRESCIMO, LIMITE_DESCONTO, PRECISAO FROM ORVEX_VEN.TABELA_PRECO_CONDICAO "
+        "WHERE SEQUENCIAL_TABELA_PRECO = :TABELA AND SEQUENCIAL_CONDICAO_PAGAMENTO = :CONDICAO",
+        params);
+    if (rs.rows.empty()) return {};
+    return {ou0(numero(rs.rows[0][0])), ou0(numero(rs.rows[0][1])), ou0(numero(rs.rows[0][2]))};
+}
+
+void registerPkgTabelaPreco() {
+    oracle::registerRoutine("ORVEX_VEN.PKG_TABELA_PRECO.PRECO_MINIMO", [](oracle::RoutineCall& call) -> db::Value {
+        if (call.args.size() != 9) expectArgCount(call, 8, "PRECO_MINIMO");
+        const auto tabela = numberArg(call, 0);
+        const auto produto = numberArg(call, 1);
+        if (!tabela || !produto) return 0.0;
+        const double condicao = numberArg(call, 4).value_or(0);
+        const auto item = leItemPrecoVariacao(call.session, *tabela, *produto, condicao);
+        if (!item) return 0.0;
+        return calculaPrecoTabela(*item, leTermosCondicao(call.session, *tabela, condicao), 0).preco;
+    });
+}
+
+}  // namespace erp::packages
