@@ -3,6 +3,7 @@
 
 #include "banking/cnab/ComponenteCobranca.h"
 #include "host/Biblioteca.h"
+#include "integrations/U_RegistroContratos.h"
 #include "tmscontracts/ICargasRegistration.h"
 
 #define ROMANEIO_EXPORT __attribute__((visibility("default")))
@@ -10,12 +11,13 @@
 namespace {
 
 // Runs when the host loads the library, before any export can be called: the
-// bank-collection component and the transport platform's contracts are ready
-// before anything can reach them. Neither touches a Qt object that needs the
-// application, so both are safe this early.
+// bank-collection component and the outside services' contracts are ready
+// before anything can reach them. None touches a Qt object that needs the
+// application, so all are safe this early.
 __attribute__((constructor)) void startAtLoad() {
     banking::cnab::RegistrarComponenteCobranca();
     tmscontracts::RegistrarContratosCargas();
+    integracoes::RegistrarContratosIntegracao();
 }
 
 // Built at the first call, after every unit of the library is initialised,

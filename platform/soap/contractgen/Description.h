@@ -49,6 +49,8 @@ struct Property {
     bool optional = false;
     bool nillable = false;
     bool owned = false;
+    bool unbounded = false;
+    bool unqualified = false;
     QString itemName;
 };
 
@@ -86,15 +88,20 @@ struct Operation {
     QString name;
     std::vector<Param> params;
     std::optional<TypeRef> result;
+    QString returnName;  // the return element; "" is the operation's name + "Result"
+    QString resultItemName;  // an array result's item name, registered with the return element
 };
 
 struct Port {
     QString name;
     QString guid;
     QString ns;
+    QString encoding = QStringLiteral("utf-8");  // "" registers none
+    bool hasAction = true;  // false: no default SOAP action
     QString actionNs;
     QString actionSuffix;
     bool document = true;
+    bool unqualified = false;  // parameters and return elements unqualified
     bool methodInfo = true;
     std::vector<Operation> operations;
 };
