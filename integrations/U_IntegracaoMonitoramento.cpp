@@ -1,6 +1,7 @@
 #include "integrations/U_IntegracaoMonitoramento.h"
 
 #include "dbutil/U_Global_Library.h"
+#include "framework/Pictures.h"
 #include "host/InstallationSettings.h"
 #include "integrations/U_RegistroContratos.h"
 #include "platform/db/Convert.h"
@@ -1006,6 +1007,7 @@ TF_RomaneioDetalheMonitoramento::TF_RomaneioDetalheMonitoramento(forms::Componen
     setBounds(0, 0, 360, 150);
     B_Sair->setCaption("C&ancelar");
     B_Confirmar = new forms::SpeedButton(this, ToolBar1, "B_Confirmar", "&Confirmar");
+    B_Confirmar->setGlyph(saveGlyph(20));
     B_Confirmar->setGlyphLayout(forms::GlyphLayout::top);
     B_Confirmar->setBounds(0, 0, 70, ToolBar1->height());
     Label1 = new forms::Label(this, this, "Label1", "Número Protocolo");
@@ -1026,10 +1028,10 @@ void TF_RomaneioDetalheMonitoramento::FormShow(forms::Component* sender) {
     TF_Single_Form5::FormShow(sender);
     edtProtocolo->setText("");
     // "&Confirmar" at the toolbar's left edge, the exit button right after it.
-    B_Confirmar->setAlign(forms::Align::left);
-    B_Confirmar->setBounds(0, 0, B_Confirmar->width(), ToolBar1->height());
-    B_Sair->setAlign(forms::Align::left);
-    B_Sair->setBounds(B_Confirmar->width(), 0, B_Sair->width(), ToolBar1->height());
+    B_Confirmar->setAlign(forms::Align::none);
+    B_Sair->setAlign(forms::Align::none);
+    B_Confirmar->setBounds(0, 0, 70, ToolBar1->height());
+    B_Sair->setBounds(70, 0, 70, ToolBar1->height());
 }
 
 void TF_RomaneioDetalheMonitoramento::B_ConfirmarClick(forms::Component*) {
