@@ -1,6 +1,7 @@
 // Route monitoring: the trip built from a load, the request and reply at a
 // loopback monitoring service, the stored copies, the tab's routines, the
 // protocol dialog and the start-up registration of the outside contracts.
+#include "erp/demo/DemoData.h"
 #include "integrations/U_ATMWebSvr.h"
 #include "integrations/U_IntegracaoMonitoramento.h"
 #include "integrations/U_RegistroContratos.h"
@@ -585,6 +586,55 @@ TEST_F(MonitoramentoFixture, DrawsTheProtocolDialogAndTheProgressLog) {
     int contador = 0;
     monitoramento::PassoTimer(&log, contador, 1000);
     forms::renderToPng(painel, std::string(dir) + "/monitoramento_log.png");
+}
+
+// The demo loads: company 1 has monitoring on and no service address.
+class MonitoramentoDemo : public testing::Test, private WithQtApplication {
+protected:
+    void SetUp() override {
+        erp::registerPackages();
+        oracle::registerDriver();
+        static int counter = 0;
+        const std::string uri = "file:monit_demo_" + std::to_string(counter++) + "?mode=memory&cache=shared";
+        owner = oracle::openEmbedded({uri, "", ""});
+        erp::demo::createDemoDatabase(*owner, "role-secret", "user-secret");
+        const std::string user = erp::demo::demoUsers().at(0);
+        session = oracle::openEmbedded({uri, user, "user-secret"});
+        database.setDriverName("ORACLE");
+        database.setParams({"SERVER NAME=" + uri, "USER NAME=" + user, "PASSWORD=user-secret"});
+        database.setHandle(session.get());
+        std::vector<db::BoundParam> none;
+        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
+    }
+    void TearDown() override { database.setHandle(nullptr); }
+
+    std::unique_ptr<db::SqlSession> owner;
+    std::unique_ptr<db::SqlSession> session;
+    db::Database database{"Data_Base"};
+};
+
+TEST_F(MonitoramentoDemo, DemoLoadsShowEachCaseOfTheTab) {
+    sivira::Viagem viagem;
+    MontaViagemRomaneio(viagem, 900);
+    ASSERT_EQ(viagem.Entregas().size(), 2u);
+    EXPECT_EQ(viagem.Entregas()[0]->NotasFiscais().size(), 2u);
+    EXPECT_EQ(viagem.Valor()->text(), "4507.0");
+    sivira::Viagem transbordo;
+    MontaViagemRomaneio(transbordo, 901);
+    ASSERT_EQ(transbordo.Entregas().size(), 1u);
+    EXPECT_EQ(transbordo.Entregas()[0]->NotasFiscais()[0]->Numero(), "18004");
+
+    forms::Panel painel(nullptr, nullptr, "painel");
+    painel.setBounds(0, 0, 640, 220);
+    forms::RichEdit log(&painel, &painel, "log");
+    log.setBounds(0, 0, 640, 220);
+    EXPECT_FALSE(monitoramento::Envia(&log, 1, 903));
+    EXPECT_NE(log.text().find("Notas Fiscais pendentes: 18005"), std::string::npos);
+    EXPECT_FALSE(monitoramento::Envia(&log, 1, 900));
+    EXPECT_EQ(log.line(log.lineCount() - 1), "Erro: URL do webservice não está parametrizado!");
+    EXPECT_TRUE(monitoramento::AbaVisivel(1, false, false));
+    if (const char* dir = std::getenv("ORVEX_SCREENS"))
+        forms::renderToPng(painel, std::string(dir) + "/monitoramento_demo.png");
 }
 
 }  // namespace
