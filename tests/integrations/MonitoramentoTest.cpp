@@ -1,6 +1,7 @@
 // Route monitoring: the trip built from a load, the request and reply at a
 // loopback monitoring service, the stored copies, the tab's routines, the
 // protocol dialog and the start-up registration of the outside contracts.
+#include "erp/SqlScript.h"
 #include "erp/demo/DemoData.h"
 #include "integrations/U_ATMWebSvr.h"
 #include "integrations/U_IntegracaoMonitoramento.h"
@@ -604,6 +605,10 @@ protected:
         database.setParams({"SERVER NAME=" + uri, "USER NAME=" + user, "PASSWORD=user-secret"});
         database.setHandle(session.get());
         std::vector<db::BoundParam> none;
+        QFile script(QStringLiteral(ORVEX_MONIT_DEMO));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        for (const std::string& statement : erp::splitSqlScript(script.readAll().toStdString()))
+            owner->execute(statement, none);
         session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
     }
     void TearDown() override { database.setHandle(nullptr); }
