@@ -906,13 +906,13 @@ std::optional<Marcacao> Envia(forms::RichEdit* log, double Empresa, double Roman
     }
     EscreveLogMonitoramento(log, "Envio do XML Concluído!", corVerde);
     EscreveLogMonitoramento(log, mensagem, corVerde);
-    return Marcacao{"Integrado", "A", RetornaDataServidor(), RetornaUsuario(), codigo};
+    return Marcacao{"Integrado", "A", RetornaDataServidor(), RetornaUsuario(), codigo, {}};
 }
 
 Marcacao MarcaEnviado(forms::RichEdit* log, int numeroProtocolo) {
-    Marcacao m{"Enviado Manualmente", "M", RetornaDataServidor(), RetornaUsuario(), numeroProtocolo};
-    EscreveLogMonitoramento(log, "Romaneio Integrado!", corVerde);
-    return m;
+    (void)log;
+    return Marcacao{"Enviado Manualmente", "M", RetornaDataServidor(), RetornaUsuario(), numeroProtocolo,
+                    "Romaneio Integrado!"};
 }
 
 std::optional<Marcacao> Cancela(forms::RichEdit* log, double Empresa, double Romaneio, int protocolo) {
@@ -925,9 +925,8 @@ std::optional<Marcacao> Cancela(forms::RichEdit* log, double Empresa, double Rom
         EscreveLogMonitoramento(log, mensagem, corVermelha);
         return std::nullopt;
     }
-    Marcacao m{"Cancelado", "C", RetornaDataServidor(), RetornaUsuario(), protocolo};
-    EscreveLogMonitoramento(log, "Integração Viagem Cancelada! " + mensagem, corVerde);
-    return m;
+    return Marcacao{"Cancelado",      "C",       RetornaDataServidor(),
+                    RetornaUsuario(), protocolo, "Integração Viagem Cancelada! " + mensagem};
 }
 
 std::string NomeArquivoEnvio(double Romaneio) {

@@ -118,12 +118,14 @@ struct Marcacao {
     db::DateTime data;  // DATA_ENVIO_MONITORAMENTO or DATA_CANCELAMENTO_MONI
     std::string usuario;  // USUARIO_ENVIO_MONITORAMENTO or USUARIO_CANCELAMENTO_MONI
     int protocolo = 0;  // PROTOCOLO_ENVIO_MONI (send and mark only)
+    // The green line the form writes once the load is saved ("" when none).
+    std::string linhaConclusao;
 };
 
 // "Enviar": checks, sends, stores request and reply whatever the outcome and
 // writes the lines; a Marcacao when the service accepted the trip.
 std::optional<Marcacao> Envia(forms::RichEdit* log, double Empresa, double Romaneio);
-// "Marcar Enviado" after the dialog's OK.
+// "Marcar Enviado" after the dialog's OK (writes nothing).
 Marcacao MarcaEnviado(forms::RichEdit* log, int numeroProtocolo);
 // "Cancelar": a Marcacao when the service cancelled the trip.
 std::optional<Marcacao> Cancela(forms::RichEdit* log, double Empresa, double Romaneio, int protocolo);

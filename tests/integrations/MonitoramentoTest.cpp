@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -172,8 +173,12 @@ protected:
 };
 
 TEST_F(MonitoramentoFixture, TripGroupsDeliveriesByPlaceWithEveryInvoiceOnce) {
+    // A comma-decimal default locale changes none of the trip's numbers.
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     sivira::Viagem viagem;
     MontaViagemRomaneio(viagem, 900);
+    QLocale::setDefault(anterior);
     EXPECT_EQ(viagem.Identificador(), "900");
     EXPECT_EQ(viagem.CNPJUnidade(), "99888777000166");
     EXPECT_EQ(viagem.CodigoOrigem(), "3550308");
@@ -312,6 +317,32 @@ TEST_F(MonitoramentoFixture, RefusedOrBrokenRepliesAreFailuresThatKeepWhatWasRec
         EXPECT_EQ(texto("SELECT XML_RETORNO_MONITORAMENTO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 900"),
                   retorno);
     }
+}
+
+TEST_F(MonitoramentoFixture, ASilentServiceEndsAtTheTimeOutAndAnUntrustedCertificateIsRefused) {
+    settings::writeSettingsFile({{"monitoramento/timeout_ms", "300"}});
+    resposta.silent = true;
+    std::string envio, retorno, mensagem;
+    int codigo = 0;
+    EnviaViagemMonitoramento(envio, retorno, codigo, 1, 900, true, mensagem);
+    EXPECT_EQ(codigo, -1);
+    EXPECT_EQ(mensagem.rfind("Falha no envio do XML. Erro: ", 0), 0u) << mensagem;
+    EXPECT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(texto("SELECT STATUS_MONITORAMENTO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 900"), "P");
+
+    bool atendido = false;
+    untrusted.handler = [&](const testsupport::HttpRequestSeen&) {
+        atendido = true;
+        testsupport::HttpAnswer a;
+        a.body = respostaSoap("ImportarViagem", "<Id>5</Id>");
+        return a;
+    };
+    run("UPDATE ORVEX_VEN.PARAMETROS SET WEB_SERVICE_URL = :u",
+        {{"u", (untrusted.base("https") + "/sivirafull/Service.asmx").toStdString()}});
+    EnviaViagemMonitoramento(envio, retorno, codigo, 1, 900, false, mensagem);
+    EXPECT_EQ(codigo, -1);
+    EXPECT_EQ(mensagem.rfind("Falha no envio do XML. Erro: ", 0), 0u) << mensagem;
+    EXPECT_FALSE(atendido);
 }
 
 TEST_F(MonitoramentoFixture, NothingIsSentWhenOffUnsetOrWithoutTheLoadsHeader) {
@@ -485,6 +516,35 @@ TEST_F(MonitoramentoFixture, TheTabsSendNamesPendingOrdersAndStoresAFailedExchan
     EXPECT_EQ(marcacao->situacaoIntegracao, "Integrado");
     EXPECT_EQ(marcacao->protocolo, 5);
     EXPECT_EQ(log.line(log.lineCount() - 1), "5 - Viagem importada");
+}
+
+TEST_F(MonitoramentoFixture, TheTabsMarkAndCancelLeaveTheirLastLineForAfterTheSave) {
+    forms::Panel painel(nullptr, nullptr, "painel");
+    forms::RichEdit log(&painel, &painel, "log");
+    const auto marcado = monitoramento::MarcaEnviado(&log, 4711);
+    EXPECT_EQ(marcado.status, "M");
+    EXPECT_EQ(marcado.situacaoIntegracao, "Enviado Manualmente");
+    EXPECT_EQ(marcado.protocolo, 4711);
+    EXPECT_EQ(marcado.usuario, "BRUNO");
+    EXPECT_EQ(marcado.linhaConclusao, "Romaneio Integrado!");
+    EXPECT_EQ(log.lineCount(), 0);
+
+    resposta.body = respostaSoap("CancelarViagem", "<Id>0</Id><Mensagem>Viagem em rota</Mensagem>");
+    EXPECT_FALSE(monitoramento::Cancela(&log, 1, 900, 4711));
+    EXPECT_EQ(log.line(log.lineCount() - 1), "0 - Viagem em rota");
+    EXPECT_EQ(log.lineColor(log.lineCount() - 1), monitoramento::corVermelha);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_TRUE(vistos[0].body.contains(">4711</")) << vistos[0].body.toStdString();
+    EXPECT_TRUE(vistos[0].body.contains(">900</"));
+
+    resposta.body = respostaSoap("CancelarViagem", "<Id>3</Id><Mensagem>Cancelada</Mensagem>");
+    const auto cancelado = monitoramento::Cancela(&log, 1, 900, 4711);
+    ASSERT_TRUE(cancelado);
+    EXPECT_EQ(cancelado->status, "C");
+    EXPECT_EQ(cancelado->situacaoIntegracao, "Cancelado");
+    EXPECT_EQ(cancelado->linhaConclusao, "Integração Viagem Cancelada! 3 - Cancelada");
+    // The load itself is written by the form, in its own save.
+    EXPECT_EQ(texto("SELECT STATUS_MONITORAMENTO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 900"), "P");
 }
 
 TEST_F(MonitoramentoFixture, ExportsWriteTheStoredOrRebuiltRequestAndTheTimerAddsDots) {
