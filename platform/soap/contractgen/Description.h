@@ -14,6 +14,11 @@
 //      {"class": "Veiculo2", "xml": "Veiculo", "ns": "...", "marks": "own-order",
 //       "properties": [["Reboques", "ArrayOfVeiculo", "optional nillable owned", "Veiculo"]]},
 //      {"element": "Veiculo", "of": "Veiculo2"}]}
+// A port may also give "encoding" (default "utf-8"; "" registers none), leave
+// out "soapAction" (no default action), and mark "unqualified": true; an
+// operation may give "returnName" and, for an array result, "resultItemName".
+// Properties may further be marked "unbounded" (its items repeat under the
+// property's own item name) and "unqualified".
 // Namespaces are written in the short forms of soap::NamespaceRoots. Any fault
 // is a DescriptionError naming the unit, the class and the property.
 #include <QHash>
