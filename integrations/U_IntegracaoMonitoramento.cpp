@@ -727,9 +727,11 @@ void EnviaViagemMonitoramento(std::string& XMLEnvio, std::string& XMLRetorno, in
             if (gravado.recebida && XMLRetorno.empty()) XMLRetorno = gravado.resposta.toStdString();
             Codigo = -1;
             Mensagem = prefixoFalha + motivo(e);
+            // A failed exchange keeps what went and came back; the load's state stays as it was.
             if (Grava) {
                 try {
-                    GravaEnvioMonitoramento(XMLEnvio, XMLRetorno, Codigo, Romaneio);
+                    GravaXMLMonitoramento(XMLEnvio, false, Romaneio);
+                    GravaXMLMonitoramento(XMLRetorno, true, Romaneio);
                 } catch (...) {}
             }
         }

@@ -321,6 +321,9 @@ TEST_F(MonitoramentoFixture, RefusedOrBrokenRepliesAreFailuresThatKeepWhatWasRec
 
 TEST_F(MonitoramentoFixture, ASilentServiceEndsAtTheTimeOutAndAnUntrustedCertificateIsRefused) {
     settings::writeSettingsFile({{"monitoramento/timeout_ms", "300"}});
+    // A load already accepted keeps its state and protocol when a later send fails.
+    run("UPDATE ORVEX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = 'A', PROTOCOLO_ENVIO_MONI = 31 "
+        "WHERE SEQUENCIAL_ROMANEIO = 900");
     resposta.silent = true;
     std::string envio, retorno, mensagem;
     int codigo = 0;
@@ -328,7 +331,9 @@ TEST_F(MonitoramentoFixture, ASilentServiceEndsAtTheTimeOutAndAnUntrustedCertifi
     EXPECT_EQ(codigo, -1);
     EXPECT_EQ(mensagem.rfind("Falha no envio do XML. Erro: ", 0), 0u) << mensagem;
     EXPECT_EQ(vistos.size(), 1u);
-    EXPECT_EQ(texto("SELECT STATUS_MONITORAMENTO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 900"), "P");
+    EXPECT_EQ(texto("SELECT STATUS_MONITORAMENTO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 900"), "A");
+    EXPECT_EQ(texto("SELECT PROTOCOLO_ENVIO_MONI FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 900"), "31");
+    EXPECT_EQ(texto("SELECT XML_ENVIO_MONITORAMENTO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 900"), envio);
 
     bool atendido = false;
     untrusted.handler = [&](const testsupport::HttpRequestSeen&) {
