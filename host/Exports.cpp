@@ -3,6 +3,9 @@
 
 #include "banking/cnab/ComponenteCobranca.h"
 #include "host/Biblioteca.h"
+#include "host/InstallationSettings.h"
+#include "integrations/U_IntegracaoSafeTrace.h"
+#include "platform/oracle/Embedded.h"
 #include "tmscontracts/ICargasRegistration.h"
 
 #define ROMANEIO_EXPORT __attribute__((visibility("default")))
@@ -16,6 +19,11 @@ namespace {
 __attribute__((constructor)) void startAtLoad() {
     banking::cnab::RegistrarComponenteCobranca();
     tmscontracts::RegistrarContratosCargas();
+    RegistraContratoSafeTrace();
+    // A database link names the file of the linked database in the settings
+    // ("database_links/<LINK>"); an unmapped link fails the statement naming it.
+    oracle::setDatabaseLinkResolver(
+        [](const std::string& link) { return settings::setting("database_links/" + link); });
 }
 
 // Built at the first call, after every unit of the library is initialised,

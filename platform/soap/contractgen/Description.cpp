@@ -311,11 +311,15 @@ void Parser::parsePort(const QJsonObject& o) {
     globalName(port.name + QStringLiteral("_soapOperations"));
     port.guid = o.value(QLatin1String("guid")).toString();
     port.ns = text(o, "ns");
-    const QJsonArray action = o.value(QLatin1String("soapAction")).toArray();
-    if (action.size() != 2 || !action.at(0).isString() || !action.at(1).isString())
-        fail(QStringLiteral("\"soapAction\" is [namespace, text after it]"));
-    port.actionNs = action.at(0).toString();
-    port.actionSuffix = action.at(1).toString();
+    port.hasAction = o.contains(QLatin1String("soapAction"));
+    if (port.hasAction) {
+        const QJsonArray action = o.value(QLatin1String("soapAction")).toArray();
+        if (action.size() != 2 || !action.at(0).isString() || !action.at(1).isString())
+            fail(QStringLiteral("\"soapAction\" is [namespace, text after it]"));
+        port.actionNs = action.at(0).toString();
+        port.actionSuffix = action.at(1).toString();
+    }
+    port.encoding = o.value(QLatin1String("encoding")).toString(QStringLiteral("utf-8"));
     const QString style = o.value(QLatin1String("style")).toString(QStringLiteral("document"));
     if (style != u"document" && style != u"rpc") fail(QStringLiteral("style must be document or rpc"));
     port.document = style == u"document";

@@ -94,6 +94,8 @@ struct Port {
     QString ns;
     QString actionNs;
     QString actionSuffix;
+    bool hasAction = true;  // false: "soapAction" omitted, no default SOAP action is registered
+    QString encoding = QStringLiteral("utf-8");
     bool document = true;
     bool methodInfo = true;
     std::vector<Operation> operations;

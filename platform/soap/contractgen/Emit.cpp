@@ -433,11 +433,12 @@ QByteArray Emitter::registration() {
         c += QStringLiteral("    ::soap::InvokableRegistry& interfaces = scope.interfaces();\n");
         c += QStringLiteral("    const ::soap::InterfaceInfo& port = %1::staticInterfaceInfo();\n").arg(p.name);
         c += QStringLiteral(
-                 "    interfaces.RegisterInterface(port, scope.ns(%1), QStringLiteral(\"utf-8\"), QString(), "
+                 "    interfaces.RegisterInterface(port, scope.ns(%1), %2, QString(), "
                  "QString());\n")
-                 .arg(qstring(p.ns));
-        c += QStringLiteral("    interfaces.RegisterDefaultSOAPAction(port, scope.ns(%1) + %2);\n")
-                 .arg(qstring(p.actionNs), qstring(p.actionSuffix));
+                 .arg(qstring(p.ns), qstring(p.encoding));
+        if (p.hasAction)
+            c += QStringLiteral("    interfaces.RegisterDefaultSOAPAction(port, scope.ns(%1) + %2);\n")
+                     .arg(qstring(p.actionNs), qstring(p.actionSuffix));
         if (p.document) c += QStringLiteral("    interfaces.RegisterInvokeOptions(port, ::soap::ioDocument);\n");
         if (p.methodInfo) {
             const auto nsAttribute = [&](const TypeRef& r) {
@@ -469,7 +470,7 @@ QByteArray Emitter::registration() {
             }
         }
     }
-    c += QStringLiteral("    ::soap::RemotableTypeRegistry& types = scope.types();\n");
+    c += QStringLiteral("    [[maybe_unused]] ::soap::RemotableTypeRegistry& types = scope.types();\n");
     for (const auto& t : d_.types) {
         const QString xml = t->xml == t->name ? QStringLiteral("QString()") : qstring(t->xml);
         if (t->isObjectClass()) {

@@ -1,0 +1,14 @@
+-- Schema ORVEX_MAT: materials, stock and outgoing invoices.
+-- One table per block, one column per line.
+
+-- Outgoing invoices of orders; SITUACAO "C" cancelled.
+CREATE TABLE ORVEX_MAT.NOTA_SAIDA (
+    NOTA_SAIDA NUMBER(10) NOT NULL,
+    CODIGO_EMPRESA NUMBER(5),
+    SEQUENCIAL_PEDIDO NUMBER(10),
+    SEQUENCIAL_ROMANEIO NUMBER(10),
+    SITUACAO VARCHAR2(1),
+    PRIMARY KEY (NOTA_SAIDA)
+);
+
+CREATE INDEX ORVEX_MAT.IX_NOTA_SAIDA_PEDIDO ON ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_PEDIDO);
