@@ -105,7 +105,9 @@ void InvokableRegistry::RegisterInterface(const InterfaceInfo& info, const QStri
 
 void InvokableRegistry::RegisterDefaultSOAPAction(const InterfaceInfo& info, const QString& actionTemplate) {
     scope_.record(QStringLiteral("RegisterDefaultSOAPAction(%1, %2)").arg(utf8(info.name), actionTemplate));
-    port(info, "RegisterDefaultSOAPAction").resolved.soapActionTemplate = actionTemplate;
+    ResolvedInterface& resolved = port(info, "RegisterDefaultSOAPAction").resolved;
+    resolved.soapActionTemplate = actionTemplate;
+    resolved.soapActionRegistered = true;
 }
 
 void InvokableRegistry::RegisterInvokeOptions(const InterfaceInfo& info, InvokeOption option) {
@@ -425,7 +427,7 @@ void UnitScope::seal() {
     }
     for (auto& entry : interfaces_.ports_) {
         ResolvedInterface& port = entry->resolved;
-        if (port.soapActionTemplate.isEmpty())
+        if (!port.soapActionRegistered)
             throw RegistrationError(QStringLiteral("Unit %1: %2 has no SOAP action").arg(unit_, utf8(port.info->name)));
         port.operations.resize(port.info->operationCount);
         for (std::size_t i = 0; i < port.info->operationCount; ++i) {

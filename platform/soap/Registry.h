@@ -88,6 +88,7 @@ struct ResolvedInterface {
     QString ns;
     QString encoding;
     QString soapActionTemplate;
+    bool soapActionRegistered = false;  // an empty template registered on purpose: no SOAP action
     unsigned invokeOptions = ioDefault;
     std::vector<ResolvedOperation> operations;
 };

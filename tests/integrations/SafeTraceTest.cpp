@@ -4,6 +4,7 @@
 // loopback service, and the routines behind the load form's tab.
 #include "integrations/SafeTraceMensagem.h"
 #include "integrations/U_IntegracaoSafeTrace.h"
+#include "integrations/U_LeitorCarnes.h"
 
 #include "erp/Packages.h"
 #include "erp/Schema.h"
@@ -171,6 +172,28 @@ TEST(SafeTraceMessageText, SavedToTheNamedFileOrIntoTheNamedFolder) {
     // A folder that does not exist: nothing is saved, the text is still made.
     GeraXMLSafeTrace(*pedidoComUmaCaixa(), dir.filePath("nao/existe.xml").toStdString(), xml);
     EXPECT_EQ(xml, kPedidoComUmaCaixa);
+}
+
+// ------------------------------------------------------------- the contract
+
+TEST(SafeTraceContract, RegisteredWithTheNamespaceOfTheSettings) {
+    QTemporaryDir config;
+    const std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
+    settings::writeSettingsFile({{"safetrace/namespace", "http://rastreio.example.net/ws/"}});
+    RegistraContratoSafeTrace();
+    RegistraContratoSafeTrace();  // once per load: later calls do nothing
+    if (saved.empty()) unsetenv("XDG_CONFIG_HOME");
+    else setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    const soap::ResolvedInterface* port =
+        leitorcarnes::U_LeitorCarnesScope().interfaces().find(leitorcarnes::LeitorCarnesWS::staticInterfaceInfo());
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->ns, QStringLiteral("http://rastreio.example.net/ws/"));
+    EXPECT_EQ(port->encoding, QStringLiteral("UTF-8"));
+    EXPECT_TRUE(port->soapActionTemplate.isEmpty());
+    EXPECT_EQ(port->invokeOptions & soap::ioDocument, unsigned(soap::ioDocument));
+    ASSERT_EQ(port->operations.size(), 1u);
+    EXPECT_EQ(port->operations[0].name, QStringLiteral("xml"));
 }
 
 // ------------------------------------------------------------- the database

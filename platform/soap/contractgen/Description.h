@@ -94,7 +94,7 @@ struct Port {
     QString ns;
     QString actionNs;
     QString actionSuffix;
-    bool hasAction = true;  // false: "soapAction" omitted, no default SOAP action is registered
+    bool hasAction = true;  // false: "soapAction" omitted, the port has an empty SOAP action
     QString encoding = QStringLiteral("utf-8");
     bool document = true;
     bool methodInfo = true;

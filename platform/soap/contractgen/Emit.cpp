@@ -439,6 +439,7 @@ QByteArray Emitter::registration() {
         if (p.hasAction)
             c += QStringLiteral("    interfaces.RegisterDefaultSOAPAction(port, scope.ns(%1) + %2);\n")
                      .arg(qstring(p.actionNs), qstring(p.actionSuffix));
+        else c += QStringLiteral("    interfaces.RegisterDefaultSOAPAction(port, QString());\n");
         if (p.document) c += QStringLiteral("    interfaces.RegisterInvokeOptions(port, ::soap::ioDocument);\n");
         if (p.methodInfo) {
             const auto nsAttribute = [&](const TypeRef& r) {
