@@ -8,6 +8,7 @@
 
 #include "erp/Packages.h"
 #include "erp/Schema.h"
+#include "erp/demo/DemoData.h"
 #include "host/InstallationSettings.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
@@ -194,6 +195,32 @@ TEST(SafeTraceContract, RegisteredWithTheNamespaceOfTheSettings) {
     EXPECT_EQ(port->invokeOptions & soap::ioDocument, unsigned(soap::ioDocument));
     ASSERT_EQ(port->operations.size(), 1u);
     EXPECT_EQ(port->operations[0].name, QStringLiteral("xml"));
+}
+
+// The demo load 950: three tracked orders, one of a branch taking part
+// through its head office, one without boxes.
+TEST(SafeTraceDemo, LoadWithThreeTrackedOrders) {
+    forms::testing::ensureQtApplication();
+    erp::registerPackages();
+    oracle::registerDriver();
+    const std::string uri = "file:safetrace_demo?mode=memory&cache=shared";
+    auto owner = oracle::openEmbedded({uri, "", ""});
+    erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
+    db::Database database{"Data_Base"};
+    database.setDriverName("ORACLE");
+    database.setParams({"SERVER NAME=" + uri, "USER NAME=BRUNO", "PASSWORD=Senha-Mista9"});
+    database.open();
+    EXPECT_TRUE(RomaneioPossuiSafeTrace(1, 950));
+    const auto m = GeraDadosSafeTrace(0, 950);
+    ASSERT_EQ(m->pedidos().size(), 3u);
+    EXPECT_EQ(m->pedidos()[0]->caixas().size(), 2u);
+    EXPECT_EQ(m->pedidos()[0]->entradas().size(), 2u);
+    EXPECT_EQ(m->pedidos()[0]->tipoProteina, "BOVINO");
+    EXPECT_EQ(m->pedidos()[1]->caixas().size(), 1u);
+    EXPECT_EQ(m->pedidos()[2]->numeroPedido, "8503");
+    EXPECT_TRUE(m->pedidos()[2]->caixas().empty());
+    EXPECT_EQ(m->pedidos()[0]->caixas()[0]->numeroNota, "85001");
+    database.close();
 }
 
 // ------------------------------------------------------------- the database
