@@ -210,7 +210,7 @@ TEST(SafeTraceDemo, LoadWithThreeTrackedOrders) {
     database.setDriverName("ORACLE");
     database.setParams({"SERVER NAME=" + uri, "USER NAME=BRUNO", "PASSWORD=Senha-Mista9"});
     database.open();
-    EXPECT_TRUE(RomaneioPossuiSafeTrace(1, 950));
+    EXPECT_TRUE(RomaneioPossuiSafeTrace(2, 950));
     const auto m = GeraDadosSafeTrace(0, 950);
     ASSERT_EQ(m->pedidos().size(), 3u);
     EXPECT_EQ(m->pedidos()[0]->caixas().size(), 2u);
@@ -220,6 +220,9 @@ TEST(SafeTraceDemo, LoadWithThreeTrackedOrders) {
     EXPECT_EQ(m->pedidos()[2]->numeroPedido, "8503");
     EXPECT_TRUE(m->pedidos()[2]->caixas().empty());
     EXPECT_EQ(m->pedidos()[0]->caixas()[0]->numeroNota, "85001");
+    // The owner named by the property itself.
+    EXPECT_EQ(m->pedidos()[0]->entradas()[0]->razaoSocialPropriedade, "ANTÔNIO CARLOS PECUÁRIA");
+    EXPECT_EQ(m->pedidos()[0]->entradas()[0]->cnpjPropriedade, 52998224725);
     database.close();
 }
 
