@@ -748,4 +748,22 @@ TEST_F(SafeTraceTab, DecliningToRegenerateSendsNothingAndExportWarnsWhenNothingI
     EXPECT_TRUE(RomaneioPossuiXMLSafeTrace(5));
 }
 
+TEST_F(SafeTraceTab, QSafeTraceShowsTheLoadsRowOrAPendingOne) {
+    const auto linha = [&](double romaneio) {
+        const db::ResultSet rs = run(SqlQSafeTrace, {{"SEQUENCIAL_ROMANEIO", romaneio}});
+        EXPECT_EQ(rs.rows.size(), 1u);
+        std::vector<std::string> t;
+        for (std::size_t i = 0; i < rs.columns.size(); ++i)
+            if (rs.columns[i].name == "SITUACAO" || rs.columns[i].name == "DESCRICAO_SITUACAO" ||
+                rs.columns[i].name == "USUARIO_GERACAO")
+                t.push_back(db::isNull(rs.rows.at(0)[i]) ? "-" : db::toText(rs.rows.at(0)[i]));
+        return t;
+    };
+    EXPECT_EQ(linha(5), (std::vector<std::string>{"-", "P", "Pendente"}));
+    GravaXMLSafeTrace(*GeraDadosSafeTrace(0, 5), 5);
+    EXPECT_EQ(linha(5), (std::vector<std::string>{"BRUNO", "P", "Pendente"}));
+    AtualizaSituacaoSafeTrace("E", 5);
+    EXPECT_EQ(linha(5), (std::vector<std::string>{"BRUNO", "E", "Enviado"}));
+}
+
 }  // namespace
