@@ -736,7 +736,7 @@ void RegistraContratoSafeTrace() {
     try {
         soap::NamespaceRoots roots;
         QString ns = QString::fromStdString(settings::setting("safetrace/namespace")).trimmed();
-        if (ns.isEmpty()) ns = QStringLiteral("http://ws.safetrace.com.br/");
+        if (ns.isEmpty()) ns = QStringLiteral("http://tempuri.org/");
         roots.names[QStringLiteral("safetrace")] = ns;
         leitorcarnes::RegisterU_LeitorCarnes(roots);
     } catch (const std::exception& e) {

@@ -109,6 +109,7 @@ bool ExportaXMLSafeTraceRomaneio(const std::string& Arquivo, double Romaneio, co
 }  // namespace safetrace
 
 // Registers the tracking service's contract (port LeitorCarnesWS) once, with
-// its namespace from the setting "safetrace/namespace". Called when the
+// its namespace from the setting "safetrace/namespace" (unset:
+// "http://tempuri.org/", as DLLSafeTrace.so reads it too). Called when the
 // library loads; never throws (a failure is written to the standard error).
 void RegistraContratoSafeTrace();

@@ -21,7 +21,7 @@ namespace {
 // The service's namespace (its package address) is an installation setting.
 QString namespaceServico() {
     const QString ns = QString::fromStdString(settings::setting("safetrace/namespace")).trimmed();
-    return ns.isEmpty() ? QStringLiteral("http://ws.safetrace.com.br/") : ns;
+    return ns.isEmpty() ? QStringLiteral("http://tempuri.org/") : ns;
 }
 
 QString texto(const char* bytes) { return bytes ? QString::fromLocal8Bit(bytes) : QString(); }

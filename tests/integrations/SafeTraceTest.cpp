@@ -288,7 +288,7 @@ protected:
             a.body =
                 "<?xml version=\"1.0\"?><SOAP-ENV:Envelope "
                 "xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\"><SOAP-ENV:Body>"
-                "<ns2:xmlResponse xmlns:ns2=\"http://ws.safetrace.com.br/\"><return>" +
+                "<ns2:xmlResponse xmlns:ns2=\"http://tempuri.org/\"><return>" +
                 QByteArray(falha ? "Falha: estrutura rejeitada" : "Recebido com sucesso") +
                 "</return></ns2:xmlResponse></SOAP-ENV:Body></SOAP-ENV:Envelope>";
             return a;
