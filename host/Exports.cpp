@@ -3,7 +3,9 @@
 
 #include "banking/cnab/ComponenteCobranca.h"
 #include "host/Biblioteca.h"
+#include "host/InstallationSettings.h"
 #include "integrations/U_RegistroContratos.h"
+#include "platform/oracle/Embedded.h"
 #include "tmscontracts/ContratosFiscais.h"
 #include "tmscontracts/ICargasRegistration.h"
 
@@ -23,6 +25,10 @@ __attribute__((constructor)) void startAtLoad() {
     tmscontracts::RegistrarContratosCargas();
     tmscontracts::RegistrarContratosFiscais();
     integracoes::RegistrarContratosIntegracao();
+    // A database link names the file of the linked database in the settings
+    // ("database_links/<LINK>"); an unmapped link fails the statement naming it.
+    oracle::setDatabaseLinkResolver(
+        [](const std::string& link) { return settings::setting("database_links/" + link); });
 }
 
 // Built at the first call, after every unit of the library is initialised,

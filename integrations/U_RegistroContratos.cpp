@@ -2,6 +2,7 @@
 
 #include "host/InstallationSettings.h"
 #include "integrations/U_ATMWebSvr.h"
+#include "integrations/U_LeitorCarnes.h"
 #include "integrations/U_SiviraFull.h"
 #include "integrations/U_SiviraFullHttpGet.h"
 #include "integrations/U_SiviraFullHttpPost.h"
@@ -43,6 +44,7 @@ soap::NamespaceRoots raizesContratos() {
     roots.names[QStringLiteral("sivirafull")] = namespaceMonitoramento();
     roots.names[QStringLiteral("pamcard")] = settingOr("pamcard/namespace", "http://tempuri.org/");
     roots.names[QStringLiteral("rotas")] = settingOr("rotas/namespace", "http://tempuri.org/");
+    roots.names[QStringLiteral("safetrace")] = settingOr("safetrace/namespace", "http://tempuri.org/");
     return roots;
 }
 
@@ -64,6 +66,7 @@ void RegistrarContratosIntegracao() {
         registrar("WS_PamCard", [&] { pamcard::RegisterWS_PamCard(roots); });
         registrar("U_VisiLogRotas", [&] { rotas::RegisterU_VisiLogRotas(roots); });
         registrar("U_ATMWebSvr", [&] { atm::RegisterU_ATMWebSvr(roots); });
+        registrar("U_LeitorCarnes", [&] { leitorcarnes::RegisterU_LeitorCarnes(roots); });
     });
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 // Start-up registration of the outside contracts of the integrations: the
-// route-monitoring service (its SOAP port and the two plain-HTTP port types)
-// and the freight-payment, route-planning and cargo-insurance contracts that
-// nothing calls yet. Each unit registers once; nothing is unregistered.
+// route-monitoring service (its SOAP port and the two plain-HTTP port types),
+// the cargo-tracking service (port LeitorCarnesWS), and the freight-payment,
+// route-planning and cargo-insurance contracts that nothing calls yet. Each
+// unit registers once; nothing is unregistered.
 //
 // Settings (installation file):
 //   "monitoramento/host"  scheme and host of the route-monitoring provider;
 //                         the service namespace is it + "/sivirafull/Service.asmx"
 //   "pamcard/namespace"   the freight-payment provider's package namespace
 //   "rotas/namespace"     the route-planning service's namespace
+//   "safetrace/namespace" the cargo-tracking service's namespace (as
+//                         DLLSafeTrace.so reads it too)
 #include "platform/soap/Registry.h"
 
 #include <QString>
@@ -19,13 +22,13 @@ namespace integracoes {
 inline constexpr const char* caminhoServicoMonitoramento = "/sivirafull/Service.asmx";
 
 // The roots with the keys the contracts' namespaces name ("sivirafull",
-// "pamcard", "rotas"), read from the settings with their defaults.
+// "pamcard", "rotas", "safetrace"), read from the settings with their defaults.
 soap::NamespaceRoots raizesContratos();
 
 // The route-monitoring service's namespace: the configured host + the path.
 QString namespaceMonitoramento();
 
-// Registers the six contract units in the library's registries; a unit that
+// Registers the seven contract units in the library's registries; a unit that
 // fails is reported on stderr and left unregistered (this runs while the host
 // loads the library and must not take it down). Later calls do nothing.
 void RegistrarContratosIntegracao();
