@@ -3,6 +3,9 @@
 
 #include "banking/cnab/ComponenteCobranca.h"
 #include "host/Biblioteca.h"
+#include "host/InstallationSettings.h"
+#include "integrations/U_RegistroContratos.h"
+#include "platform/oracle/Embedded.h"
 #include "tmscontracts/ContratosFiscais.h"
 #include "tmscontracts/ICargasRegistration.h"
 
@@ -11,15 +14,21 @@
 namespace {
 
 // Runs when the host loads the library, before any export can be called: the
-// bank-collection component and the transport platform's contracts are ready
-// before anything can reach them. None touches a Qt object that needs the
-// application, so all are safe this early. The load service's unit goes before
-// the fiscal-document units, whose types it shares; neither registration
-// throws, and a failure of one leaves the other registered.
+// bank-collection component, the transport platform's contracts and the
+// outside services' contracts are ready before anything can reach them. None
+// touches a Qt object that needs the application, so all are safe this early.
+// The load service's unit goes before the fiscal-document units, whose types it
+// shares; no registration throws, and a failure of one leaves the others
+// registered.
 __attribute__((constructor)) void startAtLoad() {
     banking::cnab::RegistrarComponenteCobranca();
     tmscontracts::RegistrarContratosCargas();
     tmscontracts::RegistrarContratosFiscais();
+    integracoes::RegistrarContratosIntegracao();
+    // A database link names the file of the linked database in the settings
+    // ("database_links/<LINK>"); an unmapped link fails the statement naming it.
+    oracle::setDatabaseLinkResolver(
+        [](const std::string& link) { return settings::setting("database_links/" + link); });
 }
 
 // Built at the first call, after every unit of the library is initialised,

@@ -3,6 +3,7 @@
 // that runs the Oracle SQL of the system.
 #include "platform/db/SqlSession.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,12 @@ std::unique_ptr<db::SqlSession> openEmbedded(const EmbeddedOptions& options);
 // or URI, "USER NAME", "PASSWORD") with db::registerDriver. Call once at start-up.
 // A connection made through it never creates a database: the server must exist.
 void registerDriver();
+
+// Database links: a statement naming "table@LINK" reads the database file the
+// resolver gives for LINK (upper case), attached to the session under the
+// link's name at its first use. An empty answer, or no resolver, is a
+// database error naming the link.
+void setDatabaseLinkResolver(std::function<std::string(const std::string& link)> resolver);
 
 // Stores a database user or a password-protected role (salted PBKDF2 hashes).
 // Only the owner's trusted session may do it. A user's password is folded to

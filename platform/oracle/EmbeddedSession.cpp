@@ -11,6 +11,7 @@
 #include "platform/db/Convert.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace oracle {
 namespace {
@@ -70,7 +71,7 @@ const Translation& EmbeddedSession::translation(const std::string& sql) {
     if (it != translations_.end()) return *it->second;
     auto t = std::make_unique<Translation>(translate(sql));
     if (t->kind == StatementKind::SetRole) {  // never kept: the text holds a password
-        static const Translation setRole{StatementKind::SetRole, {}, {}, {}, {}, 1, 1};
+        static const Translation setRole{StatementKind::SetRole, {}, {}, {}, {}, 1, 1, {}};
         return setRole;
     }
     if (depth_ == 0 && translations_.size() >= kCacheLimit) translations_.clear();
@@ -84,6 +85,7 @@ db::ResultSet EmbeddedSession::execute(const std::string& sql, std::vector<db::B
 
 db::ResultSet EmbeddedSession::run(const Translation& t, const std::string& original,
                                    std::vector<db::BoundParam>& params) {
+    if (!t.links.empty()) attachLinks(t);
     switch (t.kind) {
     case StatementKind::Sql: {
         db::ResultSet last;
@@ -306,6 +308,47 @@ db::Value EmbeddedSession::callRoutine(const std::string& name, std::vector<db::
     if (!routine) throw db::DatabaseError("ORA-06550: PLS-00201: identifier '" + name + "' must be declared", -6550);
     RoutineCall call{*this, args, packageState_};
     return (*routine)(call);
+}
+
+}  // namespace oracle
+
+namespace oracle {
+
+namespace {
+
+std::mutex linkMutex;
+std::function<std::string(const std::string&)> linkResolver;
+
+}  // namespace
+
+void setDatabaseLinkResolver(std::function<std::string(const std::string& link)> resolver) {
+    std::lock_guard<std::mutex> lock(linkMutex);
+    linkResolver = std::move(resolver);
+}
+
+void EmbeddedSession::attachLinks(const Translation& t) {
+    for (const std::string& link : t.links) {
+        if (attachedLinks_.count(link)) continue;
+        std::string path;
+        {
+            std::lock_guard<std::mutex> lock(linkMutex);
+            if (linkResolver) path = linkResolver(link);
+        }
+        if (path.empty())
+            throw db::DatabaseError("ORA-02019: connection description for remote database not found: " + link, -2019);
+        sqlite3_stmt* st = nullptr;
+        const std::string sql = "ATTACH DATABASE ? AS \"" + link + "\"";
+        int rc = sqlite3_prepare_v2(h_, sql.c_str(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        const std::string message = sqlite3_errmsg(h_);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_OK)
+            throw db::DatabaseError("ORA-02019: the database of link " + link + " cannot be opened: " + message, -2019);
+        attachedLinks_[link] = path;
+    }
 }
 
 }  // namespace oracle

@@ -3,6 +3,9 @@
 
 #include "platform/db/SqlSession.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace oracle {
 namespace {
 
@@ -26,7 +29,7 @@ std::string joined(const std::vector<std::string>& parts, size_t count) {
 
 class NameRewriter {
 public:
-    explicit NameRewriter(const Tokens& in) : in_(in) {}
+    NameRewriter(const Tokens& in, std::vector<std::string>* links) : in_(in), links_(links) {}
 
     Tokens run() {
         for (i_ = 0; i_ < in_.size();) {
@@ -119,6 +122,15 @@ private:
         const bool tablePosition =
             prev && (prev->is("FROM") || prev->is("JOIN") || prev->is(",") || prev->is("UPDATE") || prev->is("USING") ||
                      (prev->is("INTO") && out_.size() >= 2 && out_[out_.size() - 2].is("MERGE")));
+        if (at(j, "@") && j + 1 < in_.size() && in_[j + 1].isName()) {
+            // A table of another database: the database attached under the link's name.
+            std::string link = in_[j + 1].text;
+            for (char& c : link) c = char(std::toupper(static_cast<unsigned char>(c)));
+            if (links_ && std::find(links_->begin(), links_->end(), link) == links_->end()) links_->push_back(link);
+            out_.push_back({TokenKind::Quoted, link});
+            out_.push_back({TokenKind::Symbol, "."});
+            j += 2;
+        }
         out_.push_back({TokenKind::Quoted, storedName(schema, name)});
         i_ = j;
         if (!tablePosition) return;
@@ -162,12 +174,13 @@ private:
     }
 
     const Tokens& in_;
+    std::vector<std::string>* links_;
     Tokens out_;
     size_t i_ = 0;
 };
 
 }  // namespace
 
-Tokens rewriteNames(const Tokens& tokens) { return NameRewriter(tokens).run(); }
+Tokens rewriteNames(const Tokens& tokens, std::vector<std::string>* links) { return NameRewriter(tokens, links).run(); }
 
 }  // namespace oracle

@@ -381,8 +381,9 @@ void UnitScope::resolveOperation(ResolvedInterface& port, ResolvedOperation& op,
         if (entry && !entry->ns.isEmpty()) op.result.contentNs = &entry->ns;
         if (spec.resultKind == Kind::Array) {
             const auto& arrayInfo = static_cast<const ArrayInfo&>(*spec.resultType);
-            op.result.itemName =
-                arrayInfo.itemType ? types_.resolved(*arrayInfo.itemType)->xmlName : utf8(arrayInfo.xmlName);
+            op.result.itemName = entry && !entry->itemName.isEmpty() ? entry->itemName
+                                 : arrayInfo.itemType                ? types_.resolved(*arrayInfo.itemType)->xmlName
+                                                                     : utf8(arrayInfo.xmlName);
             if (op.result.contentNs) op.result.itemNs = op.result.contentNs;
         }
     }
@@ -428,8 +429,7 @@ void UnitScope::seal() {
     }
     for (auto& entry : interfaces_.ports_) {
         ResolvedInterface& port = entry->resolved;
-        if (port.soapActionTemplate.isEmpty())
-            throw RegistrationError(QStringLiteral("Unit %1: %2 has no SOAP action").arg(unit_, utf8(port.info->name)));
+        // A port registered without a default SOAP action sends an empty one.
         port.operations.resize(port.info->operationCount);
         for (std::size_t i = 0; i < port.info->operationCount; ++i) {
             port.operations[i].spec = &port.info->operations[i];

@@ -56,12 +56,15 @@ private:
     void createTempTable(const Translation& t, const std::string& original);
     void createMissingTempTables();
     void setRole(const std::string& sql);
+    // Attaches the databases of the links a statement reads, once each.
+    void attachLinks(const Translation& t);
     [[noreturn]] void fail(const std::string& original, bool echo);
 
     sqlite3* h_;
     std::string user_;
     std::int64_t userId_;
     bool trusted_;
+    std::map<std::string, std::string> attachedLinks_;  // link -> attached file
     std::unordered_map<std::string, std::unique_ptr<Translation>> translations_;
     std::unordered_map<std::string, std::unique_ptr<Prepared>> statements_;
     std::map<std::string, std::int64_t> currentValues_;

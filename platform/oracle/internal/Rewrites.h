@@ -10,7 +10,9 @@ namespace oracle {
 
 // Schema-qualified tables, sequences, package calls and pseudo-columns
 // (SYSDATE, USER, UID) on the flat token list.
-Tokens rewriteNames(const Tokens& tokens);
+// Table names followed by "@LINK" read the database attached as LINK; the
+// links named are added to `links` (upper case) when given.
+Tokens rewriteNames(const Tokens& tokens, std::vector<std::string>* links = nullptr);
 
 // (+) outer joins into LEFT JOIN, ROWNUM limits, MINUS: on one nesting level.
 void rewriteSelects(Nodes& level);

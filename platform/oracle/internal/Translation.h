@@ -32,6 +32,7 @@ struct Translation {
     std::string objectName;
     std::int64_t start = 1;
     std::int64_t increment = 1;
+    std::vector<std::string> links;  // database links the statement reads (attached before it runs)
 };
 
 // Schema of the ten schemas the database holds, in upper case, or empty.

@@ -291,6 +291,8 @@ Property Parser::parseProperty(const QJsonValue& v, QSet<QString>& members) {
         if (mark == u"optional") p.optional = true;
         else if (mark == u"nillable") p.nillable = true;
         else if (mark == u"owned") p.owned = true;
+        else if (mark == u"unbounded") p.unbounded = true;
+        else if (mark == u"unqualified") p.unqualified = true;
         else fail(QStringLiteral("unknown property mark \"%1\"").arg(mark));
     }
     p.itemName = line.at(3).toString();
@@ -312,7 +314,8 @@ void Parser::checkProperty(const Property& p) {
     if (!p.owned && objectKind) fail(QStringLiteral("%1 holds objects and must be marked owned").arg(p.type.name));
     if (p.type.kind == Kind::Array) {
         if (p.itemName.isEmpty()) fail(QStringLiteral("an array property needs its item name"));
-        checkItemName(p.type, p.itemName);
+        // An unbounded property repeats its items under a name of its own.
+        if (!p.unbounded) checkItemName(p.type, p.itemName);
     } else if (!p.itemName.isEmpty()) {
         fail(QStringLiteral("an item name on a property that is no array"));
     }
@@ -328,11 +331,16 @@ void Parser::parsePort(const QJsonObject& o) {
     globalName(port.name + QStringLiteral("_soapOperations"));
     port.guid = o.value(QLatin1String("guid")).toString();
     port.ns = text(o, "ns");
-    const QJsonArray action = o.value(QLatin1String("soapAction")).toArray();
-    if (action.size() != 2 || !action.at(0).isString() || !action.at(1).isString())
-        fail(QStringLiteral("\"soapAction\" is [namespace, text after it]"));
-    port.actionNs = action.at(0).toString();
-    port.actionSuffix = action.at(1).toString();
+    port.encoding = o.value(QLatin1String("encoding")).toString(QStringLiteral("utf-8"));
+    port.unqualified = o.value(QLatin1String("unqualified")).toBool(false);
+    port.hasAction = o.contains(QLatin1String("soapAction"));
+    if (port.hasAction) {
+        const QJsonArray action = o.value(QLatin1String("soapAction")).toArray();
+        if (action.size() != 2 || !action.at(0).isString() || !action.at(1).isString())
+            fail(QStringLiteral("\"soapAction\" is [namespace, text after it]"));
+        port.actionNs = action.at(0).toString();
+        port.actionSuffix = action.at(1).toString();
+    }
     const QString style = o.value(QLatin1String("style")).toString(QStringLiteral("document"));
     if (style != u"document" && style != u"rpc") fail(QStringLiteral("style must be document or rpc"));
     port.document = style == u"document";
@@ -381,6 +389,10 @@ void Parser::parsePort(const QJsonObject& o) {
         }
         property_.clear();
         if (oo.contains(QLatin1String("result"))) op.result = resolve(text(oo, "result"));
+        op.returnName = oo.value(QLatin1String("returnName")).toString();
+        op.resultItemName = oo.value(QLatin1String("resultItemName")).toString();
+        if (!op.resultItemName.isEmpty() && (!op.result || op.result->kind != Kind::Array))
+            fail(QStringLiteral("a result item name on a result that is no array"));
         port.operations.push_back(std::move(op));
     }
     class_.clear();

@@ -17,6 +17,11 @@
 //      {"value": "StreamBody", "ns": "message", "of": "base64Binary"}]}
 // A "value" is a named type over a plain kind (a byte stream, a text result):
 // it travels as its plain kind and is registered with RegisterXSInfo.
+// A port may also give "encoding" (default "utf-8"; "" registers none), leave
+// out "soapAction" (no default action), and mark "unqualified": true; an
+// operation may give "returnName" and, for an array result, "resultItemName".
+// Properties may further be marked "unbounded" (its items repeat under the
+// property's own item name) and "unqualified".
 // Namespaces are written in the short forms of soap::NamespaceRoots. Any fault
 // is a DescriptionError naming the unit, the class and the property.
 #include <QHash>
@@ -66,6 +71,8 @@ struct Property {
     bool optional = false;
     bool nillable = false;
     bool owned = false;
+    bool unbounded = false;
+    bool unqualified = false;
     QString itemName;
 };
 
@@ -107,15 +114,20 @@ struct Operation {
     QString name;
     std::vector<Param> params;
     std::optional<TypeRef> result;
+    QString returnName;  // the return element; "" is the operation's name + "Result"
+    QString resultItemName;  // an array result's item name, registered with the return element
 };
 
 struct Port {
     QString name;
     QString guid;
     QString ns;
+    QString encoding = QStringLiteral("utf-8");  // "" registers none
+    bool hasAction = true;  // false: no default SOAP action
     QString actionNs;
     QString actionSuffix;
     bool document = true;
+    bool unqualified = false;  // parameters and return elements unqualified
     bool methodInfo = true;
     std::vector<Operation> operations;
 };

@@ -84,10 +84,16 @@ private:
         if (r.type) return QStringLiteral("&%1::%2_soapInfo").arg(q_, r.type->name);
         return QStringLiteral("nullptr");
     }
-    QString flags(bool optional, bool nillable) const {
+    QString propertyFlags(const Property& p) const {
+        QString f = flags(p.optional, p.nillable, p.unqualified);
+        if (!p.unbounded) return f;
+        return f == u"0" ? QStringLiteral("::soap::flagUnbounded") : f + QStringLiteral(" | ::soap::flagUnbounded");
+    }
+    QString flags(bool optional, bool nillable, bool unqualified = false) const {
         QStringList f;
         if (optional) f << QStringLiteral("::soap::flagOptional");
         if (nillable) f << QStringLiteral("::soap::flagNillable");
+        if (unqualified) f << QStringLiteral("::soap::flagUnqualified");
         return f.isEmpty() ? QStringLiteral("0") : f.join(QStringLiteral(" | "));
     }
     QString signature(const Operation& op, const QString& owner) const {
@@ -285,8 +291,7 @@ QByteArray Emitter::types() {
         c += QStringLiteral("const ::soap::PropertyInfo %1_soapProperties[] = {\n").arg(t->name);
         for (const Property& p : t->properties)
             c += QStringLiteral("    {%1, %2, %3, %4},\n")
-                     .arg(literal(p.name), QLatin1String(kindName(p.type.kind)), typeInfoRef(p.type),
-                          flags(p.optional, p.nillable));
+                     .arg(literal(p.name), QLatin1String(kindName(p.type.kind)), typeInfoRef(p.type), propertyFlags(p));
         c += QStringLiteral("};\n\n");
     }
     for (const auto& t : d_.types)
@@ -453,11 +458,12 @@ QByteArray Emitter::registration() {
         c += QStringLiteral("    ::soap::InvokableRegistry& interfaces = scope.interfaces();\n");
         c += QStringLiteral("    const ::soap::InterfaceInfo& port = %1::staticInterfaceInfo();\n").arg(p.name);
         c += QStringLiteral(
-                 "    interfaces.RegisterInterface(port, scope.ns(%1), QStringLiteral(\"utf-8\"), QString(), "
+                 "    interfaces.RegisterInterface(port, scope.ns(%1), %2, QString(), "
                  "QString());\n")
-                 .arg(qstring(p.ns));
-        c += QStringLiteral("    interfaces.RegisterDefaultSOAPAction(port, scope.ns(%1) + %2);\n")
-                 .arg(qstring(p.actionNs), qstring(p.actionSuffix));
+                 .arg(qstring(p.ns), qstring(p.encoding));
+        if (p.hasAction)
+            c += QStringLiteral("    interfaces.RegisterDefaultSOAPAction(port, scope.ns(%1) + %2);\n")
+                     .arg(qstring(p.actionNs), qstring(p.actionSuffix));
         if (p.document) c += QStringLiteral("    interfaces.RegisterInvokeOptions(port, ::soap::ioDocument);\n");
         if (p.methodInfo) {
             const auto nsAttribute = [&](const TypeRef& r) {
@@ -466,9 +472,10 @@ QByteArray Emitter::registration() {
                     .arg(qstring(r.type->ns));
             };
             for (const Operation& op : p.operations) {
+                const QString returnName = op.returnName.isEmpty() ? op.name + QStringLiteral("Result") : op.returnName;
                 c += QStringLiteral("    interfaces.RegisterMethodInfo(port, %1, QString(), %2, %3);\n")
-                         .arg(qstring(op.name), qstring(QStringLiteral("ReturnName=\"%1Result\"").arg(op.name)),
-                              flags(true, true));
+                         .arg(qstring(op.name), qstring(QStringLiteral("ReturnName=\"%1\"").arg(returnName)),
+                              flags(true, true, p.unqualified));
                 for (const Param& param : op.params) {
                     if (param.entry == Param::Entry::None) continue;
                     QString attributes = nsAttribute(param.type);
@@ -479,16 +486,22 @@ QByteArray Emitter::registration() {
                                           .arg(qstring(param.itemName));
                     c += QStringLiteral("    interfaces.RegisterParamInfo(port, %1, %2, QString(), %3, %4);\n")
                              .arg(qstring(op.name), qstring(param.name), attributes,
-                                  flags(false, param.entry == Param::Entry::Nillable));
+                                  flags(false, param.entry == Param::Entry::Nillable, p.unqualified));
                 }
-                if (op.result)
+                if (op.result) {
+                    QString attributes = nsAttribute(*op.result);
+                    if (!op.resultItemName.isEmpty())
+                        attributes += QStringLiteral(
+                                          " + QStringLiteral(\" ArrayItemName=\\\"\") + %1 + "
+                                          "QStringLiteral(\"\\\"\")")
+                                          .arg(qstring(op.resultItemName));
                     c += QStringLiteral("    interfaces.RegisterParamInfo(port, %1, %2, QString(), %3, %4);\n")
-                             .arg(qstring(op.name), qstring(op.name + QStringLiteral("Result")),
-                                  nsAttribute(*op.result), flags(false, true));
+                             .arg(qstring(op.name), qstring(returnName), attributes, flags(false, true, p.unqualified));
+                }
             }
         }
     }
-    c += QStringLiteral("    ::soap::RemotableTypeRegistry& types = scope.types();\n");
+    if (!d_.types.empty()) c += QStringLiteral("    ::soap::RemotableTypeRegistry& types = scope.types();\n");
     for (const auto& t : d_.types) {
         const QString xml = t->xml == t->name ? QStringLiteral("QString()") : qstring(t->xml);
         if (t->isObjectClass()) {
