@@ -26,4 +26,18 @@ void DBDateEdit::store(db::Field& field) {
     else field.setAsDateTime(date());
 }
 
+DBRadioGroup::DBRadioGroup(Component* owner, Control* parent, std::string name)
+    : DataAware(owner, parent, std::move(name)) {}
+void DBRadioGroup::load(db::Field* field) {
+    int index = -1;
+    if (field)
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (field->text() == values[i]) index = int(i);
+    setItemIndex(index);
+}
+void DBRadioGroup::store(db::Field& field) {
+    const int index = itemIndex();
+    if (index >= 0 && index < int(values.size())) field.setText(values[std::size_t(index)]);
+}
+
 }  // namespace forms

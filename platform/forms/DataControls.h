@@ -9,6 +9,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/FieldLink.h"
 #include "platform/forms/Memo.h"
+#include "platform/forms/RadioGroup.h"
 
 namespace forms {
 
@@ -83,6 +84,20 @@ class DBDateEdit : public DataAware<DateEdit> {
 public:
     DBDateEdit(Component* owner, Control* parent, std::string name = {});
     std::string className() const override { return "TDBDateEdit"; }
+
+protected:
+    void load(db::Field* field) override;
+    void store(db::Field& field) override;
+};
+
+// A radio group standing for the field's values: item i is chosen when the
+// field's text is values[i]; no item when it is none of them.
+class DBRadioGroup : public DataAware<RadioGroup> {
+public:
+    DBRadioGroup(Component* owner, Control* parent, std::string name = {});
+    std::string className() const override { return "TDBRadioGroup"; }
+
+    std::vector<std::string> values;
 
 protected:
     void load(db::Field* field) override;

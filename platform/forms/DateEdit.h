@@ -27,7 +27,11 @@ public:
     bool readOnly() const;
     void setReadOnly(bool on);
 
+    // What picking a day in the drop-down calendar does: the date becomes
+    // that day as typed by the user, then the close-up event runs.
+    void pickFromCalendar(db::DateTime date);
     NotifyEvent onChange;
+    NotifyEvent onCloseUp;  // a day was picked in the drop-down calendar
 
 protected:
     bool focusable() const override { return true; }
