@@ -106,7 +106,8 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(forms::Component* owner, std::string na
     lblCarregamento->setBounds(8, 35, 86, 16);
     DBEdit17 = edicao(this, Panel1, "DBEdit17", DS_Romaneio, "CARREGAMENTO", 96, 32, 100);
     Label4 = rotulo(this, Panel1, "Label4", "Data Saída (Simples Remessa)", 204, 35);
-    Label4->setBounds(204, 35, 150, 16);
+    Label4->setBounds(204, 35, 152, 16);
+    Label4->setFontSize(7);
     DBDateEdit3 = new forms::DBDateEdit(this, Panel1, "DBDateEdit3");
     DBDateEdit3->setBounds(356, 32, 112, 22);
     DBDateEdit3->setDataSource(DS_Romaneio);
@@ -186,7 +187,7 @@ void TF_Romaneio_Detalhe::criaCabecalho() {
 
     RG_TipoTransporte = new forms::DBRadioGroup(this, p, "RG_TipoTransporte");
     RG_TipoTransporte->setCaption("Transporte");
-    RG_TipoTransporte->setBounds(8, 48, 170, 44);
+    RG_TipoTransporte->setBounds(8, 44, 170, 52);
     RG_TipoTransporte->setItems({"Próprio", "Terceiros"});
     RG_TipoTransporte->values = {"PR", "TE"};
     RG_TipoTransporte->setColumns(2);
@@ -289,21 +290,21 @@ void TF_Romaneio_Detalhe::criaCabecalho() {
         "as notas fiscais do romaneio.");
 
     GBExpedicao = new forms::GroupBox(this, p, "GBExpedicao", "Expedição");
-    GBExpedicao->setBounds(624, 274, 252, 112);
+    GBExpedicao->setBounds(624, 274, 252, 122);
     cxDBRGLocalExpedicao = new forms::DBRadioGroup(this, GBExpedicao, "cxDBRGLocalExpedicao");
-    cxDBRGLocalExpedicao->setBounds(6, 16, 240, 34);
+    cxDBRGLocalExpedicao->setBounds(6, 16, 240, 42);
     cxDBRGLocalExpedicao->setItems({"Local", "Armazém", "Ambos"});
     cxDBRGLocalExpedicao->values = {"L", "A", "M"};
     cxDBRGLocalExpedicao->setColumns(3);
     cxDBRGLocalExpedicao->setDataSource(ds);
     cxDBRGLocalExpedicao->setDataField("LOCAL_EXPEDICAO");
-    DBELocalExpedicao = edicao(this, GBExpedicao, "DBELocalExpedicao", ds, "ID_ARMAZEM_EXPORTACAO", 6, 54, 60);
-    B_Armazem = pesquisa(this, GBExpedicao, "B_Armazem", 68, 54);
+    DBELocalExpedicao = edicao(this, GBExpedicao, "DBELocalExpedicao", ds, "ID_ARMAZEM_EXPORTACAO", 6, 62, 60);
+    B_Armazem = pesquisa(this, GBExpedicao, "B_Armazem", 68, 62);
     B_SalvarArquivo = new forms::Button(this, GBExpedicao, "B_SalvarArquivo", "&Salvar Arquivo");
-    B_SalvarArquivo->setBounds(6, 82, 116, 24);
+    B_SalvarArquivo->setBounds(6, 90, 116, 24);
     B_EnviarArquivo = new forms::Button(this, GBExpedicao, "B_EnviarArquivo", "&Enviar Arquivo");
-    B_EnviarArquivo->setBounds(128, 82, 116, 24);
-    DBText8 = texto(this, p, "DBText8", ds, "NOME_ARMAZEM", 624, 390, 252);
+    B_EnviarArquivo->setBounds(128, 90, 116, 24);
+    DBText8 = texto(this, p, "DBText8", ds, "NOME_ARMAZEM", 624, 400, 252);
 
     FirstTabField = DBDateEdit1;
 }
@@ -336,6 +337,7 @@ void TF_Romaneio_Detalhe::criaCarga() {
         *t.rotulo = rotulo(this, pnlTotais, t.nomeRotulo, t.titulo, x, 6);
         *t.edicao = texto(this, pnlTotais, t.nomeEdicao, &DS_Peso, t.campo, x, 24, 130);
         (*t.edicao)->setAlignment(forms::TextAlignment::right);
+        (*t.edicao)->showDisplayText = true;
         x += 140;
     }
 
@@ -349,7 +351,7 @@ void TF_Romaneio_Detalhe::criaCarga() {
         int largura;
     };
     const Coluna colunas[] = {
-        {"MARCAR", "Remover", 55},
+        {"MARCAR", "Remover", 62},
         {"LOCAL_EXPEDICAO", "Expedir", 70},
         {"ORDEM_CARREGAMENTO", "Ordem", 70},
         {"SEQUENCIAL_ROMANEIO", "Romaneio", 65},
@@ -724,7 +726,7 @@ void TF_Romaneio_Detalhe::aplicaParametros() {
     const std::string ramo = RetornaRamoAtividade(codigoEmpresa);
     if (Panel2->visible()) {
         ConfiguraLiberacao(ramo);
-        if (ramo == "FRIG" && r.editing()) r.fieldByName("LIBERADO").setAsInteger(1);
+        if (ramo == "FRIG" && r.editing()) atribui(r.fieldByName("LIBERADO"), std::int64_t(1));
     }
 
     // 15. Seal.

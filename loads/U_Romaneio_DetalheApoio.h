@@ -1,5 +1,7 @@
 #pragma once
 // What the load form's units share: colours, messages and short queries.
+#include "platform/db/Convert.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/forms/DialogService.h"
 
@@ -21,6 +23,14 @@ inline std::unique_ptr<db::Query> consulta(const std::string& nome, const std::s
     q->setDatabaseName("Data_Base");
     q->sql().setText(sql);
     return q;
+}
+
+// Sets the field only when the value differs, so that opening a load that
+// needs no change leaves it unchanged.
+inline void atribui(db::Field& campo, const db::Value& valor) {
+    if (db::isNull(valor) ? campo.isNull() : (!campo.isNull() && db::toText(campo.value()) == db::toText(valor)))
+        return;
+    campo.setValue(valor);
 }
 
 inline void mensagem(const std::string& texto, forms::MsgKind tipo) {

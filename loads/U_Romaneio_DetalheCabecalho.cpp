@@ -97,8 +97,8 @@ void TF_Romaneio_Detalhe::DBEdit2Exit(forms::Component*) {
     const bool editando = r.editing();
     if (vazio(r.fieldByName("SEQUENCIAL_TRANSPORTADORA"))) {
         if (editando) {
-            r.fieldByName("RAZAO_SOCIAL_TRANSPORTADORA").clear();
-            r.fieldByName("ID_CTE_PEDIDO").clear();
+            atribui(r.fieldByName("RAZAO_SOCIAL_TRANSPORTADORA"), {});
+            atribui(r.fieldByName("ID_CTE_PEDIDO"), {});
         }
         mostraCTe(false);
         return;
@@ -111,9 +111,9 @@ void TF_Romaneio_Detalhe::DBEdit2Exit(forms::Component*) {
     t->open();
     if (!t->isEmpty()) {
         if (editando) {
-            r.fieldByName("RAZAO_SOCIAL_TRANSPORTADORA").setValue(t->fieldByName("RAZAO_SOCIAL").value());
+            atribui(r.fieldByName("RAZAO_SOCIAL_TRANSPORTADORA"), t->fieldByName("RAZAO_SOCIAL").value());
             if (db::Field* m = r.findField("UTILIZA_SISTEMA_MONITORAMENTO"))
-                m->setValue(t->fieldByName("UTILIZA_SISTEMA_MONITORAMENTO").value());
+                atribui(*m, t->fieldByName("UTILIZA_SISTEMA_MONITORAMENTO").value());
         }
         const db::Field& gera = t->fieldByName("GERAR_CONHECIMENTO_TRANSPORTE");
         mostraCTe(!gera.isNull() && gera.asInteger() == 1);
@@ -125,16 +125,16 @@ void TF_Romaneio_Detalhe::DBEdit2Exit(forms::Component*) {
                 forms::MsgKind::error, DBEdit2);
     } else {
         if (editando) {
-            r.fieldByName("RAZAO_SOCIAL_TRANSPORTADORA").clear();
-            r.fieldByName("ID_CTE_PEDIDO").clear();
-            if (db::Field* m = r.findField("UTILIZA_SISTEMA_MONITORAMENTO")) m->setAsInteger(0);
+            atribui(r.fieldByName("RAZAO_SOCIAL_TRANSPORTADORA"), {});
+            atribui(r.fieldByName("ID_CTE_PEDIDO"), {});
+            if (db::Field* m = r.findField("UTILIZA_SISTEMA_MONITORAMENTO")) atribui(*m, std::int64_t(0));
         }
         mostraCTe(false);
     }
     // The carrier's own plate fills an empty plate.
     if (editando && !t->isEmpty() && vazio(r.fieldByName("PLACA_VEICULO"))) {
-        r.fieldByName("PLACA_VEICULO").setValue(t->fieldByName("PLACA_VEICULO").value());
-        r.fieldByName("UF_PLACA").setValue(t->fieldByName("UF_PLACA").value());
+        atribui(r.fieldByName("PLACA_VEICULO"), t->fieldByName("PLACA_VEICULO").value());
+        atribui(r.fieldByName("UF_PLACA"), t->fieldByName("UF_PLACA").value());
     }
     AtualizaPeso();
 }
@@ -587,7 +587,8 @@ void TF_Romaneio_Detalhe::cxDBRGLocalExpedicaoClick(forms::Component*) {
         return;
     }
     if (r.editing() && visible()) {
-        cxDBRGLocalExpedicao->updateRecord();
+        db::Field& local = r.fieldByName("LOCAL_EXPEDICAO");
+        if (local.asString() != "L") local.setAsString("L");
         r.fieldByName("ID_ARMAZEM_EXPORTACAO").clear();
         r.fieldByName("NOME_ARMAZEM").clear();
     }

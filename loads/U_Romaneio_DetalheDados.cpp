@@ -8,11 +8,11 @@
 #include "platform/db/Field.h"
 #include "platform/forms/Containers.h"
 #include "platform/forms/Label.h"
+#include "platform/grid/DisplayFormat.h"
 
 #include <QVariant>
 
 #include <cmath>
-#include <cstdio>
 
 using namespace romaneio_detalhe;
 
@@ -202,20 +202,6 @@ SELECT P.ID_PESAGEM, P.PESO_LIQUIDO
    AND REPLACE(REPLACE(P.PLACA, '-', ''), ' ', '') = REPLACE(REPLACE(:PLACA, '-', ''), ' ', '')
  ORDER BY P.ID_PESAGEM DESC)";
 
-std::string formata(double valor) {
-    // "###,##0.00" in the Brazilian way: thousands with dots, decimals after a comma.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", std::fabs(valor));
-    std::string inteiro(buf, std::string(buf).find('.'));
-    const std::string decimais = std::string(buf).substr(inteiro.size() + 1);
-    std::string agrupado;
-    for (std::size_t i = 0; i < inteiro.size(); ++i) {
-        if (i > 0 && (inteiro.size() - i) % 3 == 0) agrupado += '.';
-        agrupado += inteiro[i];
-    }
-    return (valor < 0 ? "-" : "") + agrupado + "," + decimais;
-}
-
 }  // namespace
 
 void TF_Romaneio_Detalhe::preparaDados() {
@@ -227,10 +213,17 @@ void TF_Romaneio_Detalhe::preparaDados() {
     Q_Pedido.setUpdateObject(&uptPedido);
     Q_Peso.sql().setText(pesoSql());
     Q_Peso.afterOpen = [](db::Dataset& d) {
+        const auto formato = [&d](const char* campo, const char* mascara) {
+            db::Field* f = d.findField(campo);
+            if (!f) return;
+            f->setDisplayFormat(mascara);
+            f->onGetText = [mascara](const db::Field& campo, std::string& texto, bool exibicao) {
+                if (exibicao && !campo.isNull()) texto = grid::formatNumber(campo.asFloat(), mascara);
+            };
+        };
         for (const char* c : {"PESO_BRUTO", "PESO_LIQUIDO", "VALOR_TOTAL", "CAPACIDADE_CARGA", "CAPACIDADE_DISPONIVEL"})
-            if (db::Field* f = d.findField(c)) f->setDisplayFormat("###,##0.00");
-        for (const char* c : {"VOLUME_M3", "CAPACIDADE_M3", "CAPACIDADE_DISPONIVEL_M3"})
-            if (db::Field* f = d.findField(c)) f->setDisplayFormat(",0.00");
+            formato(c, "###,##0.00");
+        for (const char* c : {"VOLUME_M3", "CAPACIDADE_M3", "CAPACIDADE_DISPONIVEL_M3"}) formato(c, ",0.00");
     };
     Q_Pesagem.sql().setText(kPesagem);
     Q_UF.sql().setText(
@@ -306,8 +299,8 @@ void TF_Romaneio_Detalhe::AtualizaPesagem() {
                                  : 0.0;
     const double pesado =
         Q_Pesagem.fieldByName("PESO_LIQUIDO").isNull() ? 0.0 : Q_Pesagem.fieldByName("PESO_LIQUIDO").asFloat();
-    lblPesoBrutoValor->setCaption(formata(calculado));
-    lblPesoBalancaoValor->setCaption(formata(pesado));
+    lblPesoBrutoValor->setCaption(grid::formatNumber(calculado, "###,##0.00"));
+    lblPesoBalancaoValor->setCaption(grid::formatNumber(pesado, "###,##0.00"));
     // Weights are compared to the gram: 40 kg either way is within.
     const bool dentro = std::llround(std::fabs(pesado - calculado) * 1000) <= 40000;
     lblPesoBalancaoValor->setFontColor(dentro ? clNavy : clRed);

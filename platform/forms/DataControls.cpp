@@ -4,7 +4,8 @@ namespace forms {
 
 DBEdit::DBEdit(Component* owner, Control* parent, std::string name) : DataAware(owner, parent, std::move(name)) {}
 void DBEdit::load(db::Field* field) {
-    setText(field ? field->text() : std::string());
+    setText(!field ? std::string() : showDisplayText && readOnly() ? field->displayText() : field->text());
+    setSelStart(0);  // a text longer than the edit shows its start
     if (field && field->size() > 0 && field->dataType() == db::DataType::String) setMaxLength(field->size());
 }
 void DBEdit::store(db::Field& field) { field.setText(text()); }

@@ -52,6 +52,9 @@ public:
     DBEdit(Component* owner, Control* parent, std::string name = {});
     std::string className() const override { return "TDBEdit"; }
 
+    // A read-only edit may show the field's display text (its display format).
+    bool showDisplayText = false;
+
 protected:
     void load(db::Field* field) override;
     void store(db::Field& field) override;

@@ -24,6 +24,12 @@ void Label::setFontColor(unsigned rgb) {
 
 unsigned Label::fontColor() const { return label()->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF; }
 
+void Label::setFontSize(int points) {
+    QFont f = label()->font();
+    f.setPointSize(points);
+    label()->setFont(f);
+}
+
 void Label::setBold(bool bold) {
     QFont f = label()->font();
     f.setBold(bold);

@@ -16,6 +16,7 @@ public:
     // Text colour as 0xRRGGBB and weight.
     void setFontColor(unsigned rgb);
     unsigned fontColor() const;
+    void setFontSize(int points);
     void setBold(bool bold);
 
 private:

@@ -470,6 +470,7 @@ TEST_F(LoadList, NewAndAlterOpenTheLoadForm) {
     w.B_Novo->click();
     EXPECT_EQ(w.flag, 1);
     ui.onModal("F_Romaneio_Detalhe", fecha);
+    ui.answer(forms::mrNo);  // opening gave the load its first freight modality
     w.grdRomaneioDBTableView1->onDblClick(w.grdRomaneioDBTableView1);
     EXPECT_EQ(w.flag, 2);
     ASSERT_EQ(novos.size(), 2u);
