@@ -5,6 +5,7 @@
 #include "loads/U_Romaneio.h"
 #include "loads/U_Romaneio_DetalheApoio.h"
 #include "platform/db/Convert.h"
+#include "platform/db/DatasetError.h"
 #include "platform/db/Field.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
@@ -597,8 +598,11 @@ void TF_Romaneio_Detalhe::FormShow(forms::Component* sender) {
         old_transportadora = t.isNull() ? 0.0 : t.asFloat();
     }
 
-    // 6. The carrier's name, freight-document controls and plate.
-    DBEdit2Exit(DBEdit2);
+    // 6. The carrier's name, freight-document controls and plate. A refused
+    // carrier was reported; the form still opens so that the user can mend it.
+    try {
+        DBEdit2Exit(DBEdit2);
+    } catch (const db::Abort&) {}
 
     // 7. An invoiced load keeps its dates.
     const bool faturado = l && l->Q_Romaneio.active() && !l->Q_Romaneio.fieldByName("SEQUENCIAL_NOTA_SAIDA").isNull() &&

@@ -309,6 +309,34 @@ TEST_F(LoadForm, CarrierExit) {
     });
 }
 
+// A load whose carrier was inactivated since: opening says so and still
+// shows the load, so that the user can choose another carrier.
+TEST_F(LoadForm, LoadOfAnInactiveCarrierStillOpens) {
+    exec("UPDATE ORVEX_VEN.TRANSPORTADORA SET ID_ENTIDADE = 105 WHERE SEQUENCIAL_TRANSPORTADORA = 10");
+    ui.answer(forms::mrOk);
+    bool aberto = false;
+    open(5, [&](TF_Romaneio_Detalhe& d) {
+        aberto = true;
+        EXPECT_EQ(d.PageControl1->activePage(), d.TabSheet1);
+        EXPECT_TRUE(d.Q_Pedido.active());
+    });
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(ui.lastMessage().text,
+              "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
+}
+
+// The dispatch place of an order is stored as soon as its row is posted.
+TEST_F(LoadForm, OrderDispatchPlaceIsStoredAtOnce) {
+    open(5, [&](TF_Romaneio_Detalhe& d) {
+        ASSERT_TRUE(d.Q_Pedido.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(1006))}));
+        d.Q_Pedido.edit();
+        d.Q_Pedido.fieldByName("LOCAL_EXPEDICAO").setAsString("A");
+        d.Q_Pedido.post();
+        EXPECT_FALSE(d.Q_Pedido.updatesPending());
+    });
+    EXPECT_EQ(text("SELECT LOCAL_EXPEDICAO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1006"), "A");
+}
+
 TEST_F(LoadForm, VehicleExitFillsAnEmptyCrew) {
     open(5, [&](TF_Romaneio_Detalhe& d) {
         // Both crew edits empty: vehicle 10 names driver 60 and deliverer 61.
