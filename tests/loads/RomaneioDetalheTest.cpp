@@ -337,6 +337,35 @@ TEST_F(LoadForm, OrderDispatchPlaceIsStoredAtOnce) {
     EXPECT_EQ(text("SELECT LOCAL_EXPEDICAO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1006"), "A");
 }
 
+// The cargo list holds the orders of the load and of its transshipment
+// loads, and in red the orders that left the load for re-delivery on
+// another load, showing that load.
+TEST_F(LoadForm, CargoListsTransshipmentAndReDeliveredOrders) {
+    exec(
+        "INSERT INTO ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, SEQUENCIAL_PEDIDO, "
+        "SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_REENTREGA, ID_BOLETIM_OCORRENCIA_DEV, SITUACAO) VALUES (90, 1006, 5, "
+        "7, 33, 'A')");
+    open(5, [&](TF_Romaneio_Detalhe& d) {
+        int reentregas = 0;
+        for (d.Q_Pedido.first(); !d.Q_Pedido.eof(); d.Q_Pedido.next()) {
+            if (d.Q_Pedido.fieldByName("REENTREGA_PEDIDO").asInteger() != 1) continue;
+            ++reentregas;
+            EXPECT_EQ(d.Q_Pedido.fieldByName("SEQUENCIAL_PEDIDO").asInteger(), 1006);
+            EXPECT_EQ(d.Q_Pedido.fieldByName("SEQUENCIAL_ROMANEIO").asInteger(), 7);
+            EXPECT_EQ(d.Q_Pedido.fieldByName("ID_BOLETIM_OCORRENCIA_DEV").asInteger(), 33);
+        }
+        EXPECT_EQ(reentregas, 1);
+        EXPECT_EQ(d.Q_Pedido.fieldByName("MARCAR").asInteger(), 0);
+    });
+    company(2);
+    open(8, [&](TF_Romaneio_Detalhe& d) {
+        EXPECT_EQ(std::to_string(d.Q_Pedido.recordCount()),
+                  text("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IN (8, 9)"));
+        EXPECT_TRUE(d.Tab_Transbordo->tabVisible());
+        EXPECT_FALSE(d.DBEdit8->enabled()) << "a load with transshipment loads has no master";
+    });
+}
+
 TEST_F(LoadForm, VehicleExitFillsAnEmptyCrew) {
     open(5, [&](TF_Romaneio_Detalhe& d) {
         // Both crew edits empty: vehicle 10 names driver 60 and deliverer 61.
