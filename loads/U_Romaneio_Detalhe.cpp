@@ -145,13 +145,13 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(forms::Component* owner, std::string na
     TabSheetCSN = new forms::TabSheet(this, PageControl1, "TabSheetCSN", "Ce&rtificado Sanitário Nacional");
     tabMonitoramento = new forms::TabSheet(this, PageControl1, "tabMonitoramento", "Monitoramento");
     tabSafeTrace = new forms::TabSheet(this, PageControl1, "tabSafeTrace", "Safe Trace");
-    // The route-monitoring and tracking tabs come with their integrations.
     tabMonitoramento->setTabVisible(false);
     tabSafeTrace->setTabVisible(false);
 
     preparaDados();
     criaCabecalho();
     criaCarga();
+    criaIntegracoes();
     ligaEventos();
 }
 
@@ -665,9 +665,10 @@ void TF_Romaneio_Detalhe::FormShow(forms::Component* sender) {
         l->LiberadoNew = l->LiberadoOld;
     }
 
-    // 22. States and freight modalities.
+    // 22. States, route monitoring and freight modalities.
     Q_UF.close();
     Q_UF.open();
+    ExibeAbaMonitoramento();
     Q_ModalidadePadrao.close();
     Q_ModalidadePadrao.paramByName("VERSAO_XML_NFE")
         .setAsString(parametros->isEmpty() ? "3.10" : parametros->fieldByName("VERSAO_XML_NFE").asString());
@@ -675,6 +676,9 @@ void TF_Romaneio_Detalhe::FormShow(forms::Component* sender) {
     if (r.fieldByName("CODIGO_MODALIDADE_FRETE").isNull() && !Q_ModalidadePadrao.isEmpty())
         r.fieldByName("CODIGO_MODALIDADE_FRETE")
             .setValue(Q_ModalidadePadrao.fieldByName("CODIGO_MODALIDADE_FRETE").value());
+
+    // 23. Cargo tracking.
+    tabSafeTrace->setTabVisible(RomaneioPossuiSafeTrace());
 
     // 24. Dispatch place.
     cxDBRGLocalExpedicaoClick(cxDBRGLocalExpedicao);

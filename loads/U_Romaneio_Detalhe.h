@@ -15,6 +15,8 @@
 class TF_Romaneio;
 namespace forms {
 class Button;
+class RichEdit;
+class Timer;
 class DBCheckBox;
 class DBDateEdit;
 class DBEdit;
@@ -95,6 +97,25 @@ public:
     // otherwise this load itself is left out (the look-up).
     std::string SqlRomaneiosMestre(bool somenteInformado) const;
 
+    // ---- route-monitoring and tracking tabs (U_Romaneio_DetalheIntegracoes.cpp)
+    // Shows the monitoring tab when the company monitors trips and the load
+    // is neither a transshipment load nor holds an order without invoice.
+    void ExibeAbaMonitoramento();
+    void AtualizaBotoesMonitoramento();
+    // Whether the tracking tab shows: the company and one of the load's orders take part.
+    bool RomaneioPossuiSafeTrace();
+    void PageControl1Change(forms::Component* sender);
+    void btnEnviaClick(forms::Component* sender);
+    void btnMarcarEnviadoClick(forms::Component* sender);
+    void btnCancelarClick(forms::Component* sender);
+    void btnExportarXMLEnvioClick(forms::Component* sender);
+    void btnExportarXMLRetornoClick(forms::Component* sender);
+    void Timer1Timer(forms::Component* sender);
+    void btnRegrarXMLSafeTraceClick(forms::Component* sender);
+    void btnEnviarXMLSafeTraceClick(forms::Component* sender);
+    void btnMarcarEnviadoSafeTraceClick(forms::Component* sender);
+    void btnExportarXMLSafeTraceClick(forms::Component* sender);
+
     // ---- datasets and totals (U_Romaneio_DetalheDados.cpp)
     // Key 1 of the IN list := this load and its transshipment loads; reopens the orders.
     void AtualizaPedidosCarga();
@@ -124,6 +145,8 @@ public:
     db::DataSource DS_DescricaoLocal{&Q_DescricaoLocal};
     db::Query Q_RomaneioTransbordo{"Q_RomaneioTransbordo"};
     db::Query Q_Certificado{"Q_Certificado"};
+    db::Query Q_SafeTrace{"Q_SafeTrace"};
+    db::DataSource DS_SafeTrace{&Q_SafeTrace};
 
     // ---- published components
     forms::Panel* Panel1;
@@ -234,6 +257,35 @@ public:
     forms::Button* B_SalvarArquivo;
     forms::Button* B_EnviarArquivo;
 
+    // monitoring tab
+    forms::Label* lblStatusMonitoramento;  // SITUACAO_INTEGRACAO, coloured by state
+    forms::DBEdit* edtDataEnvioMoni;
+    forms::DBEdit* edtUsuarioEnvioMoni;
+    forms::DBEdit* edtDataCancelamentoMoni;
+    forms::DBEdit* edtUsuarioCancelamentoMoni;
+    forms::DBEdit* edtProtocoloMoni;  // PROTOCOLO_ENVIO_MONI
+    forms::GroupBox* gbOperacoesMoni;
+    forms::Button* btnEnvia;
+    forms::Button* btnMarcarEnviado;
+    forms::Button* btnCancelar;
+    forms::GroupBox* gbExportarXML;
+    forms::Button* btnExportarXMLEnvio;
+    forms::Button* btnExportarXMLRetorno;
+    forms::RichEdit* reMonitoramento;
+    forms::Timer* Timer1;
+    // tracking tab
+    forms::DBEdit* edtSituacaoSafeTrace;
+    forms::DBEdit* edtDataGeracaoSafeTrace;
+    forms::DBEdit* edtUsuarioGeracaoSafeTrace;
+    forms::DBEdit* edtDataEnvioSafeTrace;
+    forms::DBEdit* edtUsuarioEnvioSafeTrace;
+    forms::GroupBox* gbOperacoesSafeTrace;
+    forms::Button* btnRegrarXMLSafeTrace;
+    forms::Button* btnEnviarXMLSafeTrace;
+    forms::Button* btnExportarXMLSafeTrace;
+    forms::Button* btnMarcarEnviadoSafeTrace;
+    forms::RichEdit* reSafeTrace;
+
     // cargo tab
     forms::Panel* pnlTotais;
     forms::Label* lblBruto;
@@ -280,6 +332,11 @@ private:
     void preparaDados();
     void criaCabecalho();
     void criaCarga();
+    void criaIntegracoes();
+    // The company's XML folder, for the save dialogs.
+    std::string pastaExportacaoXml();
+    // A file name chosen in the XML save dialog ("" when cancelled).
+    std::string escolheArquivoXml(const std::string& nome);
     void ligaEventos();
     // The load row (the list's query) and its company.
     db::Query& romaneio() const;

@@ -137,6 +137,7 @@ void TF_Romaneio_Detalhe::DBEdit2Exit(forms::Component*) {
         atribui(r.fieldByName("UF_PLACA"), t->fieldByName("UF_PLACA").value());
     }
     AtualizaPeso();
+    ExibeAbaMonitoramento();
 }
 
 void TF_Romaneio_Detalhe::DBEdit4Exit(forms::Component*) {
@@ -328,6 +329,7 @@ void TF_Romaneio_Detalhe::DBEdit8Exit(forms::Component*) {
     const std::string placa = db::trimmed(c->field(1).asString());
     const std::string motorista = c->field(2).asString();
     r.fieldByName("DESCRICAO_ROMANEIO_MESTRE").setAsString(placa.empty() ? motorista : placa + " - " + motorista);
+    ExibeAbaMonitoramento();
 }
 
 void TF_Romaneio_Detalhe::DBEdit13Exit(forms::Component*) {

@@ -5,6 +5,7 @@
 #include "erp/demo/DemoData.h"
 #include "framework/U_PesquisaGlobal.h"
 #include "framework/U_PesquisaGlobal5.h"
+#include "integrations/U_IntegracaoMonitoramento.h"
 #include "loads/U_Romaneio.h"
 #include "loads/U_Romaneio_Detalhe.h"
 #include "loads/U_VisualizaMotivoCancelamentoPedido.h"
@@ -21,6 +22,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/RichEdit.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/GridColumn.h"
@@ -806,6 +808,114 @@ TEST_F(LoadForm, NewAndAlteredLoadsAreSaved) {
     EXPECT_EQ(text("SELECT OBSERVACOES FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 7"), "ALTERADA");
 }
 
+// The route-monitoring tab: shown for monitored companies' loads that are
+// neither transshipment loads nor hold an order without invoice; its buttons
+// follow the load's monitoring state.
+const char* const kCargaSemPedidos =
+    "INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, SITUACAO, "
+    "SEQUENCIAL_TRANSPORTADORA, TIPO_TRANSPORTE, LOCAL_EXPEDICAO, CODIGO_MODALIDADE_FRETE, LIBERADO, EXPEDIDO) VALUES "
+    "(960, 1, TRUNC(SYSDATE) + 0.2, TRUNC(SYSDATE) + 0.3, 'A', 10, 'TE', 'L', 1, 1, 1)";
+
+TEST_F(LoadForm, MonitoringTabFollowsTheLoadsState) {
+    struct Caso {
+        int romaneio;
+        const char* status;
+        bool enviar, marcar, cancelar, retorno, protocoloEditavel;
+        unsigned cor;
+    };
+    exec(kCargaSemPedidos);
+    const Caso casos[] = {
+        {960, "P", true, true, false, false, false, 0x000080},
+        {960, "A", false, false, true, true, false, 0x008000},
+        {960, "M", false, false, true, true, true, 0x008000},
+        {960, "C", false, false, false, true, false, 0xFF0000},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.status);
+        exec(std::string("UPDATE ORVEX_VEN.ROMANEIO SET STATUS_MONITORAMENTO = '") + c.status +
+             "' WHERE SEQUENCIAL_ROMANEIO = 960");
+        list->B_LocalizaClick(nullptr);
+        open(c.romaneio, [&](TF_Romaneio_Detalhe& d) {
+            ASSERT_TRUE(d.tabMonitoramento->tabVisible());
+            EXPECT_EQ(d.btnEnvia->enabled(), c.enviar);
+            EXPECT_EQ(d.btnMarcarEnviado->enabled(), c.marcar);
+            EXPECT_EQ(d.btnCancelar->enabled(), c.cancelar);
+            EXPECT_TRUE(d.btnExportarXMLEnvio->enabled());
+            EXPECT_EQ(d.btnExportarXMLRetorno->enabled(), c.retorno);
+            EXPECT_EQ(d.lblStatusMonitoramento->fontColor(), c.cor);
+            EXPECT_EQ(d.edtProtocoloMoni->readOnly(), !c.protocoloEditavel);
+        });
+    }
+    // A load holding orders without invoice does not show the tab.
+    open(5, [&](TF_Romaneio_Detalhe& d) { EXPECT_FALSE(d.tabMonitoramento->tabVisible()); });
+}
+
+TEST_F(LoadForm, MonitoringSendAndMarkAsSent) {
+    exec(kCargaSemPedidos);
+    list->B_LocalizaClick(nullptr);
+    open(5, [&](TF_Romaneio_Detalhe& d) {
+        // Orders without invoice stop the send before anything is written.
+        d.btnEnvia->click();
+        const int n = d.reMonitoramento->lineCount();
+        ASSERT_GE(n, 2);
+        EXPECT_EQ(d.reMonitoramento->line(n - 2).rfind("Erro! Antes de Enviar o Romaneio para o Monitoramento", 0), 0u)
+            << d.reMonitoramento->line(n - 2);
+        EXPECT_EQ(d.reMonitoramento->line(n - 1).rfind("Pedidos pendentes: 1006 / 1007 / 1008", 0), 0u);
+        EXPECT_EQ(d.reMonitoramento->lineColor(n - 1), 0xFF0000u);
+    });
+    EXPECT_EQ(text("SELECT NVL(STATUS_MONITORAMENTO, 'P') FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 5"), "P");
+
+    open(960, [&](TF_Romaneio_Detalhe& d) {
+        // The protocol dialog cancelled: nothing changes.
+        ui.answer(forms::mrYes);
+        ui.onModal("F_RomaneioDetalheMonitoramento", [](forms::Form& w) { w.setModalResult(forms::mrCancel); });
+        d.btnMarcarEnviado->click();
+        EXPECT_TRUE(f("STATUS_MONITORAMENTO").isNull());
+        // Confirmed with a protocol: marked by hand and saved.
+        ui.answer(forms::mrYes);
+        ui.onModal("F_RomaneioDetalheMonitoramento", [](forms::Form& w) {
+            dynamic_cast<TF_RomaneioDetalheMonitoramento&>(w).numeroProtocolo = 4711;
+            w.setModalResult(forms::mrOk);
+        });
+        d.btnMarcarEnviado->click();
+        const int n = d.reMonitoramento->lineCount();
+        EXPECT_EQ(d.reMonitoramento->line(n - 1), "Romaneio Integrado!");
+        EXPECT_EQ(d.reMonitoramento->lineColor(n - 1), 0x008000u);
+        EXPECT_TRUE(d.btnCancelar->enabled());
+        EXPECT_FALSE(d.btnMarcarEnviado->enabled());
+    });
+    EXPECT_EQ(text("SELECT STATUS_MONITORAMENTO || '/' || PROTOCOLO_ENVIO_MONI FROM ORVEX_VEN.ROMANEIO WHERE "
+                   "SEQUENCIAL_ROMANEIO = 960"),
+              "M/4711");
+}
+
+// The cargo-tracking tab: shown when the company and an order of the load
+// take part; marking as sent moves the tracking state to "Enviado".
+TEST_F(LoadForm, TrackingTabAndMarkAsSent) {
+    open(5, [&](TF_Romaneio_Detalhe& d) { EXPECT_FALSE(d.tabSafeTrace->tabVisible()); });
+    exec(
+        "INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, "
+        "SEQUENCIAL_TRANSPORTADORA, ID_TIPO_OPERACAO_TRANSP) VALUES (950, 2, TRUNC(SYSDATE) + 0.2, 'A', 11, 1)");
+    exec(
+        "INSERT INTO ORVEX_VEN.SAFETRACE (ID_SAFETRACE, SEQUENCIAL_ROMANEIO, SITUACAO, DATA_GERACAO) VALUES (95, 950, "
+        "'P', SYSDATE)");
+    company(2);
+    open(950, [&](TF_Romaneio_Detalhe& d) {
+        ASSERT_TRUE(d.tabSafeTrace->tabVisible());
+        d.PageControl1->setActivePage(d.tabSafeTrace);
+        d.PageControl1Change(d.PageControl1);
+        EXPECT_EQ(d.Q_SafeTrace.fieldByName("DESCRICAO_SITUACAO").asString(), "Pendente");
+        ui.answer(forms::mrNo);
+        d.btnMarcarEnviadoSafeTrace->click();
+        EXPECT_EQ(d.Q_SafeTrace.fieldByName("DESCRICAO_SITUACAO").asString(), "Pendente");
+        ui.answer(forms::mrYes);
+        d.btnMarcarEnviadoSafeTrace->click();
+        EXPECT_EQ(d.Q_SafeTrace.fieldByName("DESCRICAO_SITUACAO").asString(), "Enviado");
+        EXPECT_EQ(ui.lastMessage().text,
+                  "Atenção! Com esta operação a situação da integração será alterada para Enviado. Confirma?");
+    });
+}
+
 TEST_F(LoadForm, DrawnToPictures) {
     const char* dir = std::getenv("ORVEX_SCREENS");
     if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
@@ -813,6 +923,14 @@ TEST_F(LoadForm, DrawnToPictures) {
         forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe.png");
         d.PageControl1->setActivePage(d.TabSheet2);
         forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Carga.png");
+    });
+    exec(kCargaSemPedidos);
+    list->B_LocalizaClick(nullptr);
+    open(960, [&](TF_Romaneio_Detalhe& d) {
+        d.PageControl1->setActivePage(d.tabMonitoramento);
+        d.PageControl1Change(d.PageControl1);
+        d.btnEnvia->click();
+        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Monitoramento.png");
     });
     company(2);
     open(0, [&](TF_Romaneio_Detalhe& d) { forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Novo.png"); });
