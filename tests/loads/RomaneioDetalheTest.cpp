@@ -23,6 +23,7 @@
 #include "platform/forms/RadioButton.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/RichEdit.h"
+#include "platform/forms/Timer.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/GridColumn.h"
@@ -887,6 +888,41 @@ TEST_F(LoadForm, MonitoringSendAndMarkAsSent) {
     EXPECT_EQ(text("SELECT STATUS_MONITORAMENTO || '/' || PROTOCOLO_ENVIO_MONI FROM ORVEX_VEN.ROMANEIO WHERE "
                    "SEQUENCIAL_ROMANEIO = 960"),
               "M/4711");
+}
+
+// The exports: a reply not stored is said so before any dialog; the progress
+// timer adds a line of dots per second; a tracking export with nothing stored
+// warns.
+TEST_F(LoadForm, ExportsWithNothingStored) {
+    exec(kCargaSemPedidos);
+    list->B_LocalizaClick(nullptr);
+    open(960, [&](TF_Romaneio_Detalhe& d) {
+        d.btnExportarXMLRetorno->click();
+        const int n = d.reMonitoramento->lineCount();
+        ASSERT_GE(n, 1);
+        EXPECT_EQ(d.reMonitoramento->line(n - 1).rfind("Não foi localizado o Arquivo de Retorno! ", 0), 0u);
+        EXPECT_EQ(d.reMonitoramento->lineColor(n - 1), 0xFF0000u);
+        EXPECT_TRUE(ui.saveDialogs().empty());
+
+        d.reMonitoramento->clear();
+        d.Timer1->setTag(0);
+        d.Timer1->tick();
+        d.Timer1->tick();
+        ASSERT_EQ(d.reMonitoramento->lineCount(), 2);
+        EXPECT_EQ(d.reMonitoramento->line(1), "..");
+        EXPECT_EQ(d.Timer1->interval(), 1000);
+        EXPECT_FALSE(d.Timer1->enabled());
+
+        // The tracking export: the file named after the load, then the warning.
+        ui.answerSaveFile("/tmp/nao-gravado.xml");
+        ui.answer(forms::mrOk);
+        d.btnExportarXMLSafeTrace->click();
+        ASSERT_EQ(ui.saveDialogs().size(), 1u);
+        EXPECT_EQ(ui.saveDialogs()[0].fileName, "XMLIntegracaoSafeTrace_ROM960");
+        EXPECT_EQ(ui.saveDialogs()[0].defaultExtension, "xml");
+        EXPECT_EQ(ui.lastMessage().text, "Atenção! O XML de Integração Safe Trace ainda não foi gerado! ");
+        EXPECT_EQ(ui.lastMessage().kind, forms::MsgKind::warning);
+    });
 }
 
 // The cargo-tracking tab: shown when the company and an order of the load
