@@ -6,6 +6,7 @@
 #include "framework/U_PesquisaGlobal.h"
 #include "framework/U_PesquisaGlobal5.h"
 #include "integrations/U_IntegracaoMonitoramento.h"
+#include "integrations/U_IntegracaoSafeTrace.h"
 #include "loads/U_Romaneio.h"
 #include "loads/U_Romaneio_Detalhe.h"
 #include "loads/U_VisualizaMotivoCancelamentoPedido.h"
@@ -949,6 +950,29 @@ TEST_F(LoadForm, TrackingTabAndMarkAsSent) {
         EXPECT_EQ(d.Q_SafeTrace.fieldByName("DESCRICAO_SITUACAO").asString(), "Enviado");
         EXPECT_EQ(ui.lastMessage().text,
                   "Atenção! Com esta operação a situação da integração será alterada para Enviado. Confirma?");
+
+        // Declining to build a missing text sends nothing and writes no success line.
+        d.reSafeTrace->clear();
+        ui.answer(forms::mrYes);  // "Deseja transmitir o xml gerado?"
+        ui.answer(forms::mrNo);  // "Não foi localizado o arquivo XML, deseja regerar?"
+        d.btnEnviarXMLSafeTrace->click();
+        ASSERT_GE(d.reSafeTrace->lineCount(), 1);
+        EXPECT_EQ(d.reSafeTrace->line(d.reSafeTrace->lineCount() - 1),
+                  "Iniciando o envio do XML de Integração SafeTrace...");
+
+        // Building the texts: a line per tracked order, green or red.
+        d.reSafeTrace->clear();
+        ui.answer(forms::mrYes);
+        d.btnRegrarXMLSafeTraceClick(d.btnRegrarXMLSafeTrace);
+        const int linhas = d.reSafeTrace->lineCount();
+        int inicio = -1;
+        for (int i = 0; i < linhas; ++i)
+            if (d.reSafeTrace->line(i) == "Iniciando a geração do XML de Integração SafeTrace...") inicio = i;
+        ASSERT_GE(inicio, 0);
+        EXPECT_EQ(linhas - 1 - inicio, int(safetrace::PedidosRastreados(950).size()));
+        bool algumVerde = false;
+        for (int i = inicio + 1; i < linhas; ++i) algumVerde |= d.reSafeTrace->lineColor(i) == 0x008000u;
+        EXPECT_TRUE(algumVerde);
     });
 }
 
