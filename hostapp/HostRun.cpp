@@ -14,6 +14,7 @@
 #include "platform/textprint/RawQueue.h"
 #include "platform/textprint/TextPreview.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -53,12 +54,17 @@ void openWorkbench(RomaneioLibrary& library, const HostOptions& options) {
         if (!options.modal) runUntilWindowsClosed();
         return;
     }
-    // A modal run draws its windows from inside the library's loop.
-    QTimer draw;
-    draw.setSingleShot(true);
-    QObject::connect(&draw, &QTimer::timeout, [&] { drawAndCloseWindows(options.pngDir); });
-    if (options.modal) draw.start(0);
+    // A modal run draws its windows from inside the library's loop, once that
+    // loop first waits for events: the window's show has run to its end then,
+    // even when it let pending events through on the way.
+    QMetaObject::Connection waiting;
+    if (options.modal)
+        waiting = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+            QObject::disconnect(waiting);
+            QTimer::singleShot(0, [&] { drawAndCloseWindows(options.pngDir); });
+        });
     library.executa_romaneio(nullptr, options.modal);
+    QObject::disconnect(waiting);
     for (const std::string& file : drawAndCloseWindows(options.pngDir)) std::printf("%s\n", file.c_str());
 }
 
