@@ -1,10 +1,12 @@
 #include "orders/U_DigitacaoPedido.h"
 
 #include "dbutil/U_Global_Library.h"
+#include "framework/U_PesquisaGlobal5.h"
 #include "orders/U_DigitacaoPedidoConsultaSaldo.h"
 #include "tests/platform/export/WorkbookReader.h"
 #include "tests/support/ErpDatabase.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/forms/Button.h"
@@ -14,6 +16,7 @@
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Edit.h"
+#include "platform/forms/Label.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/BandedTableView.h"
@@ -25,6 +28,8 @@
 
 #include <cstdlib>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -142,6 +147,89 @@ TEST_F(DigitacaoPedido, EmptyAfterShowThenTodayAndKey2HoldsTheListedOrders) {
     localiza();
     EXPECT_EQ(listados(), (std::set<double>{5}));
     EXPECT_FALSE(lista->gbSituacoes->enabled());
+}
+
+// The customer, team and region look-ups of the strip, through the shared
+// look-up window as the library's start creates it: the row picked becomes
+// the search text with its name beside it, and the search lists its orders;
+// a cancelled look-up leaves text, name and list as they were.
+TEST_F(DigitacaoPedido, LookupsFillTheSearchAndCancelChangesNothing) {
+    exec("INSERT INTO ORVEX_FIN.CLIENTE (CODIGO_CLIENTE, NOME_FANTAZIA) VALUES (20, 'Padaria Boa')");
+    exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (5, 12, 'Sul')");
+    exec(
+        "INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (6, 13, 'Oeste')");
+    exec(
+        "INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (7, 14, 'Norte')");
+    for (int equipe : {5, 6})
+        exec(
+            "INSERT INTO ORVEX_VEN.EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME, VISUALIZA_PEDIDO_EQUIPE) VALUES (" +
+            std::to_string(equipe) + ", 'ORVEX', 1)");
+    exec("INSERT INTO ORVEX_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (7, 'SUL')");
+    exec("INSERT INTO ORVEX_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (8, 'NORTE')");
+    pedido(6, "E", "ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA", "5, 12");
+    pedido(7, "E", "SEQUENCIAL_REGIAO_VENDA", "7");
+    pedido(8, "E", "FECHADO", "1");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET CODIGO_CLIENTE = 20 WHERE SEQUENCIAL_PEDIDO = 8");
+
+    F_PesquisaGlobal5 = forms::Form::create<TF_PesquisaGlobal5>(nullptr);
+    auto freeLookup = core::onScopeExit([] { forms::Component::destroy(std::exchange(F_PesquisaGlobal5, nullptr)); });
+
+    struct Caso {
+        int campo;
+        forms::SpeedButton* botao;
+        forms::Label* nome;
+        std::vector<std::string> titulos;
+        std::vector<double> oferecidos;  // codes of the rows offered, in order
+        double escolhido;
+        const char* texto;
+        const char* rotulo;
+        std::set<double> listados;
+    } casos[] = {
+        {3,
+         lista->btnPesquisaCliente,
+         lista->lbCliente,
+         {"Código", "Nome Fantasia"},
+         {10, 20},
+         20,
+         "20",
+         "Padaria Boa",
+         {8}},
+        {5, lista->btnPesqEquipeVendas, lista->lbEquipeVendas, {"Código", "Descrição"}, {13, 12}, 12, "12", "Sul", {6}},
+        {6, lista->btnPesqRegiaoVenda, lista->lbRegiaoVenda, {"Código", "Nome"}, {0, 7, 8}, 7, "7", "SUL", {7}},
+    };
+    lista->show();  // the field's close-up focuses the search edit
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        lista->ComboCampo->setItemIndex(c.campo);
+        lista->ComboCampoCloseUp(lista);
+        ASSERT_TRUE(c.botao->visible());
+        localiza();
+        const std::set<double> todos = listados();
+
+        ui.onModal("F_PesquisaGlobal5", [](forms::Form& f) { f.setModalResult(forms::mrCancel); });
+        c.botao->click();
+        EXPECT_EQ(lista->Word_Search->text(), "");
+        EXPECT_EQ(c.nome->caption(), "");
+        EXPECT_EQ(listados(), todos);
+
+        std::vector<std::string> titulos;
+        std::vector<double> oferecidos;
+        ui.onModal("F_PesquisaGlobal5", [&](forms::Form& f) {
+            auto& q = static_cast<TF_PesquisaGlobal5&>(f).Query;
+            for (int i = 0; i < q.fieldCount(); ++i) titulos.push_back(q.field(i).fieldName());
+            for (q.first(); !q.eof(); q.next()) oferecidos.push_back(q.field(0).asFloat());
+            for (q.first(); !q.eof() && q.field(0).asFloat() != c.escolhido;) q.next();
+            f.setModalResult(forms::mrOk);
+        });
+        c.botao->click();
+        EXPECT_EQ(titulos, c.titulos);
+        EXPECT_EQ(oferecidos, c.oferecidos);
+        EXPECT_EQ(lista->Word_Search->text(), c.texto);
+        EXPECT_EQ(c.nome->caption(), c.rotulo);
+        EXPECT_EQ(listados(), todos);  // the pick only fills the strip
+        localiza();
+        EXPECT_EQ(listados(), c.listados);
+    }
 }
 
 TEST_F(DigitacaoPedido, NonNumericSearchIsRefusedAndTheListStays) {
