@@ -445,8 +445,15 @@ TEST_F(DigitacaoPedidoDemo, TodayListsRealOrdersInEverySituation) {
     lista->FormShow(lista);
     lista->B_LocalizaClick(lista);
     std::set<std::string> situacoes;
-    for (int row = 0; row < lista->view_Pedido->rowCount(); ++row)
+    for (int row = 0; row < lista->view_Pedido->rowCount(); ++row) {
         situacoes.insert(std::get<std::string>(lista->view_Pedido->value(row, "SITUACAO_PED")));
+        // Every order of the day shows its customer and its delivery date.
+        const std::string numero =
+            lista->view_Pedido->displayText(row, *lista->view_Pedido->columnByFieldName("NUMERO_PEDIDO"));
+        const db::Value nome = lista->view_Pedido->value(row, "NOME_CLIENTE");
+        EXPECT_TRUE(!db::isNull(nome) && !std::get<std::string>(nome).empty()) << numero;
+        EXPECT_FALSE(db::isNull(lista->view_Pedido->value(row, "DATA_ENTREGA"))) << numero;
+    }
     EXPECT_EQ(situacoes.size(), 8u);
     lista->ComboPeriodo->setItemIndex(6);  // the last month
     lista->Data->setDate(db::DateTime{lista->DataFinal->date().days - 31});
