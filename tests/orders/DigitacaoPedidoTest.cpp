@@ -35,6 +35,10 @@ namespace {
 
 db::DateTime dia(int y, int m, int d) { return db::DateTime{double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)))}; }
 
+double numero(const db::Value& v) {
+    return std::holds_alternative<double>(v) ? std::get<double>(v) : double(std::get<std::int64_t>(v));
+}
+
 class DigitacaoPedido : public testsupport::ErpDatabase {
 protected:
     void SetUp() override {
@@ -273,6 +277,45 @@ TEST_F(DigitacaoPedido, SelectionTouchesOnlyShownRowsAndPrintUsesKey2) {
     lista->B_PrintClick(lista);
     EXPECT_EQ(chave2(), (std::set<double>{1}));
     EXPECT_EQ(lista->MainTable->fieldByName("SEQUENCIAL_PEDIDO").asFloat(), 1);
+}
+
+// Expanded, the item level shows the items of the focused order and follows
+// the focus; collapsing hides it, and so does printing.
+TEST_F(DigitacaoPedido, ExpandedItemsFollowTheFocusedOrder) {
+    exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE = 3, VALOR_UNITARIO = 2.5 WHERE SEQUENCIAL_ITEM_PEDIDO = 42");
+    localiza();
+    EXPECT_FALSE(lista->itensExpandidos());
+    EXPECT_FALSE(lista->pnItens->visible());
+    auto* itens = lista->view_ItemPedido;
+    auto mostrados = [&] {
+        std::set<double> r;
+        for (int row = 0; row < itens->rowCount(); ++row) r.insert(numero(itens->value(row, "SEQUENCIAL_ITEM_PEDIDO")));
+        return r;
+    };
+    auto totalItens = [&] { return itens->footerText(itens->footerItemFor(*itens->columnByFieldName("VALOR_TOTAL"))); };
+
+    ASSERT_TRUE(lista->MainTable->locate("SEQUENCIAL_PEDIDO", {db::Value(4.0)}));
+    lista->b_Expandir->click();
+    EXPECT_TRUE(lista->itensExpandidos());
+    EXPECT_TRUE(lista->pnItens->visible());
+    EXPECT_EQ(mostrados(), (std::set<double>{41, 42}));
+    EXPECT_EQ(totalItens(), "27,50");
+    EXPECT_EQ(itens->displayText(0, *itens->columnByFieldName("NOME")), "FRANGO");
+
+    ASSERT_TRUE(lista->MainTable->locate("SEQUENCIAL_PEDIDO", {db::Value(1.0)}));
+    EXPECT_EQ(mostrados(), (std::set<double>{11}));
+    EXPECT_EQ(totalItens(), "20,00");
+    EXPECT_EQ(itens->displayText(0, *itens->columnByFieldName("QUANTIDADE")), "10,000");
+
+    lista->b_Retrair->click();
+    EXPECT_FALSE(lista->itensExpandidos());
+    EXPECT_FALSE(lista->pnItens->visible());
+
+    lista->b_Expandir->click();
+    lista->AbreImpressaoPedidos = [](const std::string&) {};
+    lista->B_PrintClick(lista);
+    EXPECT_FALSE(lista->itensExpandidos());
+    EXPECT_FALSE(lista->pnItens->visible());
 }
 
 TEST_F(DigitacaoPedido, ButtonStatesAndRowColours) {
