@@ -421,18 +421,18 @@ void TF_DigitacaoPedido::montaGrade() {
         int largura;
     };
     const BCol colunas[] = {
-        {&fixo, "CODIGO_EMPRESA", "Emp.", "", 40},
+        {&fixo, "CODIGO_EMPRESA", "Emp.", "", 90},
         {&fixo, "NUMERO_PEDIDO", "Nº Pedido", "", 80},
         {&fixo, "SITUACAO_PED", "Situação", "", 105},
         {&pedido, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", "", 60},
         {&pedido, "SEQUENCIAL_ROMANEIO", "Romaneio", "", 70},
-        {&pedido, "DATA_ENTREGA", "Data Entrega", "dd/mm/yyyy", 80},
+        {&pedido, "DATA_ENTREGA", "Data Entrega", "dd/mm/yyyy", 95},
         {&pedido, "CODIGO_CLIENTE", "Cliente", "", 60},
         {&pedido, "NOME_CLIENTE", "Nome Fantasia", "", 200},
         {&pedido, "PESO", "Peso Total", ",0.000;(,0.000)", 90},
         {&pedido, "TOTAL_DESCONTOS", "Desconto", ",0.00;(,0.00)", 70},
         {&pedido, "VALOR_TOTAL_GRID", "Valor Total", ",0.00;(,0.00)", 90},
-        {&condicoes, "CODIGO_REPRESENTANTE", "Agente Vendas", "", 60},
+        {&condicoes, "CODIGO_REPRESENTANTE", "Agente Vendas", "", 100},
         {&condicoes, "NOME_FANTASIA_REPRESENTANTE", "Nome", "", 140},
         {&condicoes, "DESCRICAO_TABELA_PRECO", "Tabela de Preço", "", 140},
         {&condicoes, "DESCRICAO_CONDICAO_PAGAMENTO", "Condição Pagamento", "", 120},
