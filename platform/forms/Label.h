@@ -19,6 +19,7 @@ public:
 
 private:
     QLabel* label() const;
+    std::string caption_;
 };
 
 }  // namespace forms
