@@ -57,6 +57,7 @@ public:
     void FormShow(forms::Component* sender);
     void FormCreate(forms::Component* sender);
     void FormDestroy(forms::Component* sender);
+    void ConfiguraBotoesItens();
     // The commit hook: after a save (false) posts the list's observations
     // when they are being edited, and writes the new order's occurrence row.
     void GravaObservacoesPedido(bool exclusao);

@@ -212,33 +212,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
         lblValorFrete->setVisible(frete);
     }
     // 28
-    if (texto(RetornaConfiguracao("CALCULO_FATURAMENTO")) != "METODO_C") {
-        const std::string forma = texto(RetornaConfiguracao("forma_faturamento"));
-        const std::string situacao = campoTexto("SITUACAO_PED");
-        const bool refaturado = campoNumero("PEDIDO_REFATURADO") == 1;
-        if (forma == "R") {
-            if (origem == "BO" && situacao != "Faturado") habilitaItens(false, true, true);
-            else if ((campoNulo("NUMERO_LACRE") && origem == "CA") ||
-                     (campoNumero("MODO_EMBARQUE") > 0 && situacao != "Faturado" && !refaturado)) {
-                habilitaItens(true, true, false);
-                defineExclusaoItem();
-            } else {
-                B_Adiciona->setEnabled(false);
-                B_Exclui->setEnabled(false);
-            }
-        } else if (campoTexto("CONDICAO_PEDIDO") == "FATURADO" || (refaturado && origem != "BO")) {
-            B_Adiciona->setEnabled(false);
-            B_Exclui->setEnabled(false);
-        } else if (origem == "CA") {
-            habilitaItens(true, true, false);
-            defineExclusaoItem();
-        } else if (origem == "BO") {
-            habilitaItens(false, true, true);
-        } else {
-            B_Adiciona->setEnabled(false);
-            B_Exclui->setEnabled(false);
-        }
-    }
+    ConfiguraBotoesItens();
     // 29
     aplicaRepresentanteUsuario();
     // 30
@@ -367,6 +341,38 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
             TbS_HistoricoReentrega->setTabVisible(true);
             cxGridHistoricoReentrega->setEnabled(true);
         }
+    }
+}
+
+// The item buttons by the installation's invoicing way and the order's
+// origin; with the "METODO_C" calculation they keep their state.
+void TF_DigitacaoPedidoDetalhe::ConfiguraBotoesItens() {
+    const std::string origem = lista_.origem;
+    if (texto(RetornaConfiguracao("CALCULO_FATURAMENTO")) == "METODO_C") return;
+    const std::string forma = texto(RetornaConfiguracao("forma_faturamento"));
+    const std::string situacao = campoTexto("SITUACAO_PED");
+    const bool refaturado = campoNumero("PEDIDO_REFATURADO") == 1;
+    if (forma == "R") {
+        if (origem == "BO" && situacao != "Faturado") habilitaItens(false, true, true);
+        else if ((campoNulo("NUMERO_LACRE") && origem == "CA") ||
+                 (campoNumero("MODO_EMBARQUE") > 0 && situacao != "Faturado" && !refaturado)) {
+            habilitaItens(true, true, false);
+            defineExclusaoItem();
+        } else {
+            B_Adiciona->setEnabled(false);
+            B_Exclui->setEnabled(false);
+        }
+    } else if (campoTexto("CONDICAO_PEDIDO") == "FATURADO" || (refaturado && origem != "BO")) {
+        B_Adiciona->setEnabled(false);
+        B_Exclui->setEnabled(false);
+    } else if (origem == "CA") {
+        habilitaItens(true, true, false);
+        defineExclusaoItem();
+    } else if (origem == "BO") {
+        habilitaItens(false, true, true);
+    } else {
+        B_Adiciona->setEnabled(false);
+        B_Exclui->setEnabled(false);
     }
 }
 

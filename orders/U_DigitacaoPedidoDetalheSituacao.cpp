@@ -76,7 +76,18 @@ void TF_DigitacaoPedidoDetalhe::ConfiguraEdicaoPedido() {
     };
     if (editavel) {
         B_FecharPedido->setCaption("&Fechar");
-        if (!comOrigem) HabilitaControles(*this, true);
+        if (!comOrigem) {
+            HabilitaControles(*this, true);
+            // Enabling the whole form leaves alone what the order's own
+            // state keeps fixed: the registry enabling only for an order
+            // not consulted, and the customer and agent of a stored order.
+            btnHabilitaPedido->setEnabled(campoTexto("SITUACAO_SINTEGRA") == "N");
+            if (MainTable->state() == db::DatasetState::Edit) {
+                for (forms::DBEdit* e : {DBEdit1, DBEdit4}) habilitaEdit(*e, false);
+                b_representante->setEnabled(false);
+                B_Cliente->setEnabled(false);
+            }
+        }
         ckbDistribuicaoRede->setEnabled(!comOrigem && (!Q_Cliente->active() || Q_Cliente->isEmpty() ||
                                                        !Q_Cliente->fieldByName("CGC_MATRIZ").isNull()));
         const bool inserindo = MainTable->state() == db::DatasetState::Insert;

@@ -314,6 +314,7 @@ void TF_DigitacaoPedido::B_NovoClick(forms::Component*) {
         forms::messageDlg(e.what(), forms::MsgKind::warning, {forms::MsgButton::ok});
         return;
     }
+    SequenciaPedido();
     auto* form = forms::Form::create<TF_DigitacaoPedidoDetalhe>(this, *this);
     auto libera = core::onScopeExit([form] { delete form; });
     F_DigitacaoPedidoDetalhe = form;
@@ -321,7 +322,13 @@ void TF_DigitacaoPedido::B_NovoClick(forms::Component*) {
     altera = false;
     form->realiza_consulta = 1;
     form->btnHabilitaPedido->setEnabled(false);
-    form->NovoRegistro(*MainTable);
+    try {
+        form->NovoRegistro(*MainTable);
+    } catch (...) {
+        // A new order that could not be set up is not left half inserted.
+        if (MainTable->state() == db::DatasetState::Insert) MainTable->cancel();
+        throw;
+    }
     const db::Value pedido = MainTable->active() && !MainTable->isEmpty()
                                  ? MainTable->fieldByName("SEQUENCIAL_PEDIDO").value()
                                  : db::Value{};
@@ -384,6 +391,7 @@ void ConsultaPedidoRomaneio(forms::Component* owner, double empresa, double pedi
     F_DigitacaoPedido = lista;
     lista->origem = "CO";
     db::Query& t = *lista->MainTable;
+    t.close();
     SubstituiTextoSQL(t, "/*FILTRO_DATA*/", " AND PEDIDO.DATA_EMISSAO = :DATA ");
     SubstituiTextoSQL(t, "/*FILTRO_PEDIDO*/", " AND PEDIDO.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO ");
     const db::DateTime dia{std::floor(emissao.days)};
