@@ -175,6 +175,8 @@ void TF_DigitacaoPedidoDetalhe::montaCabecalho() {
     AdrockDBDateTimeEdit1->setDataField("DATA_ENTREGA");
     AdrockDBDateTimeEdit1->setBounds(128, 3, 120, 22);
     AdrockDBDateTimeEdit1->setEnabled(false);
+    // A changed delivery date may be saved at once: only a whole date counts.
+    AdrockDBDateTimeEdit1->setKeyboardTracking(false);
 }
 
 void TF_DigitacaoPedidoDetalhe::montaLateral() {

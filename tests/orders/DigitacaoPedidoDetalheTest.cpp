@@ -4,6 +4,7 @@
 #include "orders/U_DigitacaoPedido.h"
 #include "tests/support/ErpDatabase.h"
 
+#include "platform/db/DatasetError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/forms/Button.h"
@@ -23,6 +24,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -78,6 +80,7 @@ protected:
         std::vector<db::BoundParam> none;
         const db::Value v = onlyValue(session->execute(sql, none), sql);
         if (db::isNull(v)) return 0;
+        if (auto t = std::get_if<db::DateTime>(&v)) return t->days;
         return std::holds_alternative<double>(v) ? std::get<double>(v) : double(std::get<std::int64_t>(v));
     }
     // An order of company 1 and customer 10 emitted today; `extra` adds "COLUMN=value" pairs.
@@ -469,6 +472,358 @@ TEST_F(PedidoForm, ItemButtonsFollowTheInvoicingWayAndTheOrigin) {
             EXPECT_EQ(d.B_Exclui->enabled(), c.exclui) << c.forma << c.pedido << c.origem;
         });
     }
+}
+
+// ---- Situation, colours and editability
+
+TEST_F(PedidoForm, SituationTakesTheFirstMatchingRuleAndItsColour) {
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES VALUES (77, 5, 100)");
+    exec("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (9, 1)");
+    struct Caso {
+        int pedido;
+        const char* situacao;
+        std::map<std::string, std::string> extra;
+        const char* expedido;  // item: EXPEDIDO, QUANTIDADE_PESO
+        const char* esperada;
+        const char* condicao;
+        unsigned cor;
+    };
+    const Caso casos[] = {
+        {1, "E", {{"FECHADO", "1"}}, "NULL, NULL", "Pendente", "ABERTO", 0x1E90FF},
+        {2, "A", {{"FECHADO", "0"}}, "NULL, NULL", "Incompleto", "ABERTO", 0xFF0000},
+        {3, "A", {{"FECHADO", "1"}, {"SITUACAO_SINTEGRA", "'N'"}}, "NULL, NULL", "Incompleto", "ABERTO", 0xFF0000},
+        {4,
+         "A",
+         {{"FECHADO", "1"}, {"CODIGO_REPRESENTANTE", "77"}, {"ID_ESPECIE_COBRANCA", "5"}},
+         "NULL, NULL",
+         "Incompleto",
+         "ABERTO",
+         0xFF0000},
+        {5, "A", {{"FECHADO", "1"}, {"SEQUENCIAL_ROMANEIO", "9"}}, "1, 12", "Em Expedição", "EXPEDIDO", 0x3CB371},
+        {6, "A", {{"FECHADO", "1"}}, "1, NULL", "Expedido", "ABERTO", 0x008000},
+        {7, "A", {{"FECHADO", "1"}}, "NULL, NULL", "Aprovado", "ABERTO", 0x0000FF},
+        {8, "C", {{"FECHADO", "1"}}, "NULL, NULL", "Cancelado", "CANCELADO", 0x8C008C},
+        {9, "F", {{"FECHADO", "1"}, {"DESCONTO_ESPECIAL", "100"}}, "NULL, NULL", "Faturado", "FATURADO", 0x808080},
+        {10, "R", {{"FECHADO", "1"}}, "NULL, NULL", "Reprovado", "ABERTO", 0xFF6F28},
+    };
+    for (const Caso& c : casos) {
+        pedido(c.pedido, c.situacao, c.extra);
+        item(c.pedido * 10, c.pedido, ", EXPEDIDO, QUANTIDADE_PESO", std::string(", ") + c.expedido);
+        lista_pedido(c.pedido);
+        const std::string naLista = lista->MainTable->fieldByName("SITUACAO_PED").asString();
+        abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            d.txtSituacaoPedido->setFontColor(0x123456);
+            d.atualizaSituacao();
+            EXPECT_EQ(d.MainTable->fieldByName("SITUACAO_PED").asString(), c.esperada) << c.pedido;
+            EXPECT_EQ(d.MainTable->fieldByName("CONDICAO_PEDIDO").asString(), c.condicao) << c.pedido;
+            EXPECT_EQ(d.txtSituacaoPedido->fontColor(), c.cor) << c.pedido;
+        });
+        // The list words its own rule: all items dispatched is "Expedido" whatever was weighed.
+        if (c.pedido == 5) {
+            EXPECT_EQ(naLista, "Expedido");
+        }
+    }
+    // Any other situation leaves the colour.
+    pedido(11, "X", {{"FECHADO", "1"}});
+    lista_pedido(11);
+    abre([](TF_DigitacaoPedidoDetalhe& d) {
+        d.txtSituacaoPedido->setFontColor(0x123456);
+        d.MainTable->fieldByName("SITUACAO_PED").setAsString("Outra");
+        d.atualizaCorSituacaoPedido();
+        EXPECT_EQ(d.txtSituacaoPedido->fontColor(), 0x123456u);
+    });
+}
+
+TEST_F(PedidoForm, EditabilityFollowsTheOrdersState) {
+    pedido(1, "A", {{"FECHADO", "0"}});
+    pedido(2, "A", {{"FECHADO", "0"}});
+    item(21, 2);
+    pedido(3, "A", {{"FECHADO", "1"}});
+    item(31, 3);
+    pedido(4, "F", {{"FECHADO", "1"}});
+    exec("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA) VALUES (40, 4, 4)");
+    pedido(5, "C", {{"FECHADO", "1"}});
+    pedido(6, "C", {{"FECHADO", "1"}, {"DISTRIBUICAO_REDE", "1"}});
+    pedido(7, "F", {{"FECHADO", "1"}});
+    exec("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA) VALUES (70, 7, 7)");
+    exec(
+        "INSERT INTO ORVEX_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SEQUENCIAL_NOTA, SITUACAO, TIPO_DOCUMENTO) VALUES (1, 70,"
+        " 'D', 1)");
+    struct Caso {
+        int pedido;
+        const char* fechar;  // the close button's caption
+        bool fecharHabilitado;
+        bool gravar;
+        bool categoriaEditavel;
+        bool tabelaPreco;
+        bool exibeMensagem;
+    };
+    const Caso casos[] = {
+        {1, "&Fechar", true, true, true, true, true},  // open, no items
+        {2, "&Fechar", true, true, true, false, true},  // open with items: the price table is fixed
+        {3, "&Reabrir", true, false, false, false, false},  // closed
+        {4, "&Reabrir", false, false, false, false, false},  // invoiced
+        {5, "&Reabrir", false, false, false, false, false},  // cancelled
+        {6, "&Reabrir", true, false, false, false, false},  // cancelled chain distribution
+        {7, "&Reabrir", false, true, false, false, true},  // invoice denied: remarks and save stay open
+    };
+    for (const Caso& c : casos) {
+        lista_pedido(c.pedido);
+        abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            EXPECT_EQ(d.B_FecharPedido->caption(), c.fechar) << c.pedido;
+            EXPECT_EQ(d.B_FecharPedido->enabled(), c.fecharHabilitado) << c.pedido;
+            EXPECT_EQ(d.B_Grava->enabled(), c.gravar) << c.pedido;
+            EXPECT_EQ(!d.DBEdit3->readOnly(), c.categoriaEditavel) << c.pedido;
+            EXPECT_EQ(d.DBEdit5->enabled() && !d.DBEdit5->readOnly(), c.tabelaPreco) << c.pedido;
+            EXPECT_EQ(d.exibeMensagem, c.exibeMensagem) << c.pedido;
+            EXPECT_TRUE(d.B_Sair->enabled()) << c.pedido;
+            EXPECT_TRUE(d.btnSituacaoPagamento->enabled()) << c.pedido;
+            EXPECT_TRUE(d.cxGridItensDBTV->enabled()) << c.pedido;
+            // A stored order keeps its customer and agent.
+            EXPECT_TRUE(d.DBEdit4->readOnly()) << c.pedido;
+            EXPECT_FALSE(d.B_Cliente->enabled()) << c.pedido;
+            if (c.pedido == 7) {
+                EXPECT_TRUE(d.DBMemo5->enabled() && !d.DBMemo5->readOnly());
+            }
+        });
+    }
+    // A re-invoiced order is editable only from the re-invoicing entry.
+    pedido(8, "A", {{"FECHADO", "0"}});
+    exec("INSERT INTO ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (1, 8)");
+    for (auto [origem, editavel] : {std::pair{"CA", false}, std::pair{"BO", true}}) {
+        lista_pedido(8);
+        lista->origem = origem;
+        abre([&](TF_DigitacaoPedidoDetalhe& d) { EXPECT_EQ(d.exibeMensagem, editavel) << origem; });
+    }
+}
+
+TEST_F(PedidoForm, OneAllowedPaymentSpeciesLocksTheSpecies) {
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (5, 'Boleto')");
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (6, 'Depósito')");
+    pedido(1, "A", {{"FECHADO", "0"}, {"ID_ESPECIE_COBRANCA", "5"}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", "2"}});
+    struct Caso {
+        std::vector<int> especies;
+        int busca;  // busca_especie_cobranca_venda
+        bool livre;
+    };
+    const Caso casos[] = {{{5}, 0, false}, {{5, 6}, 0, true}, {{5, 6}, 1, false}};
+    for (const Caso& c : casos) {
+        exec("DELETE FROM ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE");
+        for (int e : c.especies)
+            exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA) VALUES (10, " +
+                 std::to_string(e) + ")");
+        exec("UPDATE ORVEX_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = " + std::to_string(c.busca));
+        lista->Q_Parametros->close();
+        lista->Q_Parametros->open();
+        lista_pedido(1);
+        abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            EXPECT_EQ(d.especie_pagamento_cliente, int(c.especies.size()));
+            EXPECT_EQ(d.DBEdit11->enabled(), c.livre) << c.especies.size() << c.busca;
+            EXPECT_EQ(d.B_EspeciePagamento->enabled(), c.livre) << c.especies.size() << c.busca;
+        });
+    }
+}
+
+TEST_F(PedidoForm, HeaderPanelIsAtLeast170WhileTheRegistryGroupShows) {
+    pedido(1, "A", {{"FECHADO", "0"}});
+    lista_pedido(1);
+    abre([](TF_DigitacaoPedidoDetalhe& d) {
+        for (bool sefaz : {true, false}) {
+            d.gbConsultaSefaz->setVisible(sefaz);
+            d.pnlNotaDevolucao->setVisible(false);
+            d.AjustaAlturaCabecalho();
+            const int partes = d.Panel4->height() + d.pnlDataEntrega->height();
+            ASSERT_LT(partes, 170);
+            EXPECT_EQ(d.Panel_Categoria_Tabela_Condi_Esp->height(), sefaz ? 170 : partes);
+            int total = 0;
+            const std::vector<forms::Panel*> paineis = {d.Panel7,
+                                                        d.Panel_Agente_Cliente,
+                                                        d.Panel_EquipeVenda,
+                                                        d.Panel_AgenteCliente,
+                                                        d.Panel_Secao,
+                                                        d.Panel_Categoria_Tabela_Condi_Esp};
+            for (forms::Panel* p : paineis)
+                if (p->visible()) total += p->height();
+            EXPECT_EQ(d.Panel_Abaixo_DbEdits->height(), total);
+        }
+    });
+}
+
+TEST_F(PedidoForm, RegistryButtonOnlyForANotConsultedOrderAndTheCreditRequestRight) {
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = 1");
+    pedido(1, "A", {{"FECHADO", "0"}, {"SITUACAO_SINTEGRA", "'N'"}});
+    pedido(2, "A", {{"FECHADO", "0"}, {"SITUACAO_SINTEGRA", "'H'"}});
+    for (auto [pedidoN, habilita, credito] : {std::tuple{1, true, 1}, std::tuple{2, false, 0}}) {
+        exec("DELETE FROM ORVEX_VEN.PERMISSAO_ANALISE_CREDITO");
+        exec(
+            "INSERT INTO ORVEX_VEN.PERMISSAO_ANALISE_CREDITO (USERNAME, CODIGO_EMPRESA, SOLICITAR_CREDITO) VALUES"
+            " ('ORVEX', 1, " +
+            std::to_string(credito) + ")");
+        lista_pedido(pedidoN);
+        abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            EXPECT_EQ(d.btnHabilitaPedido->enabled(), habilita) << pedidoN;
+            EXPECT_TRUE(d.B_SolicitaCredito->visible());
+            EXPECT_EQ(d.B_SolicitaCredito->enabled(), credito == 1);
+            EXPECT_EQ(d.B_SolicitaCredito->hint(), credito == 1 ? "Criar Solicitação de Crédito"
+                                                                : "Você não possui permissão para Solicitar Crédito!");
+        });
+    }
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET ATIVAR_CONTROLE_ANALI_CREDITO = 0");
+    lista_pedido(1);
+    abre([](TF_DigitacaoPedidoDetalhe& d) { EXPECT_FALSE(d.B_SolicitaCredito->visible()); });
+}
+
+TEST_F(PedidoForm, ChangedDeliveryDateOfAnOrderWithAnOriginIsSavedAtOnce) {
+    pedido(1, "A", {{"FECHADO", "0"}});
+    pedido(
+        2, "A",
+        {{"FECHADO", "0"}, {"SEQUENCIAL_PEDIDO_ORIGEM", "1"}, {"DATA_ENTREGA", "TO_DATE('20/12/2026', 'DD/MM/YYYY')"}});
+    auto entrega = [this](int p) {
+        return numero("SELECT DATA_ENTREGA FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + std::to_string(p));
+    };
+    lista_pedido(2);
+    abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_FALSE(d.AdrockDBDateTimeEdit1->keyboardTracking());
+        EXPECT_FALSE(d.B_FecharPedido->enabled());
+        EXPECT_TRUE(d.CheckBox1->checked());
+        EXPECT_TRUE(d.AdrockDBDateTimeEdit1->enabled());
+        d.AdrockDBDateTimeEdit1->setDate(dia(2026, 12, 20));  // the same date: nothing to save
+        EXPECT_EQ(session->statements.end(),
+                  std::find_if(session->statements.begin(), session->statements.end(), [](const std::string& s) {
+                      return s.find("UPDATE /*PRG# 0263*/") != std::string::npos;
+                  }));
+        d.AdrockDBDateTimeEdit1->setDate(dia(2026, 12, 22));
+        EXPECT_EQ(entrega(2), dia(2026, 12, 22).days);
+        EXPECT_EQ(d.MainTable->state(), db::DatasetState::Edit);
+    });
+    // Without an origin order the date waits for the save.
+    lista_pedido(1);
+    abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        d.CheckBox1->setChecked(true);
+        d.HabilitaDataEntrega();
+        d.AdrockDBDateTimeEdit1->setDate(dia(2026, 12, 23));
+        EXPECT_EQ(entrega(1), 0);
+    });
+}
+
+// ---- Header operations
+
+TEST_F(PedidoForm, ReturnInvoiceMustBeOpenAndTheCustomers) {
+    exec("INSERT INTO ORVEX_MAT.CATEGORIA_NOTA_ENTRADA VALUES (1, 'Devolução', 1)");
+    exec("INSERT INTO ORVEX_MAT.CATEGORIA_NOTA_ENTRADA VALUES (2, 'Compra', 0)");
+    const char* notas[] = {
+        "(1, 123, '1', 10, 1, 'A', 1)",  // open return invoice of the customer
+        "(2, 124, '1', 10, 1, 'F', 1)",  // closed
+        "(3, 125, '2', 11, 1, 'A', 1)",  // another customer's
+        "(4, 126, '3', 10, 2, 'A', 1)",  // the customer's in another company
+        "(5, 127, '1', 10, 1, 'A', 2)",  // not a return invoice
+    };
+    for (const char* n : notas)
+        exec(std::string("INSERT INTO ORVEX_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, SERIE,"
+                         " CODIGO_CLIENTE, CODIGO_EMPRESA, SITUACAO, SEQUENCIAL_CATEGORIA_NOTA) VALUES ") +
+             n);
+    pedido(1, "A", {{"FECHADO", "0"}});
+    lista_pedido(1);
+    const std::map<int, std::string> aceitas = {{1, "Nota: 123 Série: 1"}, {4, "Nota: 126 Série: 3"}};
+    abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        for (int nota = 1; nota <= 5; ++nota) {
+            d.MainTable->fieldByName("NOTA_DEVOLUCAO").setAsFloat(nota);
+            const auto aceita = aceitas.find(nota);
+            if (aceita != aceitas.end()) {
+                d.DBNotaDevolucaoExit(d.DBNotaDevolucao);
+                EXPECT_TRUE(d.NotaDevolucao_Ok) << nota;
+                EXPECT_EQ(d.MainTable->fieldByName("DESC_ENTRADA_DEV").asString(), aceita->second);
+            } else {
+                ui.answer(forms::mrOk);
+                EXPECT_THROW(d.DBNotaDevolucaoExit(d.DBNotaDevolucao), db::Abort) << nota;
+                EXPECT_FALSE(d.NotaDevolucao_Ok) << nota;
+                EXPECT_EQ(ui.lastMessage().text,
+                          "Atenção! Nota de Devolução não está aberta ou não pertence ao cliente informado neste "
+                          "pedido! Por favor Verifique!");
+            }
+        }
+    });
+}
+
+TEST_F(PedidoForm, OrderOfATransferOrderIsOnlyShown) {
+    pedido(1, "A", {{"FECHADO", "0"}});
+    exec("INSERT INTO ORVEX_PCP.ORDEM_TRANSFERENCIA (ID_ORDEM_TRANSFERENCIA, TRANSF_SEQUENCIAL_PEDIDO) VALUES (1, 1)");
+    lista_pedido(1);
+    ui.answer(forms::mrOk);
+    abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.v_gerado_automatico_ordem_transferencia);
+        EXPECT_TRUE(d.B_Sair->enabled());
+        EXPECT_TRUE(d.DBEdit3->readOnly());
+        EXPECT_FALSE(d.B_Adiciona->enabled());
+    });
+    EXPECT_EQ(ui.messages().front().text,
+              "Pedido Gerado Automaticamente através do processo de Ordem de Transferência. Somente é permitido "
+              "visualizar os dados");
+}
+
+TEST_F(PedidoForm, ReservedNumberPanelAndDollarIndexOnlyForCountry5860) {
+    exec("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET UTILIZA_NUMERACAO_NF_RESERVADA = 1");
+    exec("INSERT INTO ORVEX_FIN.INDICE (SEQUENCIAL_INDICE, DESCRICAO, CODIGO_INDICE) VALUES (4, 'Dólar', 220)");
+    exec(
+        "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, CODIGO_EMPRESA, NUMERO_TABELA, DESCRICAO,"
+        " SEQUENCIAL_INDICE) VALUES (50, 1, 15, 'Exportação', 4)");
+    pedido(1, "A", {{"FECHADO", "0"}, {"SEQUENCIAL_CATEGORIA_PEDIDO", "3"}, {"SEQUENCIAL_TABELA_PRECO", "50"}});
+    item(11, 1);
+    for (auto [pais, reservado, indice] : {std::tuple{5860, true, 220.0}, std::tuple{1058, false, 0.0}}) {
+        exec("UPDATE ORVEX.CONFIG_ORVEX SET CODIGO_PAIS_EMPRESA = " + std::to_string(pais));
+        digitacao_pedido::vIndiceDolar = 7;
+        lista_pedido(1);
+        abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            EXPECT_EQ(d.pnlNumeroReservado->visible(), reservado) << pais;
+            EXPECT_EQ(digitacao_pedido::vIndiceDolar, indice) << pais;
+            if (reservado) {
+                EXPECT_EQ(d.Q_Item_Pedido->paramByName("V_INDICE_DOLAR").asFloat(), 220);
+            }
+            EXPECT_EQ(d.Q_Item_Pedido->recordCount(), 1);
+        });
+    }
+}
+
+TEST_F(PedidoForm, SalesTeamOfTheAgentOnlyWhenItIsTheUsersOnlyOne) {
+    for (int e : {1, 2, 3})
+        exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (" +
+             std::to_string(e) + ", " + std::to_string(e * 10) + ", 'Equipe')");
+    exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA_MEMBRO VALUES (1, 77)");
+    exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA_MEMBRO VALUES (2, 0)");
+    exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA_MEMBRO VALUES (3, 88)");
+    exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME) VALUES (1, 'ORVEX')");
+    exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME) VALUES (2, 'ORVEX')");
+    exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME) VALUES (3, 'OUTRO')");
+    pedido(1, "A", {{"FECHADO", "0"}});
+    lista_pedido(1);
+    abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(d.RetornaEquipeVendaRepresentante(77), "");  // two teams
+        EXPECT_EQ(d.RetornaEquipeVendaRepresentante(88), "20");  // only the open team
+        exec("DELETE FROM ORVEX_VEN.EQUIPE_VENDA_MEMBRO WHERE ID_EQUIPE_VENDA = 2");
+        EXPECT_EQ(d.RetornaEquipeVendaRepresentante(77), "10");
+        EXPECT_EQ(d.RetornaEquipeVendaRepresentante(88), "");  // none of the user's
+    });
+}
+
+TEST_F(PedidoForm, CustomerOccurrenceRowAndCategoryFlags) {
+    pedido(1, "A", {{"FECHADO", "0"}});
+    exec("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET INFORMAR_QTDE_AUX_MOV_ESTOQUE = 1, UTILIZA_COTA_ESTOQUE = 1");
+    lista_pedido(1);
+    abre([&](TF_DigitacaoPedidoDetalhe& d) {
+        d.RegistraOcorrenciaCliente(10, "Pedido habilitado pelo usuário");
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_FIN.OCORRENCIA_CLIENTE WHERE CODIGO_CLIENTE = 10 AND"
+                         " TIPO_CONSULTA = 'O' AND TIPO_OCORRENCIA = 0 AND USUARIO = 'ORVEX' AND HISTORICO ="
+                         " 'Pedido habilitado pelo usuário'"),
+                  1);
+        for (auto [metodo, auxiliar] : {std::pair{"METODO_M", 1}, std::pair{"", 0}}) {
+            lista->vCalculoFaturamento = metodo;
+            d.Q_Categoria->close();
+            d.Q_Categoria->paramByName("SEQUENCIAL_CATEGORIA_PEDIDO").setAsFloat(3);
+            d.Q_Categoria->open();
+            EXPECT_EQ(d.vExigeInfQtdeAuxiliar, auxiliar);
+            EXPECT_TRUE(d.vValidarCotaEstoqueComercial);
+        }
+    });
 }
 
 }  // namespace
