@@ -27,7 +27,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(forms::Component* owner, TF
     : TF_DetailGrid5(owner, std::move(name)),
       lista_(lista) {
     setCaption("Detalhe Pedido");
-    setBounds(0, 0, 1120, 760);
+    setBounds(0, 0, 1240, 780);
     montaDados();
     montaCabecalho();
     montaLateral();

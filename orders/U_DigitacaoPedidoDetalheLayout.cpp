@@ -77,9 +77,9 @@ struct Linha {
 Linha linha(forms::Component* owner, forms::Control* pai, int y, const char* caption, const char* nomeEdit,
             const char* campo, const char* nomeBotao, const char* nomeTexto, const char* campoTexto,
             db::DataSource* fonte) {
-    rotulo(owner, pai, std::string("lbl_") + nomeEdit, caption, 8, y + 3, 118);
-    Linha l{edit(owner, pai, nomeEdit, fonte, campo, 128, y, 90), pesquisa(owner, pai, nomeBotao, 220, y),
-            texto(owner, pai, nomeTexto, fonte, campoTexto, 250, y + 3, 380)};
+    rotulo(owner, pai, std::string("lbl_") + nomeEdit, caption, 8, y + 3, 138);
+    Linha l{edit(owner, pai, nomeEdit, fonte, campo, 148, y, 90), pesquisa(owner, pai, nomeBotao, 240, y),
+            texto(owner, pai, nomeTexto, fonte, campoTexto, 270, y + 3, 500)};
     return l;
 }
 
@@ -100,14 +100,14 @@ void TF_DigitacaoPedidoDetalhe::montaCabecalho() {
     rotulo(this, Panel7, "lblPedido", "Pedido", 8, 4, 80);
     DBText13 = texto(this, Panel7, "DBText13", pedido, "NUMERO_PEDIDO", 8, 22, 80);
     txtSituacaoPedido = texto(this, Panel7, "txtSituacaoPedido", pedido, "SITUACAO_PED", 92, 22, 110);
-    rotulo(this, Panel7, "lblEmpresa", "Empresa", 210, 4, 80);
-    DBText14 = texto(this, Panel7, "DBText14", lista_.DS_Empresa.get(), "RAZAO_SOCIAL", 210, 22, 220);
-    rotulo(this, Panel7, "lblData", "Data", 436, 4, 80);
-    DBText15 = texto(this, Panel7, "DBText15", pedido, "DATA_EMISSAO", 436, 22, 90);
-    rotulo(this, Panel7, "lblRegiao", "Região de Venda", 532, 4, 120);
-    DBText17 = texto(this, Panel7, "DBText17", pedido, "REGIAO_VENDA", 532, 22, 120);
-    rotulo(this, Panel7, "lblCriacao", "Criação", 658, 4, 80);
-    dbCriacao = texto(this, Panel7, "dbCriacao", pedido, "CRIACAO", 658, 22, 130);
+    rotulo(this, Panel7, "lblEmpresa", "Empresa", 200, 4, 80);
+    DBText14 = texto(this, Panel7, "DBText14", lista_.DS_Empresa.get(), "RAZAO_SOCIAL", 200, 22, 300);
+    rotulo(this, Panel7, "lblData", "Data", 506, 4, 80);
+    DBText15 = texto(this, Panel7, "DBText15", pedido, "DATA_EMISSAO", 506, 22, 90);
+    rotulo(this, Panel7, "lblRegiao", "Região de Venda", 602, 4, 110);
+    DBText17 = texto(this, Panel7, "DBText17", pedido, "REGIAO_VENDA", 602, 22, 110);
+    rotulo(this, Panel7, "lblCriacao", "Criação", 718, 4, 80);
+    dbCriacao = texto(this, Panel7, "dbCriacao", pedido, "CRIACAO", 718, 22, 170);
 
     Panel_Abaixo_DbEdits = painel(this, Panel_Cabecalho, "Panel_Abaixo_DbEdits", forms::Align::top, 250);
     Panel_Agente_Cliente = painel(this, Panel_Abaixo_DbEdits, "Panel_Agente_Cliente", forms::Align::top, 28);
@@ -169,11 +169,11 @@ void TF_DigitacaoPedidoDetalhe::montaCabecalho() {
 
     pnlDataEntrega = painel(this, Panel_Categoria_Tabela_Condi_Esp, "pnlDataEntrega", forms::Align::top, 28);
     CheckBox1 = new forms::CheckBox(this, pnlDataEntrega, "CheckBox1", "Data Entrega");
-    CheckBox1->setBounds(8, 4, 116, 20);
+    CheckBox1->setBounds(8, 4, 136, 20);
     AdrockDBDateTimeEdit1 = new forms::DBDateEdit(this, pnlDataEntrega, "AdrockDBDateTimeEdit1");
     AdrockDBDateTimeEdit1->setDataSource(pedido);
     AdrockDBDateTimeEdit1->setDataField("DATA_ENTREGA");
-    AdrockDBDateTimeEdit1->setBounds(128, 3, 120, 22);
+    AdrockDBDateTimeEdit1->setBounds(148, 3, 120, 22);
     AdrockDBDateTimeEdit1->setEnabled(false);
     // A changed delivery date may be saved at once: only a whole date counts.
     AdrockDBDateTimeEdit1->setKeyboardTracking(false);
@@ -194,9 +194,9 @@ void TF_DigitacaoPedidoDetalhe::montaLateral() {
               DsQ_Credito_Cliente.get(), campos[i], 130, 36 + i * 18, 90);
     }
     Label20 = rotulo(this, gbSituacaoCliente, "Label20", "Limite p/ Pedido", 8, 126);
-    B_SolicitaCredito = botao(this, gbSituacaoCliente, "B_SolicitaCredito", "Solicitar &Crédito", 8, 148, 150);
+    B_SolicitaCredito = botao(this, gbSituacaoCliente, "B_SolicitaCredito", "Solicitar &Crédito", 8, 148, 114);
     btnAtualizaLimiteCredito =
-        botao(this, gbSituacaoCliente, "btnAtualizaLimiteCredito", "Atualizar Situação do Cliente", 162, 148, 154);
+        botao(this, gbSituacaoCliente, "btnAtualizaLimiteCredito", "Atualizar Situação do Cliente", 126, 148, 190);
     pnlSituacaoPagamento = painel(this, Panel_Direita, "pnlSituacaoPagamento", forms::Align::none, 30);
     pnlSituacaoPagamento->setBounds(4, 200, 322, 30);
     rotulo(this, pnlSituacaoPagamento, "lblSituacaoPagamento", "Situação Pagamento", 4, 6, 120);

@@ -1,6 +1,7 @@
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 
 #include "dbutil/U_Global_Library.h"
+#include "erp/demo/DemoData.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "tests/support/ErpDatabase.h"
 
@@ -17,6 +18,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/PageControl.h"
+#include "platform/forms/Render.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
@@ -25,6 +27,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -824,6 +827,98 @@ TEST_F(PedidoForm, CustomerOccurrenceRowAndCategoryFlags) {
             EXPECT_TRUE(d.vValidarCotaEstoqueComercial);
         }
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The order form over the demo database, drawn for a new, an open and a closed order.
+class PedidoFormDemo : public testing::Test {
+protected:
+    void SetUp() override {
+        erp::registerPackages();
+        const std::string uri = "file:orders_form_demo?mode=memory&cache=shared";
+        owner = oracle::openEmbedded({uri, "", ""});
+        erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
+        session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
+        std::vector<db::BoundParam> none;
+        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
+        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(263); END;", none);
+        database.setHandle(session.get());
+        lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+        lista->FormShow(lista);
+    }
+    void TearDown() override {
+        delete lista;
+        database.setHandle(nullptr);
+    }
+    void desenha(const std::string& nome, const std::function<void(TF_DigitacaoPedidoDetalhe&)>& confere) {
+        ui.onModal("F_DigitacaoPedidoDetalhe", [nome, confere](forms::Form& f) {
+            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+            confere(d);
+            if (const char* dir = std::getenv("ORVEX_SCREENS")) forms::renderToPng(d, std::string(dir) + "/" + nome);
+            if (d.MainTable->editing()) d.MainTable->cancel();
+            d.setModalResult(forms::mrCancel);
+        });
+    }
+    void localiza(int pedido) {
+        lista->ComboCampo->setItemIndex(0);
+        lista->ComboOperador->setItemIndex(3);
+        lista->Word_Search->setText(std::to_string(pedido));
+        lista->B_LocalizaClick(lista);
+        ASSERT_EQ(lista->MainTable->recordCount(), 1);
+    }
+
+    forms::testing::ScriptedUi ui;
+    std::unique_ptr<db::SqlSession> owner;
+    std::unique_ptr<db::SqlSession> session;
+    db::Database database{"Data_Base"};
+    TF_DigitacaoPedido* lista = nullptr;
+};
+
+TEST_F(PedidoFormDemo, NewOpenAndClosedOrdersDrawnToPictures) {
+    desenha("TF_DigitacaoPedidoDetalhe_Novo.png", [](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(d.MainTable->state(), db::DatasetState::Insert);
+        EXPECT_EQ(d.txtSituacaoPedido->caption(), "Incompleto");
+        EXPECT_EQ(d.B_FecharPedido->caption(), "&Fechar");
+    });
+    lista->B_NovoClick(lista->B_Novo);
+
+    localiza(2000);
+    desenha("TF_DigitacaoPedidoDetalhe_Aberto.png", [](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(d.Q_Item_Pedido->recordCount(), 1);
+        EXPECT_EQ(d.B_FecharPedido->caption(), "&Fechar");
+        EXPECT_EQ(d.DBText2->caption(), "MERCADO BOM PREÇO");
+        EXPECT_TRUE(d.check_enderecoprincipal->checked());
+        EXPECT_EQ(d.lb_endereco_local_entrega->caption(), "Endereço: AV BRASIL, 1500");
+    });
+    lista->B_AlteraClick(lista->B_Altera);
+
+    localiza(2002);
+    desenha("TF_DigitacaoPedidoDetalhe_Fechado.png", [](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(d.Q_Item_Pedido->recordCount(), 3);
+        EXPECT_EQ(d.B_FecharPedido->caption(), "&Reabrir");
+        EXPECT_TRUE(d.DBEdit3->readOnly());
+    });
+    lista->B_AlteraClick(lista->B_Altera);
+    EXPECT_EQ(ui.modalRuns().size(), 3u);
+}
+
+TEST_F(PedidoFormDemo, DemoOrdersOfATransferOrderAndFromAnotherOrder) {
+    localiza(2090);
+    ui.answer(forms::mrOk);
+    desenha("TF_DigitacaoPedidoDetalhe_Transferencia.png",
+            [](TF_DigitacaoPedidoDetalhe& d) { EXPECT_TRUE(d.v_gerado_automatico_ordem_transferencia); });
+    lista->B_AlteraClick(lista->B_Altera);
+    localiza(2092);
+    desenha("TF_DigitacaoPedidoDetalhe_Origem.png", [](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_FALSE(d.B_FecharPedido->enabled());
+        EXPECT_TRUE(d.CheckBox1->checked());
+        EXPECT_TRUE(d.AdrockDBDateTimeEdit1->enabled());
+        EXPECT_TRUE(d.check_outro->checked());
+    });
+    lista->B_AlteraClick(lista->B_Altera);
 }
 
 }  // namespace
