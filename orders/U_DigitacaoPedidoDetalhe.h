@@ -262,6 +262,21 @@ public:
     std::unique_ptr<db::DataSource> DS_HistoricoReentrega;
     std::unique_ptr<db::Query> Q_ItemComissao;
     std::unique_ptr<db::DataSource> DS_ItemComissao;
+    // Read by the header and item handlers.
+    std::unique_ptr<db::Query> Q_VerificaTabelaPrecoCliente;
+    std::unique_ptr<db::Query> Q_CALCULA_FATOR;
+    std::unique_ptr<db::Query> Q_Valor;
+    std::unique_ptr<db::Query> Q_AnaliseVerificaEstoque;
+    std::unique_ptr<db::Query> Q_ExisteComposicao;
+    std::unique_ptr<db::Query> Q_Composicao;
+    std::unique_ptr<db::Query> Q_ExisteFilho;
+    std::unique_ptr<db::Query> Q_Situacao_Sintegra;
+    std::unique_ptr<db::Query> Q_VerificaExpedicao;
+    std::unique_ptr<db::Query> Q_Limite;
+    std::unique_ptr<db::Query> Q_ExcluirPedido;
+    std::unique_ptr<db::Query> Q_LiberacaoPreco;
+    std::unique_ptr<db::Query> Q_LocalizaColuna;
+    std::unique_ptr<db::Query> Q_EspecieCobranca;
 
     // ---- Validation flags
     bool Cliente_OK = false;

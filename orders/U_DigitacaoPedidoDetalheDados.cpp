@@ -311,4 +311,60 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
               " WHERE C.SEQUENCIAL_PEDIDO = :sequencial_pedido ORDER BY C.DATA_CRIACAO");
     Q_ItemComissao->setCachedUpdates(true);
     DS_ItemComissao = std::make_unique<db::DataSource>(Q_ItemComissao.get());
+
+    Q_VerificaTabelaPrecoCliente =
+        query("Q_VerificaTabelaPrecoCliente",
+              "SELECT /*PRG#270*/ T.DESCRICAO, T.NUMERO_TABELA, T.SEQUENCIAL_TABELA_PRECO, T.VARIACAO_UNIDADE_VENDIDA,"
+              " T.TIPO_QTDE_NEGOCIADA FROM ORVEX_FIN.CLIENTE_TABELA_PRECO C JOIN ORVEX_VEN.TABELA_PRECO T"
+              " ON T.SEQUENCIAL_TABELA_PRECO = C.SEQUENCIAL_TABELA_PRECO WHERE C.CODIGO_CLIENTE = :codigo_cliente"
+              " ORDER BY T.NUMERO_TABELA");
+    Q_CALCULA_FATOR = query("Q_CALCULA_FATOR",
+                            "SELECT /*PRG#270*/ ORVEX_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(:SEQUENCIAL_TABELA_PRECO,"
+                            " :SEQUENCIAL_PRODUTO, :QUANTIDADE) QUANTIDADE_FATOR FROM DUAL");
+    Q_Valor = query("Q_Valor", "SELECT /*PRG#270*/ TRUNC(:valor, 4) VALOR FROM DUAL");
+    Q_AnaliseVerificaEstoque = query("Q_AnaliseVerificaEstoque",
+                                     "SELECT /*PRG#270*/ VERIFICA_ESTOQUE FROM ORVEX_VEN.PARAMETROS"
+                                     " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    Q_ExisteComposicao = query("Q_ExisteComposicao",
+                               "SELECT /*PRG#270*/ C.SEQUENCIAL_PRODUTO_FILHO, C.QUANTIDADE FROM ORVEX_VEN.COMPOSICAO C"
+                               " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
+    Q_Composicao = query("Q_Composicao",
+                         "SELECT /*PRG# 8339*/ DISTINCT C.SEQUENCIAL_PRODUTO FROM ORVEX_VEN.COMPOSICAO C"
+                         " WHERE C.SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO");
+    Q_ExisteFilho = query("Q_ExisteFilho",
+                          "SELECT /*PRG#270*/ C.SEQUENCIAL_PRODUTO FROM ORVEX_VEN.COMPOSICAO C"
+                          " WHERE C.SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO");
+    Q_Situacao_Sintegra = query("Q_Situacao_Sintegra",
+                                "SELECT /*PRG#270*/ A.SITUACAO_SINTEGRA FROM ORVEX_FIN.ANEXO_CLIENTE A"
+                                " WHERE A.OBSERVACAO LIKE '%' || :pedido || '%'");
+    Q_VerificaExpedicao = query("Q_VerificaExpedicao",
+                                "SELECT /*PRG#270*/ 1 EXPEDIDO FROM ORVEX_VEN.ITEM_PEDIDO_LOTE"
+                                " WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO");
+    Q_Limite = query("Q_Limite",
+                     "SELECT /*PRG#270*/ NVL(SUM(CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN ROUND(IT.QUANTIDADE *"
+                     " PR.PESO_LIQUIDO * IT.VALOR_UNITARIO, 2) ELSE ROUND(IT.QUANTIDADE * IT.VALOR_UNITARIO, 2) END),"
+                     " 0) VALOR FROM ORVEX_VEN.ITEM_PEDIDO IT JOIN ORVEX_VEN.PRODUTO PR"
+                     " ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE IT.SEQUENCIAL_PEDIDO = :pedido");
+    Q_ExcluirPedido = query("Q_ExcluirPedido",
+                            "BEGIN /*PRG#270*/ DELETE FROM ORVEX_VEN.ITEM_PEDIDO"
+                            " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; COMMIT; END;");
+    Q_LiberacaoPreco = query(
+        "Q_LiberacaoPreco",
+        "SELECT /*PRG#270*/ L.ID_LIBERACAO_PRECO FROM ORVEX_VEN.LIBERACAO_PRECO L WHERE L.CODIGO_CLIENTE = :CLIENTE"
+        " AND L.CODIGO_REPRESENTANTE = :REPRESENTANTE AND L.SEQUENCIAL_TABELA_PRECO = :TABELA"
+        " AND L.SEQUENCIAL_PRODUTO = :PRODUTO AND L.CODIGO_EMPRESA = :EMPRESA AND L.DATA_VENCIMENTO >= :VENCIMENTO"
+        " AND NVL(L.PESO_MINIMO_LIBERACAO, 0) <= :PESO"
+        " AND (L.SEQUENCIAL_ITEM_PEDIDO = :ITEM OR L.SEQUENCIAL_ITEM_PEDIDO IS NULL)"
+        " ORDER BY CASE WHEN L.SEQUENCIAL_ITEM_PEDIDO IS NULL THEN 1 ELSE 0 END");
+    std::string colunas = "SELECT /*PRG#270*/ ";
+    for (int i = 1; i <= 50; ++i)
+        colunas +=
+            std::string(i > 1 ? ", " : "") + "(SELECT MIN(D.CODIGO_CLIENTE_" + std::to_string(i) +
+            ") FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE D WHERE D.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) COLUNA_" +
+            std::to_string(i);
+    Q_LocalizaColuna = query("Q_LocalizaColuna", colunas + " FROM DUAL");
+    Q_EspecieCobranca =
+        query("Q_EspecieCobranca",
+              "SELECT /*PRG#270*/ TIPO, ID_INTEGRACAO_API, TIPO_INTEGRACAO_API, ID_AUTO_TEXTO_INTEGRACAO"
+              " FROM ORVEX_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA");
 }

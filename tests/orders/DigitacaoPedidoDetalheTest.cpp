@@ -477,6 +477,103 @@ TEST_F(PedidoForm, ItemButtonsFollowTheInvoicingWayAndTheOrigin) {
     }
 }
 
+// ---- The header record's smaller routines
+
+TEST_F(PedidoForm, ObservationsOfANewOrderAreStoredWithIt) {
+    ui.onModal("F_DigitacaoPedidoDetalhe", [this](forms::Form& f) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+        // A new order's observations start as one row of blanks.
+        EXPECT_EQ(lista->Q_Observacoes->recordCount(), 1);
+        EXPECT_EQ(lista->Q_Observacoes->state(), db::DatasetState::Edit);
+        lista->Q_Observacoes->fieldByName("OBSERVACAO_PEDIDO").setAsString("Entregar pela manhã");
+        d.MainTable->fieldByName("CODIGO_CLIENTE").setAsFloat(10);
+        d.Grava();
+        d.setModalResult(forms::mrOk);
+    });
+    lista->B_NovoClick(lista->B_Novo);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO WHERE OBSERVACAO_PEDIDO = 'Entregar pela manhã'"), 1);
+}
+
+TEST_F(PedidoForm, ReinvoicingOrderTakesOriginAndCustomer) {
+    lista->origem = "BO";
+    lista->CODIGO_CLIENTE_REFATURAMENTO = 10;
+    lista->B_LocalizaClick(lista);
+    lista->MainTable->insert();
+    EXPECT_EQ(lista->MainTable->fieldByName("ORIGEM").asString(), "R");
+    EXPECT_EQ(lista->MainTable->fieldByName("CODIGO_ENTIDADE_CLIENTE").asFloat(), 10);
+    lista->MainTable->cancel();
+    lista->origem = "CA";
+    lista->MainTable->insert();
+    EXPECT_TRUE(lista->MainTable->fieldByName("ORIGEM").isNull());
+    lista->MainTable->cancel();
+}
+
+TEST_F(PedidoForm, AuditRowOnlyWhenTheConfigurationAsksForIt) {
+    for (auto [ativa, grava] : {std::pair{"0", true}, std::pair{"1", false}, std::pair{"NULL", false}}) {
+        exec(std::string("UPDATE ORVEX.CONFIG_ORVEX SET ATIVA_LOG_AUDITORIA = ") + ativa);
+        exec("DELETE FROM ORVEX.LOG_ORVEX");
+        std::string log = "Pedido 5 alterado";
+        lista->Registra_Log_Orvex(log, "ALTERAR", "TF_DigitacaoPedido");
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX.LOG_ORVEX WHERE USUARIO = 'ORVEX' AND FORM = 'TF_DigitacaoPedido'"
+                         " AND ACTION = 'ALTERAR' AND OBSERVACAO = 'Pedido 5 alterado'"),
+                  grava ? 1 : 0)
+            << ativa;
+        EXPECT_EQ(log.empty(), grava) << ativa;
+    }
+}
+
+TEST_F(PedidoForm, ViewOnlySwitchOpensForConsultation) {
+    pedido(1, "A", {{"FECHADO", "0"}});
+    lista_pedido(1);
+    lista->visualizaPedido(true);
+    abre([](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_FALSE(d.B_Grava->enabled());
+        EXPECT_TRUE(d.B_Sair->enabled());
+    });
+    lista->visualizaPedido(false);
+    abre([](TF_DigitacaoPedidoDetalhe& d) { EXPECT_TRUE(d.B_Grava->enabled()); });
+}
+
+TEST_F(PedidoForm, EveryDatasetOfTheFormReadsTheSchema) {
+    pedido(1, "A", {{"FECHADO", "0"}});
+    lista_pedido(1);
+    abre([](TF_DigitacaoPedidoDetalhe& d) {
+        for (db::Query* q : {d.Q_Item_Pedido.get(),
+                             d.Q_Peso.get(),
+                             d.Q_Cliente.get(),
+                             d.Q_Entidade.get(),
+                             d.Q_Categoria.get(),
+                             d.Q_TabelaPreco.get(),
+                             d.Q_LocalEntrega.get(),
+                             d.Q_ItemDistribuicaoRede.get(),
+                             d.Q_BuscaSituacao.get(),
+                             d.Q_ModalidadePadrao.get(),
+                             d.Q_ValidaBotaoSolicitaCredito.get(),
+                             d.Q_LogoAnaliseCredito.get(),
+                             d.Q_HistoricoReentrega.get(),
+                             d.Q_ItemComissao.get(),
+                             d.Q_CreditoCliente.get(),
+                             d.Q_VerificaTabelaPrecoCliente.get(),
+                             d.Q_CALCULA_FATOR.get(),
+                             d.Q_Valor.get(),
+                             d.Q_AnaliseVerificaEstoque.get(),
+                             d.Q_ExisteComposicao.get(),
+                             d.Q_Composicao.get(),
+                             d.Q_ExisteFilho.get(),
+                             d.Q_Situacao_Sintegra.get(),
+                             d.Q_VerificaExpedicao.get(),
+                             d.Q_Limite.get(),
+                             d.Q_LiberacaoPreco.get(),
+                             d.Q_LocalizaColuna.get(),
+                             d.Q_EspecieCobranca.get()}) {
+            q->close();
+            for (std::size_t i = 0; i < q->params().count(); ++i)
+                if (db::isNull(q->params()[i].value())) q->params()[i].setValue(db::Value(1.0));
+            EXPECT_NO_THROW(q->open()) << q->name();
+        }
+    });
+}
+
 // ---- Situation, colours and editability
 
 TEST_F(PedidoForm, SituationTakesTheFirstMatchingRuleAndItsColour) {
