@@ -803,6 +803,12 @@ TEST_F(PedidoForm, ChangedDeliveryDateOfAnOrderWithAnOriginIsSavedAtOnce) {
         d.HabilitaDataEntrega();
         d.AdrockDBDateTimeEdit1->setDate(dia(2026, 12, 23));
         EXPECT_EQ(entrega(1), 0);
+        // Unticking the box clears the date.
+        d.MainTable->fieldByName("DATA_ENTREGA").setAsDateTime(dia(2026, 12, 23));
+        d.CheckBox1->setChecked(false);
+        d.HabilitaDataEntrega();
+        EXPECT_TRUE(d.MainTable->fieldByName("DATA_ENTREGA").isNull());
+        EXPECT_FALSE(d.AdrockDBDateTimeEdit1->enabled());
     });
 }
 
