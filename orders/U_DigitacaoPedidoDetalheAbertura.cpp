@@ -53,48 +53,40 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
     const double empresa = campoNumero("CODIGO_EMPRESA");
     const std::string origem = lista_.origem;
 
-    // 1
+    // The base show and the commit hook.
     TF_DetailGrid5::FormShow(sender);
     OnCommit = [this](bool exclusao) { GravaObservacoesPedido(exclusao); };
-    // 2
     const bool multiTabela = numero(RetornaConfiguracao("MULTI_TABELA_APP_PEDIDO")) == 1;
     for (const char* campo : {"NUMERO_TABELA", "DESCRICAO_TABELA"})
         cxGridItensDBTV->columnByFieldName(campo)->setVisible(multiTabela);
-    // 3
     Q_Credito_Cliente->close();
     Q_Credito_Cliente->sql().setText(Q_CreditoCliente->sql().text());
-    // 4
+    // The order's observations, ready to type in.
     db::Query& obs = *lista_.Q_Observacoes;
     obs.close();
     obs.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
     obs.open();
     if (obs.state() != db::DatasetState::Edit) obs.edit();
-    // 5
     ValidaIndiceDolar();
-    // 6
     vExigeInfPedidoCompraXML = 0;
     vExigeInfQtdeAuxiliar = 0;
     GravandoPedido = false;
     permiteFechar = true;
     exibeMensagem = true;
-    // 7
     const bool variacao = campoNumero("VARIACAO_UNIDADE_VENDIDA") == 1;
     lista_.vExibirQtdeNegociadaMixProduto = campoTexto("TIPO_QTDE_NEGOCIADA") == "P" && variacao;
     lista_.vQtdeNegociadaPorItem = campoTexto("TIPO_QTDE_NEGOCIADA") == "I" && variacao;
-    // 8
     if (!inserindo(MainTable)) {
         vUf_Cliente = texto(RetornaCampo("ORVEX_FIN.CLIENTE", "UF", "CODIGO_CLIENTE", "", DBEdit4->text()));
         Tab_Exp->setTabVisible(vUf_Cliente == "EX");
     }
-    // 9
     ConfiguraAbasCategoria();
-    // 10
+    // The items' modify statement for this showing.
     vUpdateItemPedido = UpdQ_Item_Pedido->modifySql().text();
     UpdQ_Item_Pedido->modifySql().clear();
     UpdQ_Item_Pedido->modifySql().setText(parametro(parametros, "ALTERA_COMISSAO_ITEM_PEDIDO") != 0
                                               ? Q_UpdateItemPedido->sql().text()
                                               : vUpdateItemPedido);
-    // 11
     const bool cortes = parametro(parametros, "CORTE_AUTOMATICO_PEDIDO") != 0;
     for (forms::Button* b : {btnListaCortesProdutos, btnCortarProdutoPedido}) {
         b->setEnabled(cortes);
@@ -102,7 +94,6 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
     }
     PopupMenu5->items()[4]->setVisible(cortes);
     PopupMenu5->items()[5]->setVisible(cortes);
-    // 12
     const int corpo = static_cast<int>(parametro(parametros, "PED_EXIBIR_OBS_CORPO"));
     const int faturamento = static_cast<int>(parametro(parametros, "PED_EXIBIR_OBS_FATURAMENTO"));
     gbObsCorpoNota->setVisible(corpo == 1);
@@ -110,37 +101,30 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
     const int largura = Panel_Observacoes->width() / (corpo + faturamento + 2);
     for (forms::GroupBox* g : {gbObsPedido, gbObsCorpoNota, gbObsExpedicao, gbObsFaturamento})
         g->setBounds(g->left(), g->top(), largura, g->height());
-    // 13
     vFiltroCategoriaVenda = static_cast<int>(numero(parametroVenda("FILTRO_CATEGORIA_PEDIDO", empresa)));
     vFiltro_digitacao_pedido = texto(parametroVenda("FILTRO_DIGITACAO_PEDIDO", empresa));
     vCota_Estoque_Segmentar = texto(parametroVenda("COTA_ESTOQUE_SEGMENTAR", empresa));
-    // 14
     Panel_EquipeVenda->setVisible(vFiltro_digitacao_pedido == "E");
     setActiveControl(Panel_EquipeVenda->visible() ? static_cast<forms::Control*>(dbEquipeVenda) : DBEdit1);
-    // 15
     limite_itens_pedido = static_cast<int>(numero(RetornaConfiguracao("limite_itens_pedido")));
     pnlNumeroReservado->setVisible(false);
-    // 16
     vUtilizaReplicacaoDados = RetornaConfiguracao("utiliza_replicacao_dados");
     if (db::isNull(vUtilizaReplicacaoDados)) vUtilizaReplicacaoDados = 0.0;
     vUtilizaLimiteCreditoRpl = parametro(parametros, "UTILIZA_LIMITE_CREDITO_RPL");
     vcodClienteAntigo = pedido.fieldByName("CODIGO_ENTIDADE_CLIENTE").value();
     v_UF_Cliente = campoTexto("UF");
-    // 17
     pnlOrdem->setVisible(lista_.vGerarRomaneioPedido == 0);
-    // 18
+    // The header fields start unvalidated.
     modifica_item = inseriu = Agente_OK = Cliente_OK = Categoria_OK = TabelaPreco_OK = false;
     CondicaoPagamento_OK = EspeciePagamento_OK = Secao_OK = false;
     NotaDevolucao_Ok = QuantidadePrevista_OK = true;
     DataEntrega_OK = parametro(parametros, "LAYOUT_EXPORTACAO_DADOS") != 3;
-    // 19
     const bool categoriaLivre = campoTexto("SITUACAO") != "F" && campoNulo("SEQUENCIAL_PEDIDO_ORIGEM");
     Ativa_Desativa_Campo(*DBEdit3, categoriaLivre ? 1 : 0);
     DBEdit3->setEnabled(categoriaLivre);
     B_Categoria->setEnabled(categoriaLivre);
-    // 20
     Panel_Secao->setVisible(false);
-    // 21
+    // A stored order: discounts, reserved number, customer.
     if (editando(MainTable)) {
         Visualiza_Descontos();
         vExigeInfQtdeAuxiliar = static_cast<int>(campoNumero("INFORMAR_QTDE_AUX_MOV_ESTOQUE"));
@@ -156,7 +140,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
         TabSheet1->setTabVisible(false);
         tabRemessaContaOrdem->setTabVisible(false);
     }
-    // 22
+    // The delivery address.
     Q_LocalEntrega->close();
     Q_LocalEntrega->paramByName("CODIGO_CLIENTE").setAsFloat(campoNumero("CODIGO_CLIENTE"));
     Q_LocalEntrega->paramByName("SEQUENCIAL_LOCAL_ENTREGA").setAsFloat(0);
@@ -172,7 +156,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
     lb_cidade_local_entrega->setCaption(local("CIDADE_CLIENTE"));
     lb_cep_local_entrega->setCaption(local("CEP_CLIENTE"));
     lb_uf_local_entrega->setCaption(local("UF_CLIENTE"));
-    // 23
+    // Credit, items and weight.
     vExecutouAtualizacaoLimiteCredCliente = false;
     AtualizaCreditoCliente();
     Q_Item_Pedido->close();
@@ -182,7 +166,6 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
     Q_Peso->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
     Q_Peso->open();
     sair = false;
-    // 24
     if (editando(MainTable)) {
         db::Query especies;
         especies.setDatabaseName("Data_Base");
@@ -196,13 +179,10 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
         especies.open();
         especie_pagamento_cliente = especies.fieldByName("QTDE").asFloat() > 0 ? 1 : 0;
     }
-    // 25
     CheckBox1->setChecked(!campoNulo("DATA_ENTREGA"));
     HabilitaDataEntrega();
-    // 26
     btnHabilitaPedido->setEnabled(campoTexto("SITUACAO_SINTEGRA") == "N");
     txtSituacaoConsultaSefaz->setCaption(campoTexto("DESCRICAO_SITUACAO_SINTEGRA"));
-    // 27
     {
         const bool frete = parametro(parametros, "UTILIZA_FRETE_PEDIDO") == 1 &&
                            numero(RetornaCampo("ORVEX_RH.FUNCIONARIO", "VISUALIZA_FRETE_PEDIDO", "USERNAME", "",
@@ -211,11 +191,11 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
         edtValorFrete->setVisible(frete);
         lblValorFrete->setVisible(frete);
     }
-    // 28
+    // The item buttons.
     ConfiguraBotoesItens();
-    // 29
+    // The representative the user is.
     aplicaRepresentanteUsuario();
-    // 30
+    // Customer and agent are fixed once the order exists.
     TabFretes->setTabVisible(true);
     if (editando(MainTable)) {
         for (forms::DBEdit* e : {DBEdit1, DBEdit4}) {
@@ -233,9 +213,7 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
         b_representante->setEnabled(!(vFiltro_digitacao_pedido == "E" && vRepresentanteDigitando) ||
                                     vTipoRepresentante == "S" || vTipoRepresentante == "G");
     }
-    // 31
     B_Altera->setEnabled(true);
-    // 32
     const bool boletim = origem == "BO";
     gbAdicionaItensBO->setVisible(boletim);
     PopupMenu5->items()[7]->setVisible(boletim);
@@ -244,22 +222,19 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
     b_Composicao->setEnabled(boletimEditavel);
     B_AdicionaItens->setEnabled(boletimEditavel);
     cxGridItensDBTV->columnByFieldName("QUANTIDADE_EXPEDIDO")->setVisible(boletim);
-    // 33
     try {
         gbConsultaSefaz->setVisible(ativaConsultaSEFAZ(campoNumero("SEQUENCIAL_CATEGORIA_PEDIDO")));
     } catch (const std::exception&) {
         gbConsultaSefaz->setVisible(false);
     }
-    // 34
     AjustaPainelSituacaoCliente();
     Q_Item_Pedido->first();
     v_codigo_pais_empresa = RetornaConfiguracao("codigo_pais_empresa");
     v_total_itens_nota = RetornaConfiguracao("total_itens_nota");
-    // 35
     const bool notaDevolucao = editando(MainTable) && campoNumero("NOTA_DEVOLUCAO") != 0;
     pnlNotaDevolucao->setVisible(notaDevolucao);
     NotaDevolucao_Ok = !notaDevolucao;
-    // 36
+    // A consultation from a load saves nothing.
     if (origem == "CO") {
         B_Sair->setEnabled(true);
         Novo1->setEnabled(false);
@@ -267,24 +242,20 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
         PopupMenu5->items()[0]->setEnabled(false);
         PopupMenu5->items()[2]->setEnabled(false);
     }
-    // 37
+    // Orders of a transfer order are only shown.
     VerificaOrdemTransferencia(campoNumero("SEQUENCIAL_PEDIDO"));
     BloqueiaPedidoOrdemTransferencia();
     ConfiguraQuantidadeNegociada();
-    // 38
     vPERMITE_LIBERAR_PRECO_VENDA = numero(RetornaCampo("ORVEX_RH.FUNCIONARIO", "PERMITE_LIBERAR_PRECO_VENDA",
                                                        "USERNAME", "", RetornaUsuario())) == 1;
-    // 39
     const bool variacaoUnidade = campoNumero("VARIACAO_UNIDADE_VENDIDA") > 0;
     cxGridItensDBTV->columnByFieldName("PRECO_MINIMO")->setVisible(variacaoUnidade);
     for (grid::GridColumn* c : cxGridItensDBTV->columns())
         if (c->name() == "cxGridItensDBTVUNIDADES_VENDIDAS") c->setVisible(variacaoUnidade);
-    // 40
     btnLiberarPrecoVenda->setEnabled(B_FecharPedido->caption() == "&Fechar" && campoNulo("SEQUENCIAL_PEDIDO_ORIGEM"));
     btnLiberarPrecoVenda->setVisible(vPERMITE_LIBERAR_PRECO_VENDA);
-    // 41
     CalculaPrecoMinimoItens();
-    // 42
+    // Chain distribution.
     const bool rede = campoNumero("DISTRIBUICAO_REDE") == 1;
     ckbDistribuicaoRede->setChecked(rede);
     if (rede) {
@@ -293,16 +264,15 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
         Q_ItemDistribuicaoRede->open();
     }
     tabDistribuicaoRede->setTabVisible(rede);
-    // 43
+    // Situation, colour, editability and freight.
     ConfiguraEdicaoPedido();
     atualizaCorSituacaoPedido();
     CarregaModalidadeFrete();
-    // 44
     if (!campoNulo("CODIGO_MODALIDADE_FRETE"))
         dblkModalidadeFrete->setKeyValue(pedido.fieldByName("CODIGO_MODALIDADE_FRETE").value());
     dblkModalidadeFreteCloseUp(dblkModalidadeFrete);
     AjustaAlturaCabecalho();
-    // 45
+    // The credit request button.
     Q_ValidaBotaoSolicitaCredito->close();
     Q_ValidaBotaoSolicitaCredito->paramByName("CODIGO_EMPRESA").setAsFloat(numero(RetornaEmpresaAtual()));
     Q_ValidaBotaoSolicitaCredito->open();
@@ -311,26 +281,21 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
     B_SolicitaCredito->setEnabled(solicita);
     B_SolicitaCredito->setHint(solicita ? "Criar Solicitação de Crédito"
                                         : "Você não possui permissão para Solicitar Crédito!");
-    // 46
     if (parametro(parametros, "BUSCA_ESPECIE_COBRANCA_VENDA") == 1) {
         Ativa_Desativa_Campo(*DBEdit11, 0);
         DBEdit11->setEnabled(false);
         B_EspeciePagamento->setEnabled(false);
     }
-    // 47
     if (PermiteAlterarPedidoCliente()) {
         DBEdit12->setReadOnly(false);
         DBEdit12->setEnabled(true);
     }
-    // 48
     if (Tab_LocalEntrega->tabVisible()) PageControl1->setActivePage(Tab_LocalEntrega);
     PageControl1->setActivePage(Tab_Produto);
-    // 49
     pnlSituacaoPagamento->setVisible(campoTexto("TIPO_ESPECIE_COBRANCA") == "CT");
     AjustaPainelSituacaoCliente();
-    // 50
     vValidarCotaEstoqueComercial = campoNumero("UTILIZA_COTA_ESTOQUE") == 1;
-    // 51
+    // The redelivery history.
     PgC_LocalEntrega->setActivePage(TbS_Local);
     TbS_HistoricoReentrega->setTabVisible(false);
     if (campoNumero("REENTREGA") == 1) {
