@@ -249,7 +249,10 @@ void TF_DigitacaoPedidoDetalhe::dblkModalidadeFreteCloseUp(forms::Component* sen
     const double modalidade = campoNumero("CODIGO_MODALIDADE_FRETE");
     if (modalidade != 0 && modalidade != 3) {
         chkCobrarFrete->setChecked(false);
-        if (MainTable->editing()) MainTable->fieldByName("COBRAR_FRETE_VENDA").setAsFloat(0);
+        // Only a charge is taken back: an order that charges nothing is not
+        // changed by being shown.
+        if (MainTable->editing() && campoNumero("COBRAR_FRETE_VENDA") != 0)
+            MainTable->fieldByName("COBRAR_FRETE_VENDA").setAsFloat(0);
         chkCobrarFrete->setEnabled(false);
     } else if (campoNumero("FECHADO") == 0) {
         chkCobrarFrete->setEnabled(true);

@@ -574,6 +574,26 @@ TEST_F(PedidoForm, EveryDatasetOfTheFormReadsTheSchema) {
     });
 }
 
+TEST_F(PedidoForm, FreightModalityTakesBackACharge) {
+    pedido(1, "A", {{"FECHADO", "0"}, {"CODIGO_MODALIDADE_FRETE", "9"}, {"COBRAR_FRETE_VENDA", "1"}});
+    pedido(2, "A", {{"FECHADO", "0"}, {"CODIGO_MODALIDADE_FRETE", "9"}});
+    pedido(3, "A", {{"FECHADO", "0"}, {"CODIGO_MODALIDADE_FRETE", "0"}, {"COBRAR_FRETE_VENDA", "1"}});
+    struct Caso {
+        int pedido;
+        bool cobra, habilitada, alterado;
+    };
+    for (const Caso& c : {Caso{1, false, false, true}, Caso{2, false, false, false}, Caso{3, true, true, false}}) {
+        lista_pedido(c.pedido);
+        abre([&](TF_DigitacaoPedidoDetalhe& d) {
+            EXPECT_EQ(d.chkCobrarFrete->checked(), c.cobra) << c.pedido;
+            EXPECT_EQ(d.chkCobrarFrete->enabled(), c.habilitada) << c.pedido;
+            EXPECT_EQ(d.edtValorFrete->readOnly(), !c.cobra) << c.pedido;
+            // Shown and left alone, an order that charges nothing has nothing to save.
+            EXPECT_EQ(RegistroAlterado(d.MainTable), c.alterado) << c.pedido;
+        });
+    }
+}
+
 // ---- Situation, colours and editability
 
 TEST_F(PedidoForm, SituationTakesTheFirstMatchingRuleAndItsColour) {
