@@ -216,6 +216,22 @@ TEST_F(PedidoForm, AbandonedNewOrderLeavesNoRowAndNoOccurrence) {
     EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.OCORRENCIA_PEDIDO"), 0);
 }
 
+TEST_F(PedidoForm, OccurrenceRowAndOrderAreSavedTogether) {
+    exec("UPDATE ORVEX.CONFIG_ORVEX SET CONTROLA_NUMERACAO_PEDIDO = 1");
+    lista->FormShow(lista);
+    ui.onModal("F_DigitacaoPedidoDetalhe", [this](forms::Form& f) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+        session->failOn = "OCORRENCIA_PEDIDO";
+        EXPECT_THROW(d.Grava(), db::DatabaseError);
+        session->failOn.clear();
+        ui.answer(forms::mrNo);  // leaving without saving
+        d.setModalResult(forms::mrCancel);
+    });
+    lista->B_NovoClick(lista->B_Novo);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO"), 0);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.OCORRENCIA_PEDIDO"), 0);
+}
+
 TEST_F(PedidoForm, NewOrderRefusesABadRegionTextAndABadSequenceName) {
     lista->ComboCampo->setItemIndex(6);
     for (const char* texto : {"abc", "", "7.5"}) {
