@@ -277,6 +277,10 @@ public:
     std::unique_ptr<db::Query> Q_LiberacaoPreco;
     std::unique_ptr<db::Query> Q_LocalizaColuna;
     std::unique_ptr<db::Query> Q_EspecieCobranca;
+    std::unique_ptr<db::Query> Q_PercentualAgente;
+    std::unique_ptr<db::Query> Q_ConsultaAgente;
+    std::unique_ptr<db::Query> Q_TipoComissao;
+    std::unique_ptr<db::Query> Q_Pedidos_Dia;
 
     // ---- Validation flags
     bool Cliente_OK = false;

@@ -367,4 +367,27 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
         query("Q_EspecieCobranca",
               "SELECT /*PRG#270*/ TIPO, ID_INTEGRACAO_API, TIPO_INTEGRACAO_API, ID_AUTO_TEXTO_INTEGRACAO"
               " FROM ORVEX_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA");
+    Q_PercentualAgente = query("Q_PercentualAgente",
+                               "SELECT /*PRG#270*/ RAZAO_SOCIAL, CODIGO_REPRESENTANTE, PERCENTUAL_LIMITE_PEDIDO,"
+                               " ID_TIPO_COMISSAO FROM ORVEX_FIN.REPRESENTANTE"
+                               " WHERE CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE");
+    Q_ConsultaAgente =
+        query("Q_ConsultaAgente",
+              "SELECT /*PRG#270*/ VERIFICA_LIMITE_CREDITO FROM ORVEX_FIN.CLIENTE_REPRESENTANTE"
+              " WHERE CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE AND CODIGO_CLIENTE = :CODIGO_CLIENTE");
+    Q_TipoComissao = query("Q_TipoComissao",
+                           "SELECT /*PRG#270*/ T.COMPOSICAO FROM ORVEX_FIN.REPRESENTANTE R"
+                           " JOIN ORVEX_FIN.TIPO_COMISSAO T ON T.ID_TIPO_COMISSAO = R.ID_TIPO_COMISSAO"
+                           " WHERE R.CODIGO_REPRESENTANTE = :codigo_representante");
+    // The customer's other orders of the day; with the network limit those of
+    // its head office and of every branch of it.
+    Q_Pedidos_Dia =
+        query("Q_Pedidos_Dia",
+              "SELECT /*PRG#270*/ NVL(SUM(ROUND(IT.QUANTIDADE * IT.VALOR_UNITARIO, 2)), 0) VALOR"
+              " FROM ORVEX_VEN.PEDIDO P JOIN ORVEX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
+              " WHERE P.SEQUENCIAL_PEDIDO <> :PEDIDO AND NVL(P.SITUACAO, ' ') <> 'C'"
+              " AND TRUNC(P.DATA_EMISSAO) = TRUNC(:DATA)"
+              " AND (P.CODIGO_CLIENTE = :CLIENTE OR (:LIMITE_REDE = 1 AND P.CODIGO_CLIENTE IN (SELECT R.CODIGO_CLIENTE"
+              " FROM ORVEX_FIN.CLIENTE R, ORVEX_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE"
+              " AND (R.CGC_MATRIZ = NVL(C.CGC_MATRIZ, C.CGC) OR R.CGC = NVL(C.CGC_MATRIZ, C.CGC)))))");
 }
