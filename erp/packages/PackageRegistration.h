@@ -16,5 +16,6 @@ void registerPkgItemPedido();
 void registerDescricaoEquipamento();
 void registerPkgCtePedido();
 void registerPkgTabelaPreco();
+void registerPkgEspecieCobranca();
 
 }  // namespace erp::packages

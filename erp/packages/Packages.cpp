@@ -18,6 +18,7 @@ void registerPackages() {
     packages::registerDescricaoEquipamento();
     packages::registerPkgCtePedido();
     packages::registerPkgTabelaPreco();
+    packages::registerPkgEspecieCobranca();
 }
 
 }  // namespace erp

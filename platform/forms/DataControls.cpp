@@ -26,4 +26,12 @@ void DBDateEdit::store(db::Field& field) {
     else field.setAsDateTime(date());
 }
 
+DBText::DBText(Component* owner, Control* parent, std::string name)
+    : Label(owner, parent, std::move(name)),
+      link_([this](db::Field* f) { setCaption(f ? f->displayText() : std::string()); }, [](db::Field&) {}) {}
+DBText::~DBText() {
+    quiet();
+    link_.detach();
+}
+
 }  // namespace forms

@@ -48,6 +48,8 @@ void Label::setFontColor(unsigned rgb) {
     label()->setPalette(p);
 }
 
+unsigned Label::fontColor() const { return label()->palette().color(QPalette::WindowText).rgb() & 0xFFFFFFu; }
+
 void Label::setBold(bool bold) {
     QFont f = label()->font();
     f.setBold(bold);

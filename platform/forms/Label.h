@@ -15,6 +15,7 @@ public:
     void setCaption(const std::string& caption) override;
     // Text colour as 0xRRGGBB and weight.
     void setFontColor(unsigned rgb);
+    unsigned fontColor() const;
     void setBold(bool bold);
 
 private:
