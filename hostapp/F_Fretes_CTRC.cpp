@@ -12,7 +12,6 @@
 #include "platform/grid/DataGrid.h"
 
 #include <QDate>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <stdexcept>
@@ -21,11 +20,7 @@ namespace hostapp {
 
 void applyPrintSettings(textprint::TextPrinter& printer) {
     printer.setPrinter(settings::setting("printing/printer"));
-    std::string folder = settings::setting("printing/folder");
-    if (folder.empty())
-        folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/orvex/impressoes";
-    printer.setPrintFolder(folder);
+    printer.setPrintFolder(settings::setting("printing/folder"));
     printer.setPreview(settings::setting("printing/preview") != "0");
 }
 

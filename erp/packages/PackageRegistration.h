@@ -17,5 +17,6 @@ void registerDescricaoEquipamento();
 void registerPkgCtePedido();
 void registerPkgTabelaPreco();
 void registerValorPedido();
+void registerPkgEspecieCobranca();
 
 }  // namespace erp::packages

@@ -19,6 +19,7 @@ void registerPackages() {
     packages::registerPkgCtePedido();
     packages::registerPkgTabelaPreco();
     packages::registerValorPedido();
+    packages::registerPkgEspecieCobranca();
 }
 
 }  // namespace erp

@@ -41,4 +41,12 @@ void DBRadioGroup::store(db::Field& field) {
     if (index >= 0 && index < int(values.size())) field.setText(values[std::size_t(index)]);
 }
 
+DBText::DBText(Component* owner, Control* parent, std::string name)
+    : Label(owner, parent, std::move(name)),
+      link_([this](db::Field* f) { setCaption(f ? f->displayText() : std::string()); }, [](db::Field&) {}) {}
+DBText::~DBText() {
+    quiet();
+    link_.detach();
+}
+
 }  // namespace forms

@@ -8,6 +8,7 @@
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/FieldLink.h"
+#include "platform/forms/Label.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/RadioGroup.h"
 
@@ -105,6 +106,28 @@ public:
 protected:
     void load(db::Field* field) override;
     void store(db::Field& field) override;
+};
+
+// A label showing one field of a data source's current record (read only).
+class DBText : public Label {
+public:
+    DBText(Component* owner, Control* parent, std::string name = {});
+    ~DBText() override;
+    std::string className() const override { return "TDBText"; }
+
+    db::DataSource* dataSource() const { return link_.dataSource(); }
+    void setDataSource(db::DataSource* source) {
+        link_.setDataSource(source);
+        link_.reset();
+    }
+    const std::string& dataField() const { return link_.fieldName(); }
+    void setDataField(const std::string& name) {
+        link_.setFieldName(name);
+        link_.reset();
+    }
+
+private:
+    FieldLink link_;
 };
 
 }  // namespace forms

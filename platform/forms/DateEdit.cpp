@@ -52,6 +52,8 @@ void DateEdit::setDate(db::DateTime date) {
 bool DateEdit::empty() const { return editor()->date() == emptyDate; }
 bool DateEdit::readOnly() const { return editor()->isReadOnly(); }
 void DateEdit::setReadOnly(bool on) { editor()->setReadOnly(on); }
+bool DateEdit::keyboardTracking() const { return editor()->keyboardTracking(); }
+void DateEdit::setKeyboardTracking(bool on) { editor()->setKeyboardTracking(on); }
 
 DateEdit::~DateEdit() { quiet(); }
 

@@ -21,6 +21,7 @@ public:
 
 private:
     QLabel* label() const;
+    std::string caption_;
 };
 
 }  // namespace forms

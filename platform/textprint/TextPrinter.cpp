@@ -4,7 +4,7 @@
 #include "platform/textprint/RawQueue.h"
 #include "platform/textprint/TextPreview.h"
 
-#include <QDir>
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -74,7 +74,9 @@ void TextPrinter::send() {
     const QueueAnswer answer = rawQueue().send(printer_, job_.title, bytes);
     if (answer.outcome == QueueAnswer::Outcome::sent) return;
     const std::string folder =
-        printFolder_.empty() ? QDir::tempPath().toStdString() + "/orvex-impressao" : printFolder_;
+        printFolder_.empty()
+            ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/orvex/impressoes"
+            : printFolder_;
     lastJobFile_ = writeJobFile(folder, job_.title, bytes);
     const std::string queue = answer.destination.empty() ? "padrão" : "\"" + answer.destination + "\"";
     if (answer.outcome == QueueAnswer::Outcome::noDestination) {

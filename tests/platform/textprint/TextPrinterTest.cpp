@@ -160,6 +160,23 @@ TEST_F(JobOutput, WithoutADestinationIsKeptInAFileNamedToTheUser) {
     EXPECT_EQ(QDir(QString::fromStdString(printer.printFolder())).entryList(QDir::Files).size(), 1);
 }
 
+TEST_F(JobOutput, WithoutAPrintFolderIsKeptInTheUsersOwnDataFolder) {
+    forms::testing::ScriptedUi ui;
+    FakeQueue queue;
+    queue.outcome = QueueAnswer::Outcome::noDestination;
+    ui.answer(forms::mrOk);
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", folder.path().toUtf8() + "/dados");
+    printer.setPrintFolder("");
+    printer.Abrir();
+    printer.Imp(1, 1, "A");
+    printer.Fechar();
+    if (previous.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", previous);
+    const std::string expected = folder.path().toStdString() + "/dados/orvex/impressoes/";
+    EXPECT_EQ(printer.lastJobFile().rfind(expected, 0), 0u) << printer.lastJobFile();
+}
+
 TEST_F(JobOutput, ARefusingQueueIsNamedWithTheFileThatKeptTheJob) {
     FakeQueue queue;
     queue.outcome = QueueAnswer::Outcome::refused;
