@@ -349,6 +349,8 @@ TEST_F(LoadForm, CargoListsTransshipmentAndReDeliveredOrders) {
         "INSERT INTO ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, SEQUENCIAL_PEDIDO, "
         "SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_REENTREGA, ID_BOLETIM_OCORRENCIA_DEV, SITUACAO) VALUES (90, 1006, 5, "
         "7, 33, 'A')");
+    exec("UPDATE ORVEX_FIN.LOCAL_ENTREGA SET CIDADE = 'TOLEDO' WHERE SEQUENCIAL_LOCAL_ENTREGA = 20");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 5 WHERE SEQUENCIAL_PEDIDO = 2092");
     open(5, [&](TF_Romaneio_Detalhe& d) {
         int reentregas = 0;
         for (d.Q_Pedido.first(); !d.Q_Pedido.eof(); d.Q_Pedido.next()) {
@@ -360,6 +362,9 @@ TEST_F(LoadForm, CargoListsTransshipmentAndReDeliveredOrders) {
         }
         EXPECT_EQ(reentregas, 1);
         EXPECT_EQ(d.Q_Pedido.fieldByName("MARCAR").asInteger(), 0);
+        // An order with a delivery place shows that place's city.
+        ASSERT_TRUE(d.Q_Pedido.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(2092))}));
+        EXPECT_EQ(d.Q_Pedido.fieldByName("CIDADE").asString(), "TOLEDO");
     });
     company(2);
     open(8, [&](TF_Romaneio_Detalhe& d) {
