@@ -78,6 +78,15 @@ protected:
         std::vector<db::BoundParam> none;
         return session->execute(sql, none);
     }
+    // Load 950 of company 2, with its tracking row still pending.
+    void cargaRastreada() {
+        exec(
+            "INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, "
+            "SEQUENCIAL_TRANSPORTADORA, ID_TIPO_OPERACAO_TRANSP) VALUES (950, 2, TRUNC(SYSDATE) + 0.2, 'A', 11, 1)");
+        exec(
+            "INSERT INTO ORVEX_VEN.SAFETRACE (ID_SAFETRACE, SEQUENCIAL_ROMANEIO, SITUACAO, DATA_GERACAO) "
+            "VALUES (95, 950, 'P', SYSDATE)");
+    }
     std::string text(const std::string& sql) {
         auto rs = exec(sql);
         return rs.rows.empty() ? std::string() : db::toText(rs.rows[0][0]);
@@ -935,12 +944,7 @@ TEST_F(LoadForm, ExportsWithNothingStored) {
 // take part; marking as sent moves the tracking state to "Enviado".
 TEST_F(LoadForm, TrackingTabAndMarkAsSent) {
     open(5, [&](TF_Romaneio_Detalhe& d) { EXPECT_FALSE(d.tabSafeTrace->tabVisible()); });
-    exec(
-        "INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, SITUACAO, "
-        "SEQUENCIAL_TRANSPORTADORA, ID_TIPO_OPERACAO_TRANSP) VALUES (950, 2, TRUNC(SYSDATE) + 0.2, 'A', 11, 1)");
-    exec(
-        "INSERT INTO ORVEX_VEN.SAFETRACE (ID_SAFETRACE, SEQUENCIAL_ROMANEIO, SITUACAO, DATA_GERACAO) VALUES (95, 950, "
-        "'P', SYSDATE)");
+    cargaRastreada();
     company(2);
     open(950, [&](TF_Romaneio_Detalhe& d) {
         ASSERT_TRUE(d.tabSafeTrace->tabVisible());
@@ -997,7 +1001,13 @@ TEST_F(LoadForm, DrawnToPictures) {
         d.btnEnvia->click();
         forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Monitoramento.png");
     });
+    cargaRastreada();
     company(2);
+    open(950, [&](TF_Romaneio_Detalhe& d) {
+        d.PageControl1->setActivePage(d.tabSafeTrace);
+        d.PageControl1Change(d.PageControl1);
+        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_SafeTrace.png");
+    });
     open(0, [&](TF_Romaneio_Detalhe& d) { forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Novo.png"); });
 }
 
