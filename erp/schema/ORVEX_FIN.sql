@@ -270,14 +270,22 @@ CREATE TABLE ORVEX_FIN.ANEXO_CLIENTE (
 
 CREATE INDEX ORVEX_FIN.IX_ANEXO_CLIENTE_CLIENTE ON ORVEX_FIN.ANEXO_CLIENTE (CODIGO_CLIENTE);
 
--- Delivery addresses of a customer as the order form lists them.
+-- Delivery places of a customer other than its own address, as the order form
+-- lists them; an order names one in SEQUENCIAL_LOCAL_ENTREGA. CODIGO_CIDADE,
+-- the coordinates and CODIGO_LOCAL (the place's code at the route-monitoring
+-- service) go into the trips sent to that service.
 CREATE TABLE ORVEX_FIN.LOCAL_ENTREGA (
     SEQUENCIAL_LOCAL_ENTREGA NUMBER(10) NOT NULL,
-    BAIRRO VARCHAR2(60),
+    BAIRRO VARCHAR2(100),
     CEP VARCHAR2(10),
     CIDADE VARCHAR2(60),
+    CODIGO_CIDADE NUMBER(10),
     CODIGO_CLIENTE NUMBER(10),
-    ENDERECO VARCHAR2(120),
+    CODIGO_LOCAL VARCHAR2(20),
+    ENDERECO VARCHAR2(200),
+    LATITUDE NUMBER(12,8),
+    LONGITUDE NUMBER(12,8),
+    NUMERO VARCHAR2(20),
     UF VARCHAR2(2),
     PRIMARY KEY (SEQUENCIAL_LOCAL_ENTREGA)
 );
