@@ -169,6 +169,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(forms::Component* owner, std::string name
 
     montaFiltro();
     montaGrade();
+    ligaAcoesPedido();
 
     B_Novo->setEnabled(false);
     B_Exclui->setVisible(false);

@@ -27,6 +27,12 @@ class Label;
 class Button;
 }  // namespace forms
 
+// The routing return an order sits in (0 and 0 when none).
+struct TRetornoPedido {
+    int idRoteirizador = 0;
+    int idRoteirizadorPedido = 0;
+};
+
 class TF_DigitacaoPedido : public TF_EntryGrid5 {
 public:
     explicit TF_DigitacaoPedido(forms::Component* owner, std::string name = "F_DigitacaoPedido");
@@ -94,6 +100,23 @@ public:
     std::function<void()> AbreAlteraPedido;
     std::function<void()> AbreGeracaoRomaneio;
 
+    // ---- Cancelling and moving the focused order, routing clean-up
+    // Checks what forbids cancelling the focused order, asks, then runs the
+    // cancellation dialog and refreshes the list.
+    void B_CancelaClick(forms::Component* sender);
+    // Asks when the order sits in a routing plan (false: the user said No),
+    // then runs the cancellation dialog for the order.
+    bool Cancela_Pedido(double pedido);
+    // Reopens the list and goes back to the focused order while it is listed.
+    void AtualizaListaPedidos();
+    TRetornoPedido verificaPedidoTemRoteirizador(int codigoEmpresa, int pedido);
+    // Refuses an order in a load, cancelled or open; else the move dialog.
+    void B_MoverPedidoClick(forms::Component* sender);
+    void excluiPedidoRoteirizador(int codigoEmpresa, int idRoteirizadorPedido);
+    // Deletes the order's items, its integration rows and the order, all or nothing.
+    void excluiPedido(int codigoEmpresa, int sequencialPedido);
+    void excluiIntegracao(int codigoEmpresa, int sequencialPedido);
+
     // ---- Filter strip
     forms::Panel* pnFiltro;
     forms::Label* lbEmpresa;
@@ -158,6 +181,8 @@ public:
     std::unique_ptr<db::Query> Q_Funcionario;
     std::unique_ptr<db::Query> Q_ItemPedido;
     std::unique_ptr<db::DataSource> DS_ItemPedido;
+    std::unique_ptr<db::Query> Q_VerificaBoletimOcorrencia;
+    std::unique_ptr<db::Query> Q_Nota_Saida;
 
     // ---- State read by the order windows
     std::string origem;
@@ -180,6 +205,8 @@ public:
     double CODIGO_CLIENTE_REFATURAMENTO = 0;
 
 private:
+    // The datasets and buttons of cancelling and moving orders.
+    void ligaAcoesPedido();
     void montaFiltro();
     void montaGrade();
     void atualizaBotaoCancela();
