@@ -116,6 +116,8 @@ public:
     // Deletes the order's items, its integration rows and the order, all or nothing.
     void excluiPedido(int codigoEmpresa, int sequencialPedido);
     void excluiIntegracao(int codigoEmpresa, int sequencialPedido);
+    // The order-printing window over the orders the condition selects.
+    void ImprimePedidos(const std::string& filtro);
 
     // ---- Filter strip
     forms::Panel* pnFiltro;

@@ -3,14 +3,17 @@
 // routing links, integration rows and whole orders.
 #include "orders/U_DigitacaoPedido.h"
 
+#include "dbutil/U_Global_Library.h"
 #include "orders/U_DigitacaoPedidoCancelamento.h"
 #include "orders/U_DigitacaoPedidoMover.h"
+#include "orders/U_DigitacaoPedidoParametroRelatorio.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Button.h"
+#include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DialogService.h"
 
 #include <QString>
@@ -57,6 +60,7 @@ void TF_DigitacaoPedido::ligaAcoesPedido() {
         "   AND NVL(SITUACAO, 'N') <> 'C'");
     B_Cancela->setHint("Cancelar Pedido");
     B_MoverPedido->setHint("Mover o pedido para outra Empresa");
+    AbreImpressaoPedidos = [this](const std::string& filtro) { ImprimePedidos(filtro); };
     B_Cancela->onClick = [this](forms::Component* s) { B_CancelaClick(s); };
     B_MoverPedido->onClick = [this](forms::Component* s) { B_MoverPedidoClick(s); };
 }
@@ -187,4 +191,17 @@ void TF_DigitacaoPedido::excluiPedido(int codigoEmpresa, int sequencialPedido) {
 void TF_DigitacaoPedido::excluiIntegracao(int, int sequencialPedido) {
     executaBloco("DELETE FROM ORVEX_VEN.PEDIDO_INTEGRACAO WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO;",
                  [&](db::Query& q) { q.paramByName("SEQUENCIAL_PEDIDO").setAsInteger(sequencialPedido); });
+}
+
+void TF_DigitacaoPedido::ImprimePedidos(const std::string& filtro) {
+    F_DigitacaoPedidoParametroRelatorio = forms::Form::create<TF_DigitacaoPedidoParametroRelatorio>(this);
+    core::ScopeGuard libera([] {
+        delete F_DigitacaoPedidoParametroRelatorio;
+        F_DigitacaoPedidoParametroRelatorio = nullptr;
+    });
+    SubstituiTextoSQL(F_DigitacaoPedidoParametroRelatorio->Q_Pedidos, "/*FILTRO*/", filtro);
+    F_DigitacaoPedidoParametroRelatorio->NomeEmpresa = ComboEmpresa->text();
+    if (db::Field* modelo = MainTable->findField("MODELO_IMPRESSAO_PEDIDO"); modelo && !modelo->isNull())
+        F_DigitacaoPedidoParametroRelatorio->ModeloImpressao = modelo->asString();
+    F_DigitacaoPedidoParametroRelatorio->showModal();
 }

@@ -38,7 +38,8 @@ public:
     // The print queue; empty: the printing system's default.
     const std::string& printer() const { return printer_; }
     void setPrinter(const std::string& name) { printer_ = name; }
-    // Where a job goes when no queue takes it (empty: the user's data folder's orvex/impressoes, never a folder shared with other users).
+    // Where a job goes when no queue takes it (empty: the user's data folder's orvex/impressoes, never a folder shared
+    // with other users).
     const std::string& printFolder() const { return printFolder_; }
     void setPrintFolder(const std::string& folder) { printFolder_ = folder; }
 
@@ -47,6 +48,9 @@ public:
     const TextJob& job() const { return job_; }
     // How many jobs were closed; the file that kept the last one ("" when none).
     int closedJobs() const { return closedJobs_; }
+    // How many jobs went out: taken by a queue, or kept in a file when the
+    // printing system knew no queue (a refused job does not count).
+    int sentJobs() const { return sentJobs_; }
     const std::string& lastJobFile() const { return lastJobFile_; }
 
     // The pitch of a font set under the current default.
@@ -64,6 +68,7 @@ private:
     bool open_ = false;
     TextJob job_;
     int closedJobs_ = 0;
+    int sentJobs_ = 0;
     std::string lastJobFile_;
 };
 

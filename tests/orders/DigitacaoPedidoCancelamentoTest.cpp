@@ -1,15 +1,22 @@
 // Cancelling and moving orders from the order list: the checks before the
 // dialogs, the cancellation dialog with its card-payment decisions (against a
 // scripted double of the card operations), the move dialog and the clean-up.
+#include "dbutil/U_Global_Library.h"
+#include "orders/PedidoSql.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoCancelamento.h"
 #include "orders/U_DigitacaoPedidoMover.h"
+#include "orders/U_DigitacaoPedidoParametroRelatorio.h"
+#include "platform/forms/RadioGroup.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/Report.h"
 
 #include "tests/support/ErpDatabase.h"
 
 #include "platform/db/Convert.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/forms/ComboBox.h"
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/testing/ScriptedUi.h"
@@ -438,6 +445,27 @@ TEST(CancelaMovePedidoDemo, DialogsDrawnOverTheDemoOrders) {
         cancela->cmbMotivo->setKeyValue(db::Value(2.0));
         forms::renderToPng(*cancela, std::string(dir) + "/TF_DigitacaoPedidoCancelamento.png");
         delete cancela;
+
+        // The printing window over the day's orders, and the first page of each layout.
+        auto* impressao = forms::Form::create<TF_DigitacaoPedidoParametroRelatorio>(lista);
+        SubstituiTextoSQL(impressao->Q_Pedidos, "/*FILTRO*/", orders::kFiltroClausulaIn2);
+        impressao->NomeEmpresa = lista->ComboEmpresa->text();
+        impressao->FormShow(impressao);
+        impressao->RadioGroup2->setItemIndex(2);
+        forms::renderToPng(*impressao, std::string(dir) + "/TF_DigitacaoPedidoParametroRelatorio.png");
+        const std::pair<report::Report*, const char*> layouts[] = {{impressao->Report1.get(), "Report1"},
+                                                                   {impressao->RepModeloB.get(), "RepModeloB"},
+                                                                   {impressao->Report2.get(), "Report2"}};
+        for (const auto& [r, nome] : layouts) {
+            impressao->Q_Pedidos.close();
+            impressao->Q_Pedidos.open();
+            EXPECT_GT(impressao->Q_Pedidos.recordCount(), 2);
+            auto paginas = r->prepare();
+            EXPECT_GT(paginas->pageCount(), 1);
+            paginas->pageImage(0).save(
+                QString::fromStdString(std::string(dir) + "/TF_DigitacaoPedidoParametroRelatorio_" + nome + ".png"));
+        }
+        delete impressao;
         delete lista;
     }
     database.setHandle(nullptr);
