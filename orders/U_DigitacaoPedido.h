@@ -94,11 +94,23 @@ public:
 
     // Where the order windows plug in: the order-printing window (gets the
     // order query's narrowing condition), the order form for a new or the
-    // current order, and the load building from the list.
+    // current order, and the add-orders window of the load subsystem (gets
+    // the condition narrowing it to the listed orders, empty when none).
     std::function<void(const std::string& filtro)> AbreImpressaoPedidos;
     std::function<void()> AbreNovoPedido;
     std::function<void()> AbreAlteraPedido;
-    std::function<void()> AbreGeracaoRomaneio;
+    std::function<void(const std::string& filtroPedidos)> AbreGeracaoRomaneio;
+
+    // ---- Building loads from the list
+    // Puts every listed order under key 2 and opens the add-orders window
+    // narrowed to them; refreshes the list afterwards.
+    void B_CarregamentoClick(forms::Component* sender);
+    // Whether the load may be sent as far as freight modalities go (says why not).
+    bool ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio);
+    // Whether the customer's order may enter a load: a customer with overdue
+    // receivables or returned cheques needs a confirming supervisor. On true
+    // sets usuarioInclusaoRomaneio and dataInclusaoRomaneio.
+    bool validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa);
 
     // ---- Cancelling and moving the focused order, routing clean-up
     // Checks what forbids cancelling the focused order, asks, then runs the
