@@ -11,6 +11,7 @@ void registerPkgInconsistenciaContabil();
 void registerPkgCliente();
 void registerPkgPedido();
 void registerPkgPedidoCancelamento();
+void registerCalculaPesoItensPedido();
 void registerSoNumero();
 void registerPkgItemPreco();
 void registerPkgItemPedido();

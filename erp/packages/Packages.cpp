@@ -13,6 +13,7 @@ void registerPackages() {
     packages::registerPkgCliente();
     packages::registerPkgPedido();
     packages::registerPkgPedidoCancelamento();
+    packages::registerCalculaPesoItensPedido();
     packages::registerSoNumero();
     packages::registerPkgItemPreco();
     packages::registerPkgItemPedido();
