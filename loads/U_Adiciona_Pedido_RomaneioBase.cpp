@@ -66,7 +66,7 @@ TF_AdicionaPedidoRomaneioBase::TF_AdicionaPedidoRomaneioBase(forms::Component* o
     Label3 = new forms::Label(this, PanelInferior, "Label3", "Quantidade Pedidos");
     Label3->setBounds(8, 8, 120, 16);
     Label4 = new forms::Label(this, PanelInferior, "Label4", "0");
-    Label4->setBounds(130, 8, 60, 16);
+    Label4->setBounds(144, 8, 50, 16);
     Label6 = new forms::Label(this, PanelInferior, "Label6", "Peso");
     Label6->setBounds(200, 8, 40, 16);
     Label5 = new forms::Label(this, PanelInferior, "Label5", "0.000");
@@ -131,8 +131,8 @@ TF_AdicionaPedidoRomaneioBase::TF_AdicionaPedidoRomaneioBase(forms::Component* o
     };
     const char* frete = carregamento ? "FRETE" : "CODIGO_MODALIDADE_FRETE";
     std::vector<Coluna> disponiveis = {{"Pedido", "NUMERO_PEDIDO", 60},
-                                       {"Emissão", "DATA_EMISSAO", 76},
-                                       {"Entrega", "DATA_ENTREGA", 76},
+                                       {"Emissão", "DATA_EMISSAO", 86},
+                                       {"Entrega", "DATA_ENTREGA", 86},
                                        {"Valor", "VALOR_TOTAL", 80},
                                        {"Código", "CODIGO_CLIENTE", 56},
                                        {"Nome Fantasia Cliente", "FANTASIA", 180},
@@ -157,7 +157,7 @@ TF_AdicionaPedidoRomaneioBase::TF_AdicionaPedidoRomaneioBase(forms::Component* o
     }
     const std::vector<Coluna> doRomaneio = {{"Ord.", "ORDEM_CARREGAMENTO", 36},
                                             {"Pedido", "NUMERO_PEDIDO", 60},
-                                            {"Emissão", "DATA_EMISSAO", 76},
+                                            {"Emissão", "DATA_EMISSAO", 86},
                                             {"Valor", "VALOR_TOTAL", 80},
                                             {"Código", "CODIGO_CLIENTE", 56},
                                             {"Nome Fantasia Cliente", "FANTASIA", 180},

@@ -38,7 +38,8 @@ std::string SqlPedidosDisponiveis(bool carregamento, bool regiao, bool filtroDat
     s += "       (SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO P2 WHERE P2.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA";
     s += regiao ? " AND P2.SEQUENCIAL_REGIAO_VENDA = PEDIDO.SEQUENCIAL_REGIAO_VENDA"
                 : " AND P2.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA";
-    s += " AND TRUNC(P2.DATA_EMISSAO) = TRUNC(PEDIDO.DATA_EMISSAO)";
+    // The same day as a range on the emission date, so that the company's date index serves it.
+    s += " AND P2.DATA_EMISSAO >= TRUNC(PEDIDO.DATA_EMISSAO) AND P2.DATA_EMISSAO < TRUNC(PEDIDO.DATA_EMISSAO) + 1";
     if (mesmaEntrega) s += " AND TRUNC(P2.DATA_ENTREGA) = TRUNC(PEDIDO.DATA_ENTREGA)";
     s += " AND NVL(P2.SITUACAO, 'A') <> 'C' AND P2.SEQUENCIAL_ROMANEIO IS NULL AND " + CondicaoMarchant("P2") +
          ") QTDE_MARCHANT,\n";
@@ -62,9 +63,14 @@ std::string SqlPedidosDisponiveis(bool carregamento, bool regiao, bool filtroDat
     else
         s += "   AND EQP.ID_EQUIPE_VENDA = PEDIDO.ID_EQUIPE_VENDA\n"
              "   AND (:CODIGO_EQUIPE_VENDA = '0' OR TO_CHAR(EQP.CODIGO_EQUIPE_VENDA) = :CODIGO_EQUIPE_VENDA)\n";
-    if (carregamento || filtroData)
-        s += "   AND TRUNC(PEDIDO.DATA_EMISSAO) BETWEEN TRUNC(:DATA) AND TRUNC(:DATA_FINAL)\n";
-    else s += "   AND (:FILTRAR_DATA = 0 OR TRUNC(PEDIDO.DATA_EMISSAO) BETWEEN TRUNC(:DATA) AND TRUNC(:DATA_FINAL))\n";
+    // The period as bounds on the emission date itself, so that the company's date index serves
+    // them; without the period (FILTRAR_DATA 0) the bounds take in every day.
+    if (carregamento || filtroData) {
+        s += "   AND PEDIDO.DATA_EMISSAO >= TRUNC(:DATA) AND PEDIDO.DATA_EMISSAO < TRUNC(:DATA_FINAL) + 1\n";
+    } else {
+        s += "   AND PEDIDO.DATA_EMISSAO >= CASE WHEN :FILTRAR_DATA = 1 THEN TRUNC(:DATA) ELSE -1000000 END\n";
+        s += "   AND PEDIDO.DATA_EMISSAO < CASE WHEN :FILTRAR_DATA = 1 THEN TRUNC(:DATA_FINAL) + 1 ELSE 10000000 END\n";
+    }
     if (filtroData)
         s += "   AND TRUNC(PEDIDO.DATA_ENTREGA) BETWEEN TRUNC(:DATA_INICIAL_FILTRO) AND TRUNC(:DATA_FINAL_FILTRO)\n";
     if (!carregamento) s += "   AND (:VISUALIZA_PEDIDOS_USUARIO = 0 OR PEDIDO.USUARIO_DIGITACAO = USER)\n";

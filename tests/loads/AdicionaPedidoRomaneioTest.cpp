@@ -430,3 +430,64 @@ TEST_F(AdicionaPedido, PickerOffersRecentUnsealedLoadsOfTheUsersRegion) {
 }
 
 }  // namespace
+
+#include "erp/Packages.h"
+#include "erp/demo/DemoData.h"
+#include "platform/forms/Render.h"
+#include "platform/oracle/Embedded.h"
+
+namespace {
+
+// Both add-orders windows with a load being built, and the picker, over the
+// demo database (BRUNO, company 1), when ORVEX_SCREENS names a folder.
+TEST(AdicionaPedidoDemo, WindowsDrawnOverTheDemoOrders) {
+    const char* dir = std::getenv("ORVEX_SCREENS");
+    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
+    forms::testing::ScriptedUi ui;
+    erp::registerPackages();
+    const std::string uri = "file:loads_add_orders_demo?mode=memory&cache=shared";
+    auto owner = oracle::openEmbedded({uri, "", ""});
+    erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
+    auto session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
+    std::vector<db::BoundParam> none;
+    session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
+    db::Database database{"Data_Base"};
+    database.setHandle(session.get());
+    {
+        auto* lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+        lista->FormShow(lista);
+        lista->B_LocalizaClick(lista);
+        LimpaClausulaIn(2);
+        for (int twin = 0; twin < 2; ++twin) {
+            TF_AdicionaPedidoRomaneioBase* j =
+                twin ? static_cast<TF_AdicionaPedidoRomaneioBase*>(
+                           forms::Form::create<TF_AdicionaPedidoRomaneioCarregamento>(nullptr))
+                     : forms::Form::create<TF_AdicionaPedidoRomaneio>(nullptr);
+            j->vFiltro_digitacao_pedido = "R";
+            j->setBounds(0, 0, 1280, 640);
+            j->FormShow(j);
+            EXPECT_GE(j->Q_Pedidos.recordCount(), 5);
+            j->DBGrid1->clearSelection();
+            for (int row = 0; row < j->DBGrid1->rowCount(); ++row) {
+                const double p = db::toFloat(j->DBGrid1->value(row, "SEQUENCIAL_PEDIDO"), "p");
+                if (p == 9100 || p == 9104) j->DBGrid1->selectRow(row);
+            }
+            j->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", {db::Value(9100.0)});
+            ui.answer(forms::mrYes);  // a new load
+            j->b_AdicionaClick(j);
+            EXPECT_EQ(j->Q_Pedido_Romaneio.recordCount(), 2);
+            forms::renderToPng(*j, std::string(dir) + "/" + j->className() + ".png");
+            j->b_Remove_TodosClick(j);
+            delete j;
+        }
+        auto* p = forms::Form::create<TF_DigitacaoPedidoSelecionaRomaneio>(nullptr);
+        p->FormShow(p);
+        p->NumEdit1->SetValue(7);
+        forms::renderToPng(*p, std::string(dir) + "/TF_DigitacaoPedidoSelecionaRomaneio.png");
+        delete p;
+        delete lista;
+    }
+    database.setHandle(nullptr);
+}
+
+}  // namespace
