@@ -299,6 +299,9 @@ void TF_AdicionaPedidoRomaneioBase::AtribuiParametrosPedidos() {
         data = l.MainTable->fieldByName("DATA").asDateTime();
         dataFinal = l.MainTable->fieldByName("DATA_FINAL").asDateTime();
     }
+    // FILTRAR_DATA, decided at show, holds for every statement that has it.
+    if (Q_Pedidos.sql().text().find(":FILTRAR_DATA") != std::string::npos)
+        Q_Pedidos.paramByName("FILTRAR_DATA").setAsFloat(filtrarData_);
     Q_Pedidos.paramByName("DATA").setAsDateTime(data);
     Q_Pedidos.paramByName("DATA_FINAL").setAsDateTime(dataFinal);
     if (FIsRegiao) {
@@ -332,8 +335,8 @@ void TF_AdicionaPedidoRomaneioBase::FormShow(forms::Component* sender) {
         FIsEquipe = true;
     }
     FSQLRomaneio = Q_Pedidos.sql().text();
+    filtrarData_ = filtrar;
     AtribuiParametrosPedidos();
-    if (!carregamento_) Q_Pedidos.paramByName("FILTRAR_DATA").setAsFloat(filtrar);
     // Whether the user sees only their own orders decides the box before the open.
     if (!carregamento_) {
         if (!lista().Q_VerificaPermissao->active()) lista().BuscaPermissaoUsuario();

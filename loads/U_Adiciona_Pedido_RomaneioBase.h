@@ -147,4 +147,5 @@ private:
     bool FIsEquipe = false;
     std::string FSQLRomaneio;
     bool criouRomaneio_ = false;  // the load shown was created by this window's add
+    double filtrarData_ = 1;
 };

@@ -15,6 +15,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Containers.h"
+#include "platform/forms/DateEdit.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Menu.h"
@@ -488,6 +489,100 @@ TEST(AdicionaPedidoDemo, WindowsDrawnOverTheDemoOrders) {
         delete lista;
     }
     database.setHandle(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class AdicionaPedidoMais : public AdicionaPedido {};
+
+TEST_F(AdicionaPedidoMais, RoutedLoadNeedsTheRightToChangeIt) {
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET LAYOUT_EXPORTACAO_DADOS = 2");
+    exec(
+        "INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, USUARIO_VISTO) VALUES (960, 1, 'ORVEX')");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 960 WHERE SEQUENCIAL_PEDIDO = 6");
+    exec(
+        "INSERT INTO ORVEX_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (1, 6, "
+        "'E')");
+    abre<TF_AdicionaPedidoRomaneio>();
+    ui.answer(forms::mrOk);
+    janela->AbreRomaneio("960");
+    EXPECT_EQ(ui.lastMessage().text,
+              "Atenção! Usuário sem permissão para alterar a carga de um romaneio que já foi integrado no Roteirizador "
+              "Visilog! Verifique!");
+    EXPECT_FALSE(janela->Q_Pedido_Romaneio.active());
+    exec("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_ALTERAR_ROM_INTEGRADO = 1");
+    janela->AbreRomaneio("960");
+    EXPECT_EQ(janela->Q_Pedido_Romaneio.recordCount(), 1);
+    EXPECT_TRUE(janela->b_Adiciona->enabled());
+}
+
+TEST_F(AdicionaPedidoMais, TwinMarchantRules) {
+    abre<TF_AdicionaPedidoRomaneioCarregamento>();
+    ui.answer(forms::mrOk);
+    seleciona({1, 4});  // a Marchant order with another
+    janela->b_AdicionaClick(janela);
+    EXPECT_EQ(ui.lastMessage().text,
+              " É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant ! ");
+    EXPECT_TRUE(janela->sequencial_romaneio.empty());
+    seleciona({4});  // alone: its own load
+    janela->b_AdicionaClick(janela);
+    EXPECT_EQ(carga(romaneio()), (std::map<double, double>{{4, 1}}));
+    // An ordinary order may join; another Marchant order may not.
+    seleciona({1});
+    janela->b_AdicionaClick(janela);
+    EXPECT_EQ(carga(romaneio()).size(), 2u);
+    ui.answer(forms::mrOk);
+    seleciona({5});
+    janela->b_AdicionaClick(janela);
+    EXPECT_EQ(ui.lastMessage().text, "O Romaneio já possui um represente Marchant. Crie um novo Romaneio!! ");
+    // The twin does not close while its load holds orders.
+    forms::CloseAction acao = forms::CloseAction::free;
+    janela->FormClose(janela, acao);
+    EXPECT_EQ(acao, forms::CloseAction::none);
+}
+
+TEST_F(AdicionaPedidoMais, DeliveryFilterSortingAndClosing) {
+    abre<TF_AdicionaPedidoRomaneio>();
+    exec("UPDATE ORVEX_VEN.PEDIDO SET DATA_ENTREGA = TRUNC(SYSDATE) + 5 WHERE SEQUENCIAL_PEDIDO = 2");
+    janela->CHK_FiltroData->setChecked(true);
+    janela->CHK_FiltroDataClick(janela);
+    janela->EDT_DataInicial->setDate(db::DateTime{dia(2026, 12, 18).days});
+    janela->EDT_DataFinal->setDate(db::DateTime{dia(2026, 12, 19).days});
+    janela->B_FiltrarClick(janela);
+    EXPECT_EQ(disponiveis(), (std::set<double>{1, 3, 4, 5}));
+    // Unchecked, the unfiltered list comes back.
+    janela->CHK_FiltroData->setChecked(false);
+    janela->CHK_FiltroDataClick(janela);
+    EXPECT_EQ(disponiveis(), (std::set<double>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(janela->B_Filtrar->enabled());
+
+    janela->CliqueTitulo(janela->Q_Pedidos, "FANTASIA");
+    EXPECT_NE(janela->Q_Pedidos.sql().text().find("ORDER BY \"FANTASIA\""), std::string::npos);
+    janela->CliqueTitulo(janela->Q_Pedidos, "NUMERO_PEDIDO");
+    const std::string sql = janela->Q_Pedidos.sql().text();
+    EXPECT_EQ(sql.find("FANTASIA\""), std::string::npos);
+    EXPECT_EQ(janela->Q_Pedidos.recordCount(), 5);
+
+    // Closing with a load shown asks; No takes every order out again.
+    seleciona({1});
+    janela->b_AdicionaClick(janela);
+    ui.answer(forms::mrNo);
+    forms::CloseAction acao = forms::CloseAction::free;
+    janela->FormClose(janela, acao);
+    EXPECT_EQ(ui.lastMessage().text, "Deseja enviar o romaneio gerado para expedição ?");
+    EXPECT_EQ(acao, forms::CloseAction::free);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL"), 0);
+}
+
+TEST_F(AdicionaPedidoMais, AnAttachLargerThanAThousandOrders) {
+    for (int p = 100; p < 1300; ++p) pedido(p, 10, "1", "NULL", "SYSDATE");
+    abre<TF_AdicionaPedidoRomaneio>();
+    ui.answer(forms::mrOk);  // the Marchant orders stay out
+    janela->b_Adiciona_TodosClick(janela);
+    EXPECT_EQ(janela->count, 1200 + 3);  // every ordinary order; the Marchant ones left out
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL"), 1203);
 }
 
 }  // namespace
