@@ -586,3 +586,45 @@ TEST_F(AdicionaPedidoMais, AnAttachLargerThanAThousandOrders) {
 }
 
 }  // namespace
+
+#include "integrations/U_ExpedicaoNovoConsultaClienteSefaz.h"
+
+namespace {
+
+TEST_F(AdicionaPedidoMais, BlockedCustomerOrUnconsultedOrdersStopTheSending) {
+    exec(
+        "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, CONSULTA_SIT_CLIENTE_SEFAZ) VALUES (8, "
+        "1)");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 8");
+    abre<TF_AdicionaPedidoRomaneio>();
+    seleciona({1});
+    janela->b_AdicionaClick(janela);
+    const std::string expedido =
+        "SELECT EXPEDIDO FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = " + janela->sequencial_romaneio;
+    auto consulta = [&](bool bloqueado, double naoConsultados) {
+        ui.onModal([bloqueado, naoConsultados](forms::Form& f) {
+            auto& c = dynamic_cast<TF_ExpedicaoNovoConsultaClienteSefaz&>(f);
+            c.bloqueado = bloqueado;
+            c.sMsg = bloqueado ? "10" : "";
+            c.qtdeNaoConsultado = naoConsultados;
+            c.setModalResult(forms::mrOk);
+        });
+    };
+    consulta(true, 0);
+    ui.answer(forms::mrOk);
+    janela->b_EnviarClick(janela);
+    EXPECT_EQ(ui.lastMessage().text, "OPERAÇÃO NÃO PERMITIDA! O Romaneio (" + janela->sequencial_romaneio +
+                                         ") possui Cliente(s) Bloqueado(s). \r\n10");
+    EXPECT_EQ(numero(expedido), 0);
+    consulta(false, 1);
+    ui.answer(forms::mrNo);
+    janela->b_EnviarClick(janela);
+    EXPECT_EQ(ui.lastMessage().text,
+              "Existem pedidos que não puderam ser consultados na Sefaz. Deseja Liberar o Romaneio para Expedição?");
+    EXPECT_EQ(numero(expedido), 0);
+    consulta(false, 0);
+    janela->b_EnviarClick(janela);
+    EXPECT_EQ(numero(expedido), 1);
+}
+
+}  // namespace
