@@ -2,7 +2,7 @@
 // 1,000,000 orders: the statement through the system (translation, binding,
 // value conversion) against raw SQLite running the same translated statement
 // with the same functions. Target: within 1.2 times raw SQLite.
-#include "bench/orders/PedidosGerados.h"
+#include "bench/orders/BancoPedidos.h"
 #include "loads/U_Adiciona_Pedido_RomaneioSql.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@ std::vector<db::BoundParam> parametros() {
 }
 
 void PedidosDisponiveis_Sistema(benchmark::State& state) {
-    db::SqlSession& s = banco(1000000, "carga");
+    db::SqlSession& s = banco(1000000);
     const std::string sql = loads::SqlPedidosDisponiveis(false, true, false);
     std::int64_t rows = 0;
     for (auto _ : state) {
@@ -30,7 +30,7 @@ void PedidosDisponiveis_Sistema(benchmark::State& state) {
 }
 
 void PedidosDisponiveis_SQLite(benchmark::State& state) {
-    db::SqlSession& s = banco(1000000, "carga");
+    db::SqlSession& s = banco(1000000);
     sqlite3_stmt* st = prepara(s, loads::SqlPedidosDisponiveis(false, true, false));
     std::int64_t rows = 0;
     for (auto _ : state) rows += rodaBruto(st, parametros());

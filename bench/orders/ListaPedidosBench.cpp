@@ -4,9 +4,8 @@
 // per listed row; and a search by order number with "=" on 1,000,000 orders
 // against the same search on 10,000.
 //
-// The databases are generated once into the temporary folder
-// (orvex_bench_orders_<n>.sqlite) and reused; delete them to generate again.
-#include "bench/orders/PedidosGerados.h"
+// The databases are those of BancoPedidos.h.
+#include "bench/orders/BancoPedidos.h"
 #include "erp/Packages.h"
 #include "erp/Schema.h"
 #include "orders/PedidoSql.h"
@@ -30,7 +29,15 @@
 
 namespace {
 
-using namespace benchpedidos;
+using benchpedidos::banco;
+using benchpedidos::kHoje;
+using benchpedidos::prepara;
+using benchpedidos::rodaBruto;
+
+void exec(db::SqlSession& s, const std::string& sql) {
+    std::vector<db::BoundParam> none;
+    s.execute(sql, none);
+}
 
 std::string sqlHoje() {
     std::string sql = orders::SqlListaPedidos();

@@ -1,4 +1,4 @@
-#include "bench/orders/PedidosGerados.h"
+#include "bench/orders/BancoPedidos.h"
 
 #include "erp/Packages.h"
 #include "erp/Schema.h"
@@ -17,16 +17,16 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace benchpedidos {
-
-const db::DateTime kHoje{double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 17)))};
-
-sqlite3* handleOf(db::SqlSession& s) { return dynamic_cast<oracle::EmbeddedSession&>(s).handle(); }
-
 namespace {
 
+const db::DateTime kHojeLocal{double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 17)))};
+
 std::string tabela(const char* schema, const char* nome) { return oracle::storedName(schema, nome); }
+
+sqlite3* handleOf(db::SqlSession& s) { return dynamic_cast<oracle::EmbeddedSession&>(s).handle(); }
 
 void raw(sqlite3* h, const std::string& sql) {
     char* err = nullptr;
@@ -37,19 +37,21 @@ void raw(sqlite3* h, const std::string& sql) {
     }
 }
 
-}  // namespace
-
 void exec(db::SqlSession& s, const std::string& sql) {
     std::vector<db::BoundParam> none;
     s.execute(sql, none);
 }
 
-namespace {
-
 // Two companies, two years, about three items per order; orders spread evenly
 // over the days, so a day holds about n / 1460 orders of each company.
 void gera(db::SqlSession& s, std::int64_t n) {
     erp::createSchema(s);
+    for (int e : {1, 2}) {
+        exec(s, "INSERT INTO ORVEX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (" + std::to_string(e) +
+                    ", 'EMPRESA " + std::to_string(e) + "')");
+        exec(s, "INSERT INTO ORVEX.PERMISSAO_EMPRESA_USUARIO (USERNAME, CODIGO_EMPRESA) VALUES ('ORVEX', " +
+                    std::to_string(e) + ")");
+    }
     exec(s,
          "INSERT INTO ORVEX_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, VISUALIZAR_PEDIDOS,"
          " VISUALIZA_PEDIDOS_USUARIO, PERMITE_LIBERAR_PRECO_VENDA) VALUES (1, 'ORVEX', 1, 0, 1)");
@@ -92,22 +94,35 @@ void gera(db::SqlSession& s, std::int64_t n) {
                tabela("ORVEX_VEN", "PEDIDO") +
                " P, (SELECT 0 J UNION ALL SELECT 1 UNION ALL SELECT 2) J"
                " WHERE J.J < 2 OR P.SEQUENCIAL_PEDIDO % 3 <> 0");
+    // The order form opens this one: twenty items, today, company 1.
+    const std::string vinte = std::to_string(n + 1);
+    raw(h, "INSERT INTO " + tabela("ORVEX_VEN", "PEDIDO") +
+               " (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_ENTIDADE_CLIENTE,"
+               " SEQUENCIAL_REGIAO_VENDA, DATA_EMISSAO, DATA_CRIACAO, SITUACAO, FECHADO, SEQUENCIAL_TABELA_PRECO,"
+               " USUARIO_DIGITACAO) VALUES (" +
+               vinte + ", '" + vinte + "', 1, 200, 200, 7, " + std::to_string(kHojeLocal.days) + ", " +
+               std::to_string(kHojeLocal.days + 0.4) + ", 'A', 0, 20, 'ORVEX')");
+    raw(h, "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19) INSERT INTO " +
+               tabela("ORVEX_VEN", "ITEM_PEDIDO") +
+               " (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA,"
+               " QUANTIDADE, QUANTIDADE_ORIGINAL, VALOR_UNITARIO) SELECT " +
+               std::to_string((n + 1) * 4) + " + 10 + i, " + vinte +
+               ", 1, 2000 + i, CASE WHEN i % 2 = 0 THEN 'P' ELSE 'U' END, 10 + i, 10 + i, 4.5 FROM n");
     raw(h, "COMMIT");
     raw(h, "ANALYZE");
 }
 
 }  // namespace
 
-// One generated database per size, opened once for the whole run.
-db::SqlSession& banco(std::int64_t n, const std::string& nome) {
-    static std::map<std::pair<std::int64_t, std::string>, std::unique_ptr<db::SqlSession>> abertos;
-    auto& s = abertos[{n, nome}];
+const db::DateTime kHoje = kHojeLocal;
+
+db::SqlSession& banco(std::int64_t n) {
+    static std::map<std::int64_t, std::unique_ptr<db::SqlSession>> abertos;
+    auto& s = abertos[n];
     if (s) return *s;
     erp::registerPackages();
     oracle::setClockForTests([] { return db::DateTime{kHoje.days + 0.5}; });
-    const std::string path = QDir::temp()
-                                 .filePath(QString("orvex_bench_%1_%2.sqlite").arg(QString::fromStdString(nome)).arg(n))
-                                 .toStdString();
+    const std::string path = QDir::temp().filePath(QString("orvex_bench_orders_v2_%1.sqlite").arg(n)).toStdString();
     const bool existe = std::filesystem::exists(path);
     s = oracle::openEmbedded({path, "", ""});
     if (!existe) {
@@ -122,8 +137,6 @@ db::SqlSession& banco(std::int64_t n, const std::string& nome) {
     return *s;
 }
 
-// Raw SQLite on the session's own connection (same functions), the statement
-// as the system translated it, every column of every row read.
 std::int64_t rodaBruto(sqlite3_stmt* st, const std::vector<db::BoundParam>& params) {
     sqlite3_reset(st);
     for (const auto& p : params) {
