@@ -1,5 +1,6 @@
 #include "bench/orders/BancoPedidos.h"
 
+#include "erp/EmbeddedSchema.h"
 #include "erp/Packages.h"
 #include "erp/Schema.h"
 #include "platform/oracle/Clock.h"
@@ -7,6 +8,7 @@
 #include "platform/oracle/internal/EmbeddedSession.h"
 #include "platform/oracle/internal/Translation.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 
@@ -122,7 +124,14 @@ db::SqlSession& banco(std::int64_t n) {
     if (s) return *s;
     erp::registerPackages();
     oracle::setClockForTests([] { return db::DateTime{kHoje.days + 0.5}; });
-    const std::string path = QDir::temp().filePath(QString("orvex_bench_orders_v2_%1.sqlite").arg(n)).toStdString();
+    // The file is named after the schema too: a database generated from other
+    // schema scripts is never taken for this one.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const auto& script : erp::detail::embeddedSchemaScripts())
+        hash.addData(QByteArrayView(script.text.data(), qsizetype(script.text.size())));
+    const QString versao = QString::fromLatin1(hash.result().toHex().left(10));
+    const std::string path =
+        QDir::temp().filePath(QString("orvex_bench_orders_%1_%2.sqlite").arg(versao).arg(n)).toStdString();
     const bool existe = std::filesystem::exists(path);
     s = oracle::openEmbedded({path, "", ""});
     if (!existe) {
