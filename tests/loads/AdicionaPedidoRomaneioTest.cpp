@@ -630,3 +630,28 @@ TEST_F(AdicionaPedidoMais, BlockedCustomerOrUnconsultedOrdersStopTheSending) {
 }
 
 }  // namespace
+
+#include "platform/forms/ComboBox.h"
+
+namespace {
+
+TEST_F(AdicionaPedidoMais, TeamFamilyAndTheFreightOfTheFocusedOrder) {
+    exec(
+        "INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (30, 31, "
+        "'VAREJO')");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET ID_EQUIPE_VENDA = 30 WHERE SEQUENCIAL_PEDIDO IN (1, 3)");
+    lista->ComboCampo->setItemIndex(5);  // "Equipe de Venda"
+    lista->Word_Search->setText("31");
+    auto* j = forms::Form::create<TF_AdicionaPedidoRomaneio>(nullptr);
+    janela = j;
+    j->vFiltro_digitacao_pedido = "E";
+    j->FormShow(j);
+    EXPECT_EQ(disponiveis(), (std::set<double>{1, 3}));
+    seleciona({1, 3});  // focused: order 1, freight modality 2
+    janela->b_AdicionaClick(janela);
+    EXPECT_EQ(numero("SELECT CODIGO_MODALIDADE_FRETE FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = " +
+                     janela->sequencial_romaneio),
+              2);
+}
+
+}  // namespace
