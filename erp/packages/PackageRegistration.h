@@ -10,6 +10,8 @@ void registerPkgRpl();
 void registerPkgInconsistenciaContabil();
 void registerPkgCliente();
 void registerPkgPedido();
+void registerPkgPedidoCancelamento();
+void registerCalculaPesoItensPedido();
 void registerSoNumero();
 void registerPkgItemPreco();
 void registerPkgItemPedido();

@@ -12,6 +12,8 @@ void registerPackages() {
     packages::registerPkgInconsistenciaContabil();
     packages::registerPkgCliente();
     packages::registerPkgPedido();
+    packages::registerPkgPedidoCancelamento();
+    packages::registerCalculaPesoItensPedido();
     packages::registerSoNumero();
     packages::registerPkgItemPreco();
     packages::registerPkgItemPedido();
