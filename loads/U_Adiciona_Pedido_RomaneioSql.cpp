@@ -47,7 +47,7 @@ std::string SqlPedidosDisponiveis(bool carregamento, bool regiao, bool filtroDat
     s +=
         "       NVL(LE.ENDERECO, C.ENDERECO) || ' - ' || NVL(LE.NUMERO, C.NUMERO) || ' ,' || C.CIDADE LOCAL_ENTREGA,\n";
     s += "       C.CEP, C.CIDADE, C.UF, NVL(LE.BAIRRO, C.BAIRRO) BAIRRO\n";
-    s += "  FROM ORVEX_VEN.PEDIDO PEDIDO, ORVEX_FIN.CLIENTE C, ORVEX_VEN.LOCAL_ENTREGA LE,"
+    s += "  FROM ORVEX_VEN.PEDIDO PEDIDO, ORVEX_FIN.CLIENTE C, ORVEX_FIN.LOCAL_ENTREGA LE,"
          " ORVEX_FIN.REPRESENTANTE R, ORVEX_FIN.TIPO_COMISSAO TC";
     if (!regiao) s += ", ORVEX_VEN.EQUIPE_VENDA EQP";
     s += "\n WHERE C.CODIGO_CLIENTE(+) = PEDIDO.CODIGO_CLIENTE\n";
