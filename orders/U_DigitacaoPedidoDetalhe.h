@@ -11,6 +11,7 @@
 #include "framework/C_DetailGrid5.h"
 #include "platform/db/Value.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,18 @@ public:
     void CheckBox1Click(forms::Component* sender);
     void Q_CategoriaAfterOpen();
     void RegistraOcorrenciaCliente(double cliente, const std::string& historico);
+
+    // ---- Commercial windows
+    // Opens the price-release editor on the current item: its existing
+    // release, or a new one filled from the order and the item.
+    void btnLiberarPrecoVendaClick(forms::Component* sender);
+    // With a card species integrated with the acquirer's checkout, saves the
+    // order and asks for its payment link; a failure raises
+    // "Erro ao comunicar com a Cielo " with the cause, the order saved.
+    bool GeraSuperLinkCartao();
+    void btnSituacaoPagamentoClick(forms::Component* sender);
+    // A credit-limit request of origin "PD" for the order's customer.
+    void B_SolicitaCreditoClick(forms::Component* sender);
 
     // ---- Calls into the form's later parts (each does nothing yet)
     void Visualiza_Descontos() {}
@@ -369,4 +382,8 @@ extern TF_DigitacaoPedidoDetalhe* F_DigitacaoPedidoDetalhe;
 namespace digitacao_pedido {
 extern double vIndiceDolar;
 extern bool vSomenteVisualizacao;
+// Creates an order's payment link at the card acquirer and answers "OK" or
+// the error text, the reply in the second argument: by default a card
+// operations module of its own, freed after the call.
+extern std::function<std::string(const std::string& pedido, std::string& retorno)> CriarLinkPagamento;
 }  // namespace digitacao_pedido

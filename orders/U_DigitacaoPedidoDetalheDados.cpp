@@ -1,6 +1,7 @@
 // The order form's datasets: the items with their update statements, the
 // order's situation, the customer, category, delivery places, freight
 // modalities, credit-request right, redelivery history and commissions.
+#include "commercial/U_LiberacaoPreco.h"
 #include "orders/PedidoSql.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/db/DataSource.h"
@@ -348,14 +349,7 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
     Q_ExcluirPedido = query("Q_ExcluirPedido",
                             "BEGIN /*PRG#270*/ DELETE FROM ORVEX_VEN.ITEM_PEDIDO"
                             " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; COMMIT; END;");
-    Q_LiberacaoPreco = query(
-        "Q_LiberacaoPreco",
-        "SELECT /*PRG#270*/ L.ID_LIBERACAO_PRECO FROM ORVEX_VEN.LIBERACAO_PRECO L WHERE L.CODIGO_CLIENTE = :CLIENTE"
-        " AND L.CODIGO_REPRESENTANTE = :REPRESENTANTE AND L.SEQUENCIAL_TABELA_PRECO = :TABELA"
-        " AND L.SEQUENCIAL_PRODUTO = :PRODUTO AND L.CODIGO_EMPRESA = :EMPRESA AND L.DATA_VENCIMENTO >= :VENCIMENTO"
-        " AND NVL(L.PESO_MINIMO_LIBERACAO, 0) <= :PESO"
-        " AND (L.SEQUENCIAL_ITEM_PEDIDO = :ITEM OR L.SEQUENCIAL_ITEM_PEDIDO IS NULL)"
-        " ORDER BY CASE WHEN L.SEQUENCIAL_ITEM_PEDIDO IS NULL THEN 1 ELSE 0 END");
+    Q_LiberacaoPreco = query("Q_LiberacaoPreco", commercial::kLiberacaoItemPedidoSelect);
     std::string colunas = "SELECT /*PRG#270*/ ";
     for (int i = 1; i <= 50; ++i)
         colunas +=
