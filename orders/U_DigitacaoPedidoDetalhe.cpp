@@ -5,6 +5,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/StoredProc.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"

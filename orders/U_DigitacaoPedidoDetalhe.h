@@ -20,6 +20,7 @@ class TF_DigitacaoPedido;
 namespace db {
 class DataSource;
 class Query;
+class StoredProc;
 class UpdateSql;
 }  // namespace db
 namespace forms {
@@ -114,6 +115,8 @@ public:
     void CalculaPrecoMinimoItens() {}
     void HabilitaCondicaoPagamento() {}
     void dbEquipeVendaExit(forms::Component*) {}
+    // A re-invoiced item copied into the order is written at once.
+    void Q_IncluirItemRefaturamentoAfterPost();
 
     // ---- Header
     forms::Panel* Panel_Cabecalho;
@@ -294,6 +297,15 @@ public:
     std::unique_ptr<db::Query> Q_ConsultaAgente;
     std::unique_ptr<db::Query> Q_TipoComissao;
     std::unique_ptr<db::Query> Q_Pedidos_Dia;
+    // Read by the credit, discount and re-invoicing handlers.
+    std::unique_ptr<db::Query> Q_CreditoClienteRPL;
+    std::unique_ptr<db::StoredProc> prcAtualizaHistCreditoCliente;
+    std::unique_ptr<db::StoredProc> StoredProcPromocao;
+    std::unique_ptr<db::Query> Q_CondicaoDesconto;
+    std::unique_ptr<db::Query> Q_boletim_ocorrencia_dev_item;
+    std::unique_ptr<db::StoredProc> spQuantidadeRefaturar;
+    std::unique_ptr<db::Query> Q_IncluirItemRefaturamento;
+    std::unique_ptr<db::UpdateSql> UpdQ_Item_Refaturado;
 
     // ---- Validation flags
     bool Cliente_OK = false;

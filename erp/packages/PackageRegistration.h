@@ -17,5 +17,8 @@ void registerDescricaoEquipamento();
 void registerPkgCtePedido();
 void registerPkgTabelaPreco();
 void registerPkgEspecieCobranca();
+void registerAtualizaHistCreditoCliente();
+void registerPkgPromocao();
+void registerPkgBoletimPedidoRefaturado();
 
 }  // namespace erp::packages

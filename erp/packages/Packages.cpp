@@ -19,6 +19,9 @@ void registerPackages() {
     packages::registerPkgCtePedido();
     packages::registerPkgTabelaPreco();
     packages::registerPkgEspecieCobranca();
+    packages::registerAtualizaHistCreditoCliente();
+    packages::registerPkgPromocao();
+    packages::registerPkgBoletimPedidoRefaturado();
 }
 
 }  // namespace erp

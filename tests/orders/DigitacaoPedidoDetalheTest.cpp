@@ -477,7 +477,11 @@ TEST_F(PedidoForm, EveryDatasetOfTheFormReadsTheSchema) {
                              d.Q_Limite.get(),
                              d.Q_LiberacaoPreco.get(),
                              d.Q_LocalizaColuna.get(),
-                             d.Q_EspecieCobranca.get()}) {
+                             d.Q_EspecieCobranca.get(),
+                             d.Q_CreditoClienteRPL.get(),
+                             d.Q_CondicaoDesconto.get(),
+                             d.Q_boletim_ocorrencia_dev_item.get(),
+                             d.Q_IncluirItemRefaturamento.get()}) {
             q->close();
             for (std::size_t i = 0; i < q->params().count(); ++i)
                 if (db::isNull(q->params()[i].value())) q->params()[i].setValue(db::Value(1.0));
