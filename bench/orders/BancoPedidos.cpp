@@ -120,7 +120,7 @@ db::SqlSession& banco(std::int64_t n) {
     if (s) return *s;
     erp::registerPackages();
     oracle::setClockForTests([] { return db::DateTime{kHoje.days + 0.5}; });
-    const std::string path = QDir::temp().filePath(QString("orvex_bench_orders_v2_%1.sqlite").arg(n)).toStdString();
+    const std::string path = QDir::temp().filePath(QString("orvex_bench_orders_v3_%1.sqlite").arg(n)).toStdString();
     const bool existe = std::filesystem::exists(path);
     s = oracle::openEmbedded({path, "", ""});
     if (!existe) {
