@@ -300,6 +300,7 @@ public:
     // Read by the credit, discount and re-invoicing handlers.
     std::unique_ptr<db::Query> Q_CreditoClienteRPL;
     std::unique_ptr<db::StoredProc> prcAtualizaHistCreditoCliente;
+    std::unique_ptr<db::Query> Q_PPL_TABELA_PRECO;
     std::unique_ptr<db::StoredProc> StoredProcPromocao;
     std::unique_ptr<db::Query> Q_CondicaoDesconto;
     std::unique_ptr<db::Query> Q_boletim_ocorrencia_dev_item;

@@ -426,6 +426,24 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
               " FROM ORVEX_FIN.CLIENTE R, ORVEX_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE"
               " AND (R.CGC_MATRIZ = NVL(C.CGC_MATRIZ, C.CGC) OR R.CGC = NVL(C.CGC_MATRIZ, C.CGC)))))");
 
+    // The prices of a product for the order: table, minimum, released,
+    // agreed and promotional prices, with the quantity negotiated.
+    std::string precos = "SELECT /*PRG#270*/ * FROM TABLE(ORVEX_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO(";
+    const char* parametrosPreco[] = {"SEQ_TABELA_PRECO",       "SEQ_PRODUTO",
+                                     "CODIGO_EMPRESA",         "CODIGO_CLIENTE",
+                                     "SEQ_CONDICAO_PAGAMENTO", "DATA",
+                                     "SEQUENCIAL_LINHA",       "SEQUENCIAL_REGIAO_VENDA",
+                                     "CODIGO_REPRESENTANTE",   "SEQ_ESPECIE_COBRANCA",
+                                     "ID_SECAO_COMERCIAL",     "PESO",
+                                     "QUANTIDADE_PREVISTA",    "SEQUENCIAL_ITEM_PEDIDO",
+                                     "ID_CAMPANHA_FIFO"};
+    for (std::size_t i = 0; i < std::size(parametrosPreco); ++i)
+        precos += std::string(i ? ", :" : ":") + parametrosPreco[i];
+    Q_PPL_TABELA_PRECO = query("Q_PPL_TABELA_PRECO", precos + "))");
+    for (const char* nome : parametrosPreco)
+        Q_PPL_TABELA_PRECO->paramByName(nome).setDataType(std::string(nome) == "DATA" ? db::DataType::DateTime
+                                                                                      : db::DataType::Float);
+
     // The promotion of an item (company, table, date, product, agent,
     // condition and price in; promotion, commission, discount and its period out).
     StoredProcPromocao = std::make_unique<db::StoredProc>("StoredProcPromocao");

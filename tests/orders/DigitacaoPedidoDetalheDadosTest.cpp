@@ -193,6 +193,60 @@ TEST_F(PedidoDados, ReportProductsLeftToReinvoiceAndTheCopiedItem) {
               1);
 }
 
+TEST_F(PedidoDados, ProductPricesOfTheTableWithTheItemsRelease) {
+    exec(
+        "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA) VALUES (5, 5, 1)");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PRECO (SEQUENCIAL_ITEM_PRECO, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, PRECO,"
+        " VENDA_LIBERADA) VALUES (1, 5, 42, 30, 1)");
+    const std::string release =
+        "INSERT INTO ORVEX_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, CODIGO_EMPRESA, CODIGO_CLIENTE,"
+        " CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, DATA_VENCIMENTO, DATA_VENCIMENTO_FINAL,"
+        " PRECO_LIBERADO, PESO_MINIMO_LIBERACAO, SEQUENCIAL_ITEM_PEDIDO) VALUES ";
+    exec(release +
+         "(1, 1, 10, 7, 5, 42, TO_DATE('10/12/2026', 'DD/MM/YYYY'), TO_DATE('31/12/2026', 'DD/MM/YYYY'), 27,"
+         " 100, NULL)");
+    exec(release + "(2, 1, 10, 7, 5, 42, TO_DATE('17/12/2026', 'DD/MM/YYYY'), NULL, 26, 50, 9)");
+    struct Caso {
+        double produto, item;
+        int dia;
+        int linhas;
+        double minimo, liberado, peso;
+    };
+    const Caso casos[] = {
+        {42, 9, 17, 1, 26, 26, 50},  // the item's own release
+        {42, 8, 17, 1, 27, 27, 100},  // another item: the one made for no item
+        {42, 9, 18, 1, 27, 27, 100},  // the item's release was for its day alone
+        {42, 9, 9, 1, 30, 0, 0},  // before any release: the table price
+        {43, 9, 17, 0, 0, 0, 0},  // a product the table does not price
+    };
+    comFormulario([&](TF_DigitacaoPedidoDetalhe& d) {
+        for (const Caso& c : casos) {
+            std::map<std::string, db::Value> p;
+            for (std::size_t i = 0; i < d.Q_PPL_TABELA_PRECO->params().count(); ++i)
+                p[d.Q_PPL_TABELA_PRECO->params()[i].name()] = 0.0;
+            p["SEQ_TABELA_PRECO"] = 5.0;
+            p["SEQ_PRODUTO"] = c.produto;
+            p["CODIGO_EMPRESA"] = 1.0;
+            p["CODIGO_CLIENTE"] = 10.0;
+            p["CODIGO_REPRESENTANTE"] = 7.0;
+            p["SEQUENCIAL_ITEM_PEDIDO"] = c.item;
+            p["DATA"] = orders_test::dia(2026, 12, c.dia);
+            abre(*d.Q_PPL_TABELA_PRECO, p);
+            db::Query& q = *d.Q_PPL_TABELA_PRECO;
+            ASSERT_EQ(q.recordCount(), c.linhas) << c.produto << "/" << c.item << "/" << c.dia;
+            if (c.linhas == 0) continue;
+            EXPECT_EQ(q.fieldByName("PRECO_TABELA").asFloat(), 30);
+            EXPECT_EQ(q.fieldByName("PRECO_MINIMO_TABELA").asFloat(), 30);
+            EXPECT_EQ(q.fieldByName("PRECO_MINIMO").asFloat(), c.minimo) << c.item << "/" << c.dia;
+            EXPECT_EQ(q.fieldByName("PRECO_LIBERADO").asFloat(), c.liberado) << c.item << "/" << c.dia;
+            EXPECT_EQ(q.fieldByName("PESO_MINIMO_NEGOCIADO").asFloat(), c.peso) << c.item << "/" << c.dia;
+            EXPECT_EQ(q.fieldByName("VENDA_LIBERADA").asFloat(), 1);
+            EXPECT_EQ(q.fieldByName("PRECO_ACORDO").asFloat(), 0);
+        }
+    });
+}
+
 TEST_F(PedidoDados, PromotionCallAnswersNoPromotion) {
     comFormulario([](TF_DigitacaoPedidoDetalhe& d) {
         db::StoredProc& p = *d.StoredProcPromocao;

@@ -479,6 +479,7 @@ TEST_F(PedidoForm, EveryDatasetOfTheFormReadsTheSchema) {
                              d.Q_LocalizaColuna.get(),
                              d.Q_EspecieCobranca.get(),
                              d.Q_CreditoClienteRPL.get(),
+                             d.Q_PPL_TABELA_PRECO.get(),
                              d.Q_CondicaoDesconto.get(),
                              d.Q_boletim_ocorrencia_dev_item.get(),
                              d.Q_IncluirItemRefaturamento.get()}) {
