@@ -344,6 +344,12 @@ TEST_F(PedidoComercialDemo, ItemPriceIsReleasedNewThenTheItemsOwnReleaseIsAltere
         });
         d.btnLiberarPrecoVenda->click();
         EXPECT_TRUE(editor.vLiberacaoTelaPedido.empty());
+
+        // A failing editor still empties the hand-over and shows the items again.
+        ui.onModal("F_LiberacaoPrecoDetalhe", [](forms::Form&) { throw std::runtime_error("falha no editor"); });
+        EXPECT_THROW(d.btnLiberarPrecoVendaClick(d.btnLiberarPrecoVenda), std::runtime_error);
+        EXPECT_TRUE(editor.vLiberacaoTelaPedido.empty());
+        EXPECT_TRUE(d.Q_Item_Pedido->active());
     });
     EXPECT_EQ(numero("SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 9101"), 69);
     EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 9101"), 1);
