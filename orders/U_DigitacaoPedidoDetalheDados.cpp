@@ -105,7 +105,7 @@ std::string sqlCreditoCliente(bool historico) {
         historico ? "H.VALOR_CREDITO_TOTAL" : "ORVEX_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE)";
     const std::string debito =
         historico ? "H.VALOR_DEBITO_FINANCEIRO" : "ORVEX_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE)";
-    const std::string pendentes = historico ? "H.VALOR_PEDIDOS_PENDENTES"
+    const std::string pendentes = historico ? "H.VALOR_DEBITO_PEDIDOS_PENDENTES"
                                             : "ORVEX_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0,"
                                               " :sequencial_categoria_pedido)";
     const std::string tolerancia = "NVL(" + limite +
@@ -119,7 +119,7 @@ std::string sqlCreditoCliente(bool historico) {
     s += "       NVL((SELECT MAX(M.LIMITE_PEDIDO) FROM ORVEX_FIN.CLIENTE M WHERE M.CGC = C.CGC_MATRIZ), 0)"
          " VALOR_LIMITE_PEDIDO_REDE,\n";
     s += "       " + limite + " VALOR_CREDITO_TOTAL, " + debito + " VALOR_DEBITO_FINANCEIRO, " + pendentes +
-         " VALOR_PEDIDOS_PENDENTES,\n";
+         " VALOR_DEBITO_PEDIDOS_PENDENTES,\n";
     if (historico) {
         s += "       NVL(H.VALOR_DEBITO_TOTAL, 0) - NVL((SELECT SUM(" + orders::ValorItemPedido(false, false) +
              ") FROM ORVEX_VEN.ITEM_PEDIDO IT, ORVEX_VEN.PRODUTO PR WHERE IT.SEQUENCIAL_PEDIDO = :sequencial_pedido"

@@ -185,7 +185,7 @@ void TF_DigitacaoPedidoDetalhe::montaLateral() {
     gbSituacaoCliente->setBounds(4, 2, 322, 180);
     const char* linhas[] = {"Limite Crédito", "Tolerância Categ.", "Débito", "Pedidos Pendentes", "Saldo"};
     const char* campos[] = {"VALOR_CREDITO_TOTAL", "VALOR_TOLERANCIA_CTG", "VALOR_DEBITO_FINANCEIRO",
-                            "VALOR_PEDIDOS_PENDENTES", "VALOR_DISPONIVEL"};
+                            "VALOR_DEBITO_PEDIDOS_PENDENTES", "VALOR_DISPONIVEL"};
     rotulo(this, gbSituacaoCliente, "lblColunaCliente", "Cliente", 130, 18, 80)->setBold(true);
     rotulo(this, gbSituacaoCliente, "lblColunaRede", "Rede", 226, 18, 80)->setBold(true);
     for (int i = 0; i < 5; ++i) {

@@ -68,6 +68,7 @@ TEST_F(PedidoDados, CreditHistoryIsRefreshedAndReadWithoutTheShownOrder) {
         EXPECT_EQ(h.fieldByName("OBS_ATUALIZACAO").asString(), " ");
         EXPECT_DOUBLE_EQ(h.fieldByName("VALOR_CREDITO_TOTAL").asFloat(), 1000);
         EXPECT_DOUBLE_EQ(h.fieldByName("VALOR_TOLERANCIA_CTG").asFloat(), 100);
+        EXPECT_DOUBLE_EQ(h.fieldByName("VALOR_DEBITO_PEDIDOS_PENDENTES").asFloat(), 20);
         // 100 + 20 in the history, the shown order's 20 taken out.
         EXPECT_DOUBLE_EQ(h.fieldByName("VALOR_DEBITO_TOTAL").asFloat(), 100);
         // 1000 - 120 in the history, plus the tolerance.
