@@ -393,18 +393,18 @@ double PesoMinimoLiberacaoPedido(const std::string& tipoQtdeNegociada, double qu
     return 0;
 }
 
-db::Value BuscaLiberacaoItemPedido(double cliente, double representante, double tabela, double produto, double empresa,
-                                   db::DateTime data, double quantidade, double itemPedido) {
-    db::Query q("Q_LiberacaoPreco");
-    q.setDatabaseName("Data_Base");
-    q.sql().setText(
-        "SELECT ID_LIBERACAO_PRECO FROM ORVEX_VEN.LIBERACAO_PRECO\n"
-        " WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE AND CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE\n"
-        "   AND SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO AND SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-        "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA AND DATA_VENCIMENTO = :DATA_VENCIMENTO\n"
-        "   AND NVL(PESO_MINIMO_LIBERACAO, 0) = :QUANTIDADE\n"
-        "   AND (SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO OR SEQUENCIAL_ITEM_PEDIDO IS NULL)\n"
-        " ORDER BY CASE WHEN SEQUENCIAL_ITEM_PEDIDO IS NULL THEN 1 ELSE 0 END");
+const char* const kLiberacaoItemPedidoSelect =
+    "SELECT /*PRG#270*/ ID_LIBERACAO_PRECO FROM ORVEX_VEN.LIBERACAO_PRECO\n"
+    " WHERE CODIGO_CLIENTE = :CODIGO_CLIENTE AND CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE\n"
+    "   AND SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO AND SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+    "   AND CODIGO_EMPRESA = :CODIGO_EMPRESA AND DATA_VENCIMENTO = :DATA_VENCIMENTO\n"
+    "   AND NVL(PESO_MINIMO_LIBERACAO, 0) = :QUANTIDADE\n"
+    "   AND (SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO OR SEQUENCIAL_ITEM_PEDIDO IS NULL)\n"
+    " ORDER BY CASE WHEN SEQUENCIAL_ITEM_PEDIDO IS NULL THEN 1 ELSE 0 END";
+
+db::Value AbreLiberacaoItemPedido(db::Query& q, double cliente, double representante, double tabela, double produto,
+                                  double empresa, db::DateTime data, double quantidade, double itemPedido) {
+    q.close();
     q.paramByName("CODIGO_CLIENTE").setAsFloat(cliente);
     q.paramByName("CODIGO_REPRESENTANTE").setAsFloat(representante);
     q.paramByName("SEQUENCIAL_TABELA_PRECO").setAsFloat(tabela);
@@ -415,6 +415,14 @@ db::Value BuscaLiberacaoItemPedido(double cliente, double representante, double 
     q.paramByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(itemPedido);
     q.open();
     return q.eof() ? db::Value{} : q.fieldByName("ID_LIBERACAO_PRECO").value();
+}
+
+db::Value BuscaLiberacaoItemPedido(double cliente, double representante, double tabela, double produto, double empresa,
+                                   db::DateTime data, double quantidade, double itemPedido) {
+    db::Query q("Q_LiberacaoPreco");
+    q.setDatabaseName("Data_Base");
+    q.sql().setText(kLiberacaoItemPedidoSelect);
+    return AbreLiberacaoItemPedido(q, cliente, representante, tabela, produto, empresa, data, quantidade, itemPedido);
 }
 
 void LiberaPrecoItemPedido(TF_LiberacaoPreco& lista, const TLiberacaoTelaPedido& linha, const db::Value& idLiberacao) {

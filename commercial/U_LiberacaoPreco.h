@@ -91,6 +91,15 @@ extern const char* const kLiberacaoPrecoSelect;
 double PesoMinimoLiberacaoPedido(const std::string& tipoQtdeNegociada, double quantidadePrevista,
                                  double quantidadeItemFator);
 
+// The statement of an order line's releases: the line's own first, then
+// those made for no line.
+extern const char* const kLiberacaoItemPedidoSelect;
+
+// Opens `q` (over kLiberacaoItemPedidoSelect) for the order line's keys and
+// gives the first release found, Null when there is none.
+db::Value AbreLiberacaoItemPedido(db::Query& q, double cliente, double representante, double tabela, double produto,
+                                  double empresa, db::DateTime data, double quantidade, double itemPedido);
+
 // The release of the order line's keys (client and representative codes,
 // table, product, company, date, minimum quantity) made for this line or for
 // no line, the line's own first; Null when there is none.

@@ -1,9 +1,11 @@
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 
+#include "commercial/U_LiberacaoPreco.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/StoredProc.h"
 #include "platform/db/UpdateSql.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
@@ -39,6 +41,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(forms::Component* owner, TF
 
 TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe() {
     if (F_DigitacaoPedidoDetalhe == this) F_DigitacaoPedidoDetalhe = nullptr;
+    if (F_LiberacaoPreco && F_LiberacaoPreco->owner() == this) F_LiberacaoPreco = nullptr;  // freed with the form
     Q_Item_Pedido->afterScroll = nullptr;
     Q_Item_Pedido->beforeOpen = nullptr;
     Q_Categoria->afterOpen = nullptr;
@@ -62,11 +65,23 @@ void TF_DigitacaoPedidoDetalhe::ligaEventos() {
     dblkModalidadeFrete->onCloseUp = [this](forms::Component* s) { dblkModalidadeFreteCloseUp(s); };
     chkCobrarFrete->onClick = [this](forms::Component* s) { chkCobrarFreteClick(s); };
     PageControl1->onChange = [this](forms::Component* s) { PageControl1Change(s); };
+    btnLiberarPrecoVenda->onClick = [this](forms::Component* s) { btnLiberarPrecoVendaClick(s); };
+    btnSituacaoPagamento->onClick = [this](forms::Component* s) { btnSituacaoPagamentoClick(s); };
+    B_SolicitaCredito->onClick = [this](forms::Component* s) { B_SolicitaCreditoClick(s); };
 }
 
-void TF_DigitacaoPedidoDetalhe::FormCreate(forms::Component* sender) { TF_DetailGrid5::FormCreate(sender); }
+void TF_DigitacaoPedidoDetalhe::FormCreate(forms::Component* sender) {
+    TF_DetailGrid5::FormCreate(sender);
+    // The price-release list the item's release button drives, never shown.
+    F_LiberacaoPreco = forms::Form::create<TF_LiberacaoPreco>(this);
+}
 
-void TF_DigitacaoPedidoDetalhe::FormDestroy(forms::Component*) {}
+void TF_DigitacaoPedidoDetalhe::FormDestroy(forms::Component*) {
+    if (F_LiberacaoPreco && F_LiberacaoPreco->owner() == this) {
+        forms::Component::destroy(F_LiberacaoPreco);
+        F_LiberacaoPreco = nullptr;
+    }
+}
 
 void TF_DigitacaoPedidoDetalhe::GravaObservacoesPedido(bool exclusao) {
     if (exclusao) return;

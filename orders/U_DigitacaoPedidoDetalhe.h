@@ -11,6 +11,7 @@
 #include "framework/C_DetailGrid5.h"
 #include "platform/db/Value.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ class TF_DigitacaoPedido;
 namespace db {
 class DataSource;
 class Query;
+class StoredProc;
 class UpdateSql;
 }  // namespace db
 namespace forms {
@@ -91,6 +93,18 @@ public:
     void Q_CategoriaAfterOpen();
     void RegistraOcorrenciaCliente(double cliente, const std::string& historico);
 
+    // ---- Commercial windows
+    // Opens the price-release editor on the current item: its existing
+    // release, or a new one filled from the order and the item.
+    void btnLiberarPrecoVendaClick(forms::Component* sender);
+    // With a card species integrated with the acquirer's checkout, saves the
+    // order and asks for its payment link; a failure raises
+    // "Erro ao comunicar com a Cielo " with the cause, the order saved.
+    bool GeraSuperLinkCartao();
+    void btnSituacaoPagamentoClick(forms::Component* sender);
+    // A credit-limit request of origin "PD" for the order's customer.
+    void B_SolicitaCreditoClick(forms::Component* sender);
+
     // ---- Calls into the form's later parts (each does nothing yet)
     void Visualiza_Descontos() {}
     void ExibeLimitesRede() {}
@@ -101,6 +115,8 @@ public:
     void CalculaPrecoMinimoItens() {}
     void HabilitaCondicaoPagamento() {}
     void dbEquipeVendaExit(forms::Component*) {}
+    // A re-invoiced item copied into the order is written at once.
+    void Q_IncluirItemRefaturamentoAfterPost();
 
     // ---- Header
     forms::Panel* Panel_Cabecalho;
@@ -281,6 +297,16 @@ public:
     std::unique_ptr<db::Query> Q_ConsultaAgente;
     std::unique_ptr<db::Query> Q_TipoComissao;
     std::unique_ptr<db::Query> Q_Pedidos_Dia;
+    // Read by the credit, discount and re-invoicing handlers.
+    std::unique_ptr<db::Query> Q_CreditoClienteRPL;
+    std::unique_ptr<db::StoredProc> prcAtualizaHistCreditoCliente;
+    std::unique_ptr<db::Query> Q_PPL_TABELA_PRECO;
+    std::unique_ptr<db::StoredProc> StoredProcPromocao;
+    std::unique_ptr<db::Query> Q_CondicaoDesconto;
+    std::unique_ptr<db::Query> Q_boletim_ocorrencia_dev_item;
+    std::unique_ptr<db::StoredProc> spQuantidadeRefaturar;
+    std::unique_ptr<db::Query> Q_IncluirItemRefaturamento;
+    std::unique_ptr<db::UpdateSql> UpdQ_Item_Refaturado;
 
     // ---- Validation flags
     bool Cliente_OK = false;
@@ -369,4 +395,8 @@ extern TF_DigitacaoPedidoDetalhe* F_DigitacaoPedidoDetalhe;
 namespace digitacao_pedido {
 extern double vIndiceDolar;
 extern bool vSomenteVisualizacao;
+// Creates an order's payment link at the card acquirer and answers "OK" or
+// the error text, the reply in the second argument: by default a card
+// operations module of its own, freed after the call.
+extern std::function<std::string(const std::string& pedido, std::string& retorno)> CriarLinkPagamento;
 }  // namespace digitacao_pedido

@@ -1,11 +1,13 @@
 // The order form's datasets: the items with their update statements, the
 // order's situation, the customer, category, delivery places, freight
 // modalities, credit-request right, redelivery history and commissions.
+#include "commercial/U_LiberacaoPreco.h"
 #include "orders/PedidoSql.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
+#include "platform/db/StoredProc.h"
 #include "platform/db/UpdateSql.h"
 
 namespace {
@@ -40,7 +42,8 @@ std::string sqlItemPedido() {
     s += "               ROUND(IT.QUANTIDADE, 3) QUANTIDADE, ROUND(IT.QUANTIDADE_ORIGINAL, 3) QUANTIDADE_ORIGINAL,\n";
     s += "               NVL(IT.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE, NVL(IT.DESATIVAR_CONTRATO, 0) "
          "DESATIVAR_CONTRATO,\n";
-    s += "               0 TRAVA_QTDE_ITEM_REFATURADO, NVL(IT.ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO,\n";
+    s += "               NVL(IT.TRAVA_QTDE_ITEM_REFATURADO, 0) TRAVA_QTDE_ITEM_REFATURADO,"
+         " NVL(IT.ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO,\n";
     s +=
         "               DECODE(NVL(IT.PERMITE_CARREGAR_PRODUCAO_DIA, 0), 1, 'Sim', 'Não') SITUACAO_PERMITE_CARREGAR,\n";
     s += "               IT.EXPEDIDO EXPEDIDO_ITEM,\n";
@@ -91,6 +94,55 @@ std::string sqlItemPedido() {
     s += "         WHERE IT.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n";
     s += "           AND IT.SEQUENCIAL_ITEM_PEDIDO > 0) X\n";
     s += " ORDER BY X.SEQUENCIAL_ITEM_PEDIDO";
+    return s;
+}
+
+// The customer's credit position: straight from the customer package's
+// figures, or (`historico`) from its latest replicated history row, the
+// order being shown taken out of the total debit.
+std::string sqlCreditoCliente(bool historico) {
+    const std::string limite =
+        historico ? "H.VALOR_CREDITO_TOTAL" : "ORVEX_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE)";
+    const std::string debito =
+        historico ? "H.VALOR_DEBITO_FINANCEIRO" : "ORVEX_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE)";
+    const std::string pendentes = historico ? "H.VALOR_DEBITO_PEDIDOS_PENDENTES"
+                                            : "ORVEX_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0,"
+                                              " :sequencial_categoria_pedido)";
+    const std::string tolerancia = "NVL(" + limite +
+                                   ", 0) * NVL((SELECT CP.TOLERANCIA FROM ORVEX_VEN.CATEGORIA_PEDIDO CP"
+                                   " WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = :sequencial_categoria_pedido), 0) / 100";
+    std::string s =
+        "SELECT /*PRG#270*/ UPPER(TRIM(REPLACE(REPLACE(REPLACE(C.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '')))"
+        " INSCRICAO_ESTADUAL, C.UF, C.TIPO_PESSOA, S.DESCRICAO DESCRICAO_SITUACAO,\n";
+    s += historico ? "       NVL(H.BLOQUEIO_LIMITE, 0) BLOQUEIO_LIMITE,\n" : "       0 BLOQUEIO_LIMITE,\n";
+    s += "       NVL(C.LIMITE_PEDIDO, 0) VALOR_LIMITE_PEDIDO, " + tolerancia + " VALOR_TOLERANCIA_CTG,\n";
+    s += "       NVL((SELECT MAX(M.LIMITE_PEDIDO) FROM ORVEX_FIN.CLIENTE M WHERE M.CGC = C.CGC_MATRIZ), 0)"
+         " VALOR_LIMITE_PEDIDO_REDE,\n";
+    s += "       " + limite + " VALOR_CREDITO_TOTAL, " + debito + " VALOR_DEBITO_FINANCEIRO, " + pendentes +
+         " VALOR_DEBITO_PEDIDOS_PENDENTES,\n";
+    if (historico) {
+        s += "       NVL(H.VALOR_DEBITO_TOTAL, 0) - NVL((SELECT SUM(" + orders::ValorItemPedido(false, false) +
+             ") FROM ORVEX_VEN.ITEM_PEDIDO IT, ORVEX_VEN.PRODUTO PR WHERE IT.SEQUENCIAL_PEDIDO = :sequencial_pedido"
+             " AND PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO), 0) VALOR_DEBITO_TOTAL,\n";
+        s += "       NVL(H.VALOR_DISPONIVEL, 0) + " + tolerancia + " VALOR_DISPONIVEL,\n";
+    } else {
+        s += "       NVL(" + debito + ", 0) + NVL(" + pendentes + ", 0) VALOR_DEBITO_TOTAL,\n";
+        s += "       NVL(" + limite + ", 0) + " + tolerancia + " - NVL(" + debito + ", 0) - NVL(" + pendentes +
+             ", 0) VALOR_DISPONIVEL,\n";
+    }
+    s += "       :data_entrega DATA_ENTREGA, :sequencial_condicao_pagamento SEQUENCIAL_CONDICAO_PAGAMENTO,"
+         " :codigo_empresa CODIGO_EMPRESA,\n";
+    s += historico ? "       DECODE(H.ID_HISTORICO_LIMITE_CREDITO, NULL, 'LIMITE DESATUALIZADO!!!', ' ')"
+                     " OBS_ATUALIZACAO, DECODE(H.ID_HISTORICO_LIMITE_CREDITO, NULL, 0, 1) SITUACAO_ATUALIZACAO\n"
+                   : "       ' ' OBS_ATUALIZACAO, 1 SITUACAO_ATUALIZACAO\n";
+    s += "  FROM ORVEX_FIN.CLIENTE C\n"
+         "  LEFT JOIN ORVEX_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE\n";
+    if (historico)
+        s += "  LEFT JOIN ORVEX_VEN.HISTORICO_LIMITE_CREDITO_RPL H ON H.ID_HISTORICO_LIMITE_CREDITO ="
+             " (SELECT MAX(H2.ID_HISTORICO_LIMITE_CREDITO) FROM ORVEX_VEN.HISTORICO_LIMITE_CREDITO_RPL H2"
+             " WHERE H2.CODIGO_CLIENTE = C.CODIGO_CLIENTE AND H2.DATA_ATUALIZACAO = (SELECT MAX(H3.DATA_ATUALIZACAO)"
+             " FROM ORVEX_VEN.HISTORICO_LIMITE_CREDITO_RPL H3 WHERE H3.CODIGO_CLIENTE = C.CODIGO_CLIENTE))\n";
+    s += " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE";
     return s;
 }
 
@@ -148,25 +200,15 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
                                                          ", COMISSAO = :COMISSAO, QUANTIDADE_ORIGINAL = :QUANTIDADE"
                                                          " WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO");
 
-    const std::string credito =
-        "SELECT /*PRG#270*/ UPPER(TRIM(REPLACE(REPLACE(REPLACE(C.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '')))"
-        " INSCRICAO_ESTADUAL, C.UF, C.TIPO_PESSOA, S.DESCRICAO DESCRICAO_SITUACAO, 0 BLOQUEIO_LIMITE,\n"
-        "       NVL(C.LIMITE_PEDIDO, 0) VALOR_LIMITE_PEDIDO,\n"
-        "       NVL(ORVEX_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE), 0) *"
-        " NVL((SELECT CP.TOLERANCIA FROM ORVEX_VEN.CATEGORIA_PEDIDO CP"
-        " WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = :sequencial_categoria_pedido), 0) / 100 VALOR_TOLERANCIA_CTG,\n"
-        "       NVL((SELECT MAX(M.LIMITE_PEDIDO) FROM ORVEX_FIN.CLIENTE M WHERE M.CGC = C.CGC_MATRIZ), 0)"
-        " VALOR_LIMITE_PEDIDO_REDE,\n"
-        "       ORVEX_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE) VALOR_CREDITO_TOTAL,\n"
-        "       ORVEX_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE) VALOR_DEBITO_FINANCEIRO,\n"
-        "       ORVEX_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0, :sequencial_categoria_pedido)"
-        " VALOR_PEDIDOS_PENDENTES,\n"
-        "       :data_entrega DATA_ENTREGA, :sequencial_condicao_pagamento SEQUENCIAL_CONDICAO_PAGAMENTO,"
-        " :codigo_empresa CODIGO_EMPRESA, ' ' OBS_ATUALIZACAO, 1 SITUACAO_ATUALIZACAO\n"
-        "  FROM ORVEX_FIN.CLIENTE C\n"
-        "  LEFT JOIN ORVEX_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE\n"
-        " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE";
-    Q_CreditoCliente = query("Q_CreditoCliente", credito);
+    Q_CreditoCliente = query("Q_CreditoCliente", sqlCreditoCliente(false));
+    Q_CreditoClienteRPL = query("Q_CreditoClienteRPL", sqlCreditoCliente(true));
+    Q_CreditoClienteRPL->paramByName("sequencial_pedido").setDataType(db::DataType::Float);
+    prcAtualizaHistCreditoCliente = std::make_unique<db::StoredProc>("prcAtualizaHistCreditoCliente");
+    prcAtualizaHistCreditoCliente->setDatabaseName("Data_Base");
+    prcAtualizaHistCreditoCliente->setStoredProcName("ORVEX_VEN.ATUALIZA_HIST_CREDITO_CLIENTE");
+    prcAtualizaHistCreditoCliente->params().add("P_CODIGO_CLIENTE", db::ParamType::Input, db::DataType::Float);
+    prcAtualizaHistCreditoCliente->params().add("P_ATUALIZOU", db::ParamType::InputOutput, db::DataType::Float);
+    prcAtualizaHistCreditoCliente->params().add("P_EMPRESA_LOCAL", db::ParamType::Input, db::DataType::Float);
     Q_Credito_Cliente = query("Q_Credito_Cliente", "");
     DsQ_Credito_Cliente = std::make_unique<db::DataSource>(Q_Credito_Cliente.get());
 
@@ -348,14 +390,7 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
     Q_ExcluirPedido = query("Q_ExcluirPedido",
                             "BEGIN /*PRG#270*/ DELETE FROM ORVEX_VEN.ITEM_PEDIDO"
                             " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; COMMIT; END;");
-    Q_LiberacaoPreco = query(
-        "Q_LiberacaoPreco",
-        "SELECT /*PRG#270*/ L.ID_LIBERACAO_PRECO FROM ORVEX_VEN.LIBERACAO_PRECO L WHERE L.CODIGO_CLIENTE = :CLIENTE"
-        " AND L.CODIGO_REPRESENTANTE = :REPRESENTANTE AND L.SEQUENCIAL_TABELA_PRECO = :TABELA"
-        " AND L.SEQUENCIAL_PRODUTO = :PRODUTO AND L.CODIGO_EMPRESA = :EMPRESA AND L.DATA_VENCIMENTO >= :VENCIMENTO"
-        " AND NVL(L.PESO_MINIMO_LIBERACAO, 0) <= :PESO"
-        " AND (L.SEQUENCIAL_ITEM_PEDIDO = :ITEM OR L.SEQUENCIAL_ITEM_PEDIDO IS NULL)"
-        " ORDER BY CASE WHEN L.SEQUENCIAL_ITEM_PEDIDO IS NULL THEN 1 ELSE 0 END");
+    Q_LiberacaoPreco = query("Q_LiberacaoPreco", commercial::kLiberacaoItemPedidoSelect);
     std::string colunas = "SELECT /*PRG#270*/ ";
     for (int i = 1; i <= 50; ++i)
         colunas +=
@@ -390,4 +425,136 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
               " AND (P.CODIGO_CLIENTE = :CLIENTE OR (:LIMITE_REDE = 1 AND P.CODIGO_CLIENTE IN (SELECT R.CODIGO_CLIENTE"
               " FROM ORVEX_FIN.CLIENTE R, ORVEX_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE"
               " AND (R.CGC_MATRIZ = NVL(C.CGC_MATRIZ, C.CGC) OR R.CGC = NVL(C.CGC_MATRIZ, C.CGC)))))");
+
+    // The prices of a product for the order: table, minimum, released,
+    // agreed and promotional prices, with the quantity negotiated.
+    std::string precos = "SELECT /*PRG#270*/ * FROM TABLE(ORVEX_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO(";
+    const char* parametrosPreco[] = {"SEQ_TABELA_PRECO",       "SEQ_PRODUTO",
+                                     "CODIGO_EMPRESA",         "CODIGO_CLIENTE",
+                                     "SEQ_CONDICAO_PAGAMENTO", "DATA",
+                                     "SEQUENCIAL_LINHA",       "SEQUENCIAL_REGIAO_VENDA",
+                                     "CODIGO_REPRESENTANTE",   "SEQ_ESPECIE_COBRANCA",
+                                     "ID_SECAO_COMERCIAL",     "PESO",
+                                     "QUANTIDADE_PREVISTA",    "SEQUENCIAL_ITEM_PEDIDO",
+                                     "ID_CAMPANHA_FIFO"};
+    for (std::size_t i = 0; i < std::size(parametrosPreco); ++i)
+        precos += std::string(i ? ", :" : ":") + parametrosPreco[i];
+    Q_PPL_TABELA_PRECO = query("Q_PPL_TABELA_PRECO", precos + "))");
+    for (const char* nome : parametrosPreco)
+        Q_PPL_TABELA_PRECO->paramByName(nome).setDataType(std::string(nome) == "DATA" ? db::DataType::DateTime
+                                                                                      : db::DataType::Float);
+
+    // The promotion of an item (company, table, date, product, agent,
+    // condition and price in; promotion, commission, discount and its period out).
+    StoredProcPromocao = std::make_unique<db::StoredProc>("StoredProcPromocao");
+    StoredProcPromocao->setDatabaseName("Data_Base");
+    StoredProcPromocao->setStoredProcName("ORVEX_VEN.PKG_PROMOCAO.VALOR_PROMOCAO");
+    for (const char* nome : {"P_CODIGO_EMPRESA", "P_SEQUENCIAL_TABELA_PRECO"})
+        StoredProcPromocao->params().add(nome, db::ParamType::Input, db::DataType::Float);
+    StoredProcPromocao->params().add("P_DATA", db::ParamType::Input, db::DataType::DateTime);
+    for (const char* nome :
+         {"P_SEQUENCIAL_PRODUTO", "P_CODIGO_REPRESENTANTE", "P_SEQUENCIAL_CONDICAO_PAGAMENTO", "P_VALOR_UNITARIO"})
+        StoredProcPromocao->params().add(nome, db::ParamType::Input, db::DataType::Float);
+    for (const char* nome : {"P_ID_PROMOCAO", "P_PERCENTUAL_COMISSAO", "P_VALOR_DESCONTO"})
+        StoredProcPromocao->params().add(nome, db::ParamType::Output, db::DataType::Float);
+    for (const char* nome : {"P_DATA_INICIAL", "P_DATA_FINAL"})
+        StoredProcPromocao->params().add(nome, db::ParamType::Output, db::DataType::DateTime);
+
+    // The discount condition that fits the order best: the customer's own
+    // before its head office's, the most specific keys first.
+    const std::string chavesCondicao =
+        " AND (CD.CODIGO_EMPRESA IS NULL OR CD.CODIGO_EMPRESA = :codigo_empresa)"
+        " AND (CD.CODIGO_REPRESENTANTE IS NULL OR CD.CODIGO_REPRESENTANTE = :codigo_representante)"
+        " AND (CD.ID_ESPECIE_COBRANCA IS NULL OR CD.ID_ESPECIE_COBRANCA = :seq_especie_cobranca)"
+        " AND (CD.SEQUENCIAL_CONDICAO_PAGAMENTO IS NULL OR CD.SEQUENCIAL_CONDICAO_PAGAMENTO = :seq_condicao_pagamento)"
+        " AND (:id_secao_comercial = 0 OR CD.ID_SECAO_COMERCIAL = :id_secao_comercial)";
+    const std::string colunasCondicao =
+        "SELECT CD.ID_CONDICAO_DESCONTO, NVL(CD.REDE, 0) REDE, CD.CODIGO_EMPRESA, CD.CODIGO_CLIENTE,"
+        " CD.CODIGO_REPRESENTANTE, CD.ID_ESPECIE_COBRANCA, CD.SEQUENCIAL_CONDICAO_PAGAMENTO,"
+        " CASE WHEN NVL(CD.DESCONTO_FINANCEIRO, 0) > 0 THEN CD.DESCONTO_FINANCEIRO ELSE CD.DESCONTO_INSTRUCAO END"
+        " CONDICAO_DESCONTO_VALOR, CD.DESCONTO_ACRESCER CONDICAO_DESCONTO_ACRESCER"
+        " FROM ORVEX_VEN.CONDICAO_DESCONTO CD";
+    Q_CondicaoDesconto =
+        query("Q_CondicaoDesconto",
+              "SELECT /*DB# 1325*/ * FROM (" + colunasCondicao +
+                  " WHERE NVL(CD.REDE, 0) = 0 AND (CD.CODIGO_CLIENTE IS NULL OR CD.CODIGO_CLIENTE = :codigo_cliente)" +
+                  chavesCondicao + "\n UNION ALL\n" + colunasCondicao +
+                  " JOIN ORVEX_FIN.CLIENTE M ON M.CODIGO_CLIENTE = CD.CODIGO_CLIENTE"
+                  " JOIN ORVEX_FIN.CLIENTE F ON F.CGC_MATRIZ = M.CGC AND F.CODIGO_CLIENTE = :codigo_cliente"
+                  " WHERE CD.REDE = 1 AND NVL(CD.INCLUIR_REDE, 0) = 1" +
+                  chavesCondicao +
+                  ") X ORDER BY X.REDE, X.CODIGO_EMPRESA DESC, X.CODIGO_CLIENTE DESC, X.CODIGO_REPRESENTANTE DESC,"
+                  " X.ID_ESPECIE_COBRANCA DESC, X.SEQUENCIAL_CONDICAO_PAGAMENTO DESC");
+
+    // Re-invoicing from an occurrence report: its products for one customer,
+    // what is left of each, and the items copied into the new order.
+    Q_boletim_ocorrencia_dev_item = query(
+        "Q_boletim_ocorrencia_dev_item",
+        "SELECT /*PRG# 8339*/ BI.SEQUENCIAL_PRODUTO, BI.OPERACAO, SUM(BI.PESO) PESO_BO, SUM(BI.QUANTIDADE)"
+        " QUANTIDADE_BO, BI.VALOR_UNITARIO VALOR_UNITARIO_BO, SUM(BI.VALOR_TOTAL) VALOR_TOTAL_BO,"
+        " NVL(BI.CODIGO_UNIDADE_MEDIDA, 'KG') CODIGO_UNIDADE_MEDIDA_BO,"
+        " NVL(IT.TIPO_UNIDADE_MEDIDA, DECODE(NVL(BI.CODIGO_UNIDADE_MEDIDA, 'KG'), 'KG', 'P')) TIPO_UNIDADE_MEDIDA,"
+        " IT.QUANTIDADE_EXPEDIDO, IT.UNIDADE_MEDIDA_FATURAMENTO, IT.PERMITE_CARREGAR_PRODUCAO_DIA,"
+        " IT.QUANTIDADE_FATURAMENTO, IT.VALOR_UNITARIO, IT.VALOR_UNITARIO_FATURAMENTO, IT.VALOR_UNITARIO_TABELA,"
+        " IT.SEQUENCIAL_PRODUTO_FATURAMENTO, IT.MODO_EMBARQUE, PR.PESO_BRUTO, PR.QUANTIDADE_EMBALAGEM,"
+        " B.TIPO_REFATURAMENTO, NVL(PAR.RASTREABILIDADE_REFATURAMENTO, 0) RASTREABILIDADE_REFATURAMENTO,"
+        " MAX(BI.CLIENTE_DESTINO_REFATURAMENTO) CLIENTE_DESTINO_REFATURAMENTO,"
+        " ORVEX_VEN.PESO_BRUTO_PRODUTO(BI.SEQUENCIAL_PRODUTO, SUM(BI.PESO), 0, SUM(BI.QUANTIDADE))"
+        " QUANTIDADE_PESO_BRUTO_BO"
+        " FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI"
+        " JOIN ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B ON B.ID_BOLETIM_OCORRENCIA = BI.ID_BOLETIM_OCORRENCIA"
+        " JOIN ORVEX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO"
+        " LEFT JOIN ORVEX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_ITEM_PEDIDO = BI.SEQUENCIAL_ITEM_PEDIDO"
+        " LEFT JOIN ORVEX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO"
+        " LEFT JOIN ORVEX_VEN.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = P.CODIGO_EMPRESA"
+        " WHERE BI.ID_BOLETIM_OCORRENCIA = :ID_BOLETIM_OCORRENCIA_DEV"
+        " AND (BI.CLIENTE_DESTINO_REFATURAMENTO = :CLIENTE_REFATURAMENTO OR BI.CLIENTE_DESTINO_REFATURAMENTO IS NULL)"
+        " GROUP BY BI.SEQUENCIAL_PRODUTO, BI.OPERACAO, BI.VALOR_UNITARIO, BI.CODIGO_UNIDADE_MEDIDA,"
+        " IT.TIPO_UNIDADE_MEDIDA, IT.QUANTIDADE_EXPEDIDO, IT.UNIDADE_MEDIDA_FATURAMENTO,"
+        " IT.PERMITE_CARREGAR_PRODUCAO_DIA, IT.QUANTIDADE_FATURAMENTO, IT.VALOR_UNITARIO,"
+        " IT.VALOR_UNITARIO_FATURAMENTO, IT.VALOR_UNITARIO_TABELA, IT.SEQUENCIAL_PRODUTO_FATURAMENTO,"
+        " IT.MODO_EMBARQUE, PR.PESO_BRUTO, PR.QUANTIDADE_EMBALAGEM, B.TIPO_REFATURAMENTO,"
+        " PAR.RASTREABILIDADE_REFATURAMENTO"
+        " ORDER BY BI.SEQUENCIAL_PRODUTO");
+    Q_boletim_ocorrencia_dev_item->setCachedUpdates(true);
+    spQuantidadeRefaturar = std::make_unique<db::StoredProc>("spQuantidadeRefaturar");
+    spQuantidadeRefaturar->setDatabaseName("Data_Base");
+    spQuantidadeRefaturar->setStoredProcName("ORVEX_VEN.PKG_BOLETIM_PEDIDO_REFATURADO.QUANTIDADEREFATURAMENTO");
+    for (const char* nome :
+         {"p_id_boletim_ocorrencia", "p_sequencial_produto", "p_sequencial_pedido_refatura", "p_cliente_destino"})
+        spQuantidadeRefaturar->params().add(nome, db::ParamType::Input, db::DataType::Float);
+    for (const char* nome : {"p_quantidade_refaturar", "p_peso_refaturar", "p_qtde_peso_bruto_refatura"})
+        spQuantidadeRefaturar->params().add(nome, db::ParamType::Output, db::DataType::Float);
+
+    Q_IncluirItemRefaturamento =
+        query("Q_IncluirItemRefaturamento",
+              "SELECT /*PRG# 8339*/ SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE,"
+              " VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, MODO_EMBARQUE, PERMITE_CARREGAR_PRODUCAO_DIA, EXPEDIDO,"
+              " UNIDADE_MEDIDA_FATURAMENTO, VALOR_UNITARIO_FATURAMENTO, QUANTIDADE_FATURAMENTO,"
+              " SEQUENCIAL_PRODUTO_FATURAMENTO, VALOR_UNITARIO_TABELA, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO,"
+              " QUANTIDADE_PESO_BRUTO, TRAVA_QTDE_ITEM_REFATURADO FROM ORVEX_VEN.ITEM_PEDIDO"
+              " WHERE SEQUENCIAL_PEDIDO = :P_SEQUENCIAL_PEDIDO");
+    Q_IncluirItemRefaturamento->setCachedUpdates(true);
+    // Only inserts: the copied item counts as dispatched, its dispatched
+    // quantity a whole number.
+    UpdQ_Item_Refaturado = std::make_unique<db::UpdateSql>();
+    UpdQ_Item_Refaturado->insertSql().setText(
+        "INSERT /*PRG# 8339*/ INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO,"
+        " SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA, MODO_EMBARQUE,"
+        " PERMITE_CARREGAR_PRODUCAO_DIA, EXPEDIDO, UNIDADE_MEDIDA_FATURAMENTO, VALOR_UNITARIO_FATURAMENTO,"
+        " QUANTIDADE_FATURAMENTO, SEQUENCIAL_PRODUTO_FATURAMENTO, VALOR_UNITARIO_TABELA, QUANTIDADE_EXPEDIDO,"
+        " QUANTIDADE_PESO, QUANTIDADE_PESO_BRUTO, TRAVA_QTDE_ITEM_REFATURADO) VALUES (:SEQUENCIAL_ITEM_PEDIDO,"
+        " :SEQUENCIAL_PEDIDO, :SEQUENCIAL_PRODUTO, :QUANTIDADE, :VALOR_UNITARIO, :TIPO_UNIDADE_MEDIDA,"
+        " :MODO_EMBARQUE, :PERMITE_CARREGAR_PRODUCAO_DIA, 1, :UNIDADE_MEDIDA_FATURAMENTO,"
+        " :VALOR_UNITARIO_FATURAMENTO, :QUANTIDADE_FATURAMENTO, :SEQUENCIAL_PRODUTO_FATURAMENTO,"
+        " :VALOR_UNITARIO_TABELA, ROUND(:QUANTIDADE_EXPEDIDO), :QUANTIDADE_PESO, :QUANTIDADE_PESO_BRUTO,"
+        " :TRAVA_QTDE_ITEM_REFATURADO)");
+    Q_IncluirItemRefaturamento->setUpdateObject(UpdQ_Item_Refaturado.get());
+    Q_IncluirItemRefaturamento->afterPost = [this](db::Dataset&) { Q_IncluirItemRefaturamentoAfterPost(); };
+}
+
+void TF_DigitacaoPedidoDetalhe::Q_IncluirItemRefaturamentoAfterPost() {
+    if (!Q_IncluirItemRefaturamento->updatesPending()) return;
+    Q_IncluirItemRefaturamento->applyUpdates();
+    Q_IncluirItemRefaturamento->commitUpdates();
 }

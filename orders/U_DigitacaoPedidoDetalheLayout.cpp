@@ -182,10 +182,10 @@ void TF_DigitacaoPedidoDetalhe::montaCabecalho() {
 void TF_DigitacaoPedidoDetalhe::montaLateral() {
     db::DataSource* pedido = lista_.DS_MainTable.get();
     gbSituacaoCliente = new forms::GroupBox(this, Panel_Direita, "gbSituacaoCliente", "Situação do Cliente ");
-    gbSituacaoCliente->setBounds(4, 2, 322, 196);
+    gbSituacaoCliente->setBounds(4, 2, 322, 180);
     const char* linhas[] = {"Limite Crédito", "Tolerância Categ.", "Débito", "Pedidos Pendentes", "Saldo"};
     const char* campos[] = {"VALOR_CREDITO_TOTAL", "VALOR_TOLERANCIA_CTG", "VALOR_DEBITO_FINANCEIRO",
-                            "VALOR_PEDIDOS_PENDENTES", "VALOR_DISPONIVEL"};
+                            "VALOR_DEBITO_PEDIDOS_PENDENTES", "VALOR_DISPONIVEL"};
     rotulo(this, gbSituacaoCliente, "lblColunaCliente", "Cliente", 130, 18, 80)->setBold(true);
     rotulo(this, gbSituacaoCliente, "lblColunaRede", "Rede", 226, 18, 80)->setBold(true);
     for (int i = 0; i < 5; ++i) {
@@ -197,18 +197,19 @@ void TF_DigitacaoPedidoDetalhe::montaLateral() {
     B_SolicitaCredito = botao(this, gbSituacaoCliente, "B_SolicitaCredito", "Solicitar &Crédito", 8, 148, 114);
     btnAtualizaLimiteCredito =
         botao(this, gbSituacaoCliente, "btnAtualizaLimiteCredito", "Atualizar Situação do Cliente", 126, 148, 190);
-    pnlSituacaoPagamento = painel(this, Panel_Direita, "pnlSituacaoPagamento", forms::Align::none, 30);
-    pnlSituacaoPagamento->setBounds(4, 200, 322, 30);
-    rotulo(this, pnlSituacaoPagamento, "lblSituacaoPagamento", "Situação Pagamento", 4, 6, 120);
+    pnlSituacaoPagamento = painel(this, Panel_Direita, "pnlSituacaoPagamento", forms::Align::none, 44);
+    pnlSituacaoPagamento->setBounds(4, 184, 322, 44);
+    rotulo(this, pnlSituacaoPagamento, "lblSituacaoPagamento", "Situação Pagamento", 4, 2, 132);
     DBTextSituacaoPagamento =
-        texto(this, pnlSituacaoPagamento, "DBTextSituacaoPagamento", pedido, "DESCRICAO_CARTAO_SITUACAO", 124, 6, 160);
-    btnSituacaoPagamento = botao(this, pnlSituacaoPagamento, "btnSituacaoPagamento", "...", 290, 2, 28);
+        texto(this, pnlSituacaoPagamento, "DBTextSituacaoPagamento", pedido, "DESCRICAO_CARTAO_SITUACAO", 4, 22, 280);
+    btnSituacaoPagamento = botao(this, pnlSituacaoPagamento, "btnSituacaoPagamento", "...", 290, 10, 28);
+    btnSituacaoPagamento->setHint("Consultar Histórico das Transações de Pagamento");
     pnlLogoAnalise = painel(this, Panel_Direita, "pnlLogoAnalise", forms::Align::none, 40);
     pnlLogoAnalise->setVisible(false);
     imgFoto = new forms::Image(this, pnlLogoAnalise, "imgFoto");
     imgFoto->setBounds(0, 0, 120, 40);
     gbConsultaSefaz = new forms::GroupBox(this, Panel_Direita, "gbConsultaSefaz", "Situação Cliente Sefaz");
-    gbConsultaSefaz->setBounds(4, 232, 322, 62);
+    gbConsultaSefaz->setBounds(4, 230, 322, 62);
     txtSituacaoConsultaSefaz =
         rotulo(this, gbConsultaSefaz, "txtSituacaoConsultaSefaz", "CONSULTAR SINTEGRA", 8, 26, 180);
     txtSituacaoConsultaSefaz->setBold(true);

@@ -20,5 +20,8 @@ void registerPkgCtePedido();
 void registerPkgTabelaPreco();
 void registerValorPedido();
 void registerPkgEspecieCobranca();
+void registerAtualizaHistCreditoCliente();
+void registerPkgPromocao();
+void registerPkgBoletimPedidoRefaturado();
 
 }  // namespace erp::packages

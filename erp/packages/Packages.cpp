@@ -22,6 +22,9 @@ void registerPackages() {
     packages::registerPkgTabelaPreco();
     packages::registerValorPedido();
     packages::registerPkgEspecieCobranca();
+    packages::registerAtualizaHistCreditoCliente();
+    packages::registerPkgPromocao();
+    packages::registerPkgBoletimPedidoRefaturado();
 }
 
 }  // namespace erp

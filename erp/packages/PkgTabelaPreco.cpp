@@ -2,6 +2,22 @@
 // condition, date, product line, sales region[, representative]) is the
 // lowest price the table allows for the item: its table price for no
 // particular quantity, 0 when the table has no price for the product.
+//
+// PPL_TABELA_PRECO(table, product, company, client, condition, date, product
+// line, sales region, representative, payment species, section, weight,
+// planned quantity, order item, FIFO campaign) is a table function: one row
+// for a product the table prices, none otherwise. The stand-in's rule:
+// PRECO_TABELA and PRECO_MINIMO_TABELA are the table price for the planned
+// quantity (as PRECO_MINIMO reckons it), VENDA_LIBERADA the item price's
+// (1 when null); PRECO_LIBERADO is the price of the client's release through
+// the representative for table, product and company valid on the date (from
+// DATA_VENCIMENTO to DATA_VENCIMENTO_FINAL, or that day alone), the order
+// item's own before one made for no item, 0 when none, and
+// PESO_MINIMO_NEGOCIADO its PESO_MINIMO_LIBERACAO; PRECO_MINIMO is the
+// released price when there is one, else the table price. The stand-in keeps
+// no FIFO campaigns, agreements, promotions, ceilings or base tables:
+// PRECO_FIFO, PRECO_ACORDO, PRECO_PROMOCAO, PRECO_MAXIMO, TABELA_PRECO_BASE,
+// SEQUENCIAL_PRODUTO_BASE, NUMERO_TABELA_BASE and PRECO_BASE are 0.
 #include "erp/packages/PkgTabelaPreco.h"
 
 #include "erp/packages/PackageRegistration.h"
@@ -112,6 +128,46 @@ void registerPkgTabelaPreco() {
         if (!item) return 0.0;
         return calculaPrecoTabela(*item, leTermosCondicao(call.session, *tabela, condicao), 0).preco;
     });
+
+    oracle::TableRoutine ppl;
+    ppl.argCount = 15;
+    ppl.columns = {"VENDA_LIBERADA",        "PRECO_FIFO",          "PRECO_TABELA",
+                   "PRECO_MINIMO",          "PRECO_MINIMO_TABELA", "PRECO_LIBERADO",
+                   "PRECO_ACORDO",          "PRECO_PROMOCAO",      "PRECO_MAXIMO",
+                   "PESO_MINIMO_NEGOCIADO", "TABELA_PRECO_BASE",   "SEQUENCIAL_PRODUTO_BASE",
+                   "NUMERO_TABELA_BASE",    "PRECO_BASE"};
+    ppl.rows = [](oracle::RoutineCall& call) {
+        std::vector<std::vector<db::Value>> linhas;
+        const auto tabela = numberArg(call, 0);
+        const auto produto = numberArg(call, 1);
+        if (!tabela || !produto) return linhas;
+        const double condicao = numberArg(call, 4).value_or(0);
+        const auto item = leItemPrecoVariacao(call.session, *tabela, *produto, condicao);
+        if (!item) return linhas;
+        const PrecoTabela preco = calculaPrecoTabela(*item, leTermosCondicao(call.session, *tabela, condicao),
+                                                     numberArg(call, 12).value_or(0));
+        std::vector<db::BoundParam> params{{"CLIENTE", call.args[3]},
+                                           {"REPRESENTANTE", call.args[8]},
+                                           {"TABELA", *tabela},
+                                           {"PRODUTO", *produto},
+                                           {"EMPRESA", call.args[2]},
+                                           {"DATA", call.args[5]},
+                                           {"ITEM", numberArg(call, 13).value_or(0)}};
+        auto rs = call.session.execute(
+            "SELECT PRECO_LIBERADO, PESO_MINIMO_LIBERACAO FROM ORVEX_VEN.LIBERACAO_PRECO"
+            " WHERE CODIGO_CLIENTE = :CLIENTE AND CODIGO_REPRESENTANTE = :REPRESENTANTE"
+            " AND SEQUENCIAL_TABELA_PRECO = :TABELA AND SEQUENCIAL_PRODUTO = :PRODUTO AND CODIGO_EMPRESA = :EMPRESA"
+            " AND TRUNC(:DATA) BETWEEN TRUNC(DATA_VENCIMENTO) AND TRUNC(NVL(DATA_VENCIMENTO_FINAL, DATA_VENCIMENTO))"
+            " AND (SEQUENCIAL_ITEM_PEDIDO = :ITEM OR SEQUENCIAL_ITEM_PEDIDO IS NULL)"
+            " ORDER BY CASE WHEN SEQUENCIAL_ITEM_PEDIDO IS NULL THEN 1 ELSE 0 END, ID_LIBERACAO_PRECO DESC",
+            params);
+        const double liberado = rs.rows.empty() ? 0 : ou0(numero(rs.rows[0][0]));
+        const double pesoMinimo = rs.rows.empty() ? 0 : ou0(numero(rs.rows[0][1]));
+        linhas.push_back({item->VENDA_LIBERADA.value_or(1), 0.0, preco.preco, liberado > 0 ? liberado : preco.preco,
+                          preco.preco, liberado, 0.0, 0.0, 0.0, pesoMinimo, 0.0, 0.0, 0.0, 0.0});
+        return linhas;
+    };
+    oracle::registerTableRoutine("ORVEX_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO", ppl);
 }
 
 }  // namespace erp::packages

@@ -56,6 +56,7 @@ EmbeddedSession::EmbeddedSession(sqlite3* handle, std::string user, std::int64_t
       userId_(userId),
       trusted_(trusted) {
     registerFunctions(h_, this);
+    registerTableFunctions(h_, this);
     createMissingTempTables();
 }
 
@@ -308,6 +309,14 @@ db::Value EmbeddedSession::callRoutine(const std::string& name, std::vector<db::
     if (!routine) throw db::DatabaseError("ORA-06550: PLS-00201: identifier '" + name + "' must be declared", -6550);
     RoutineCall call{*this, args, packageState_};
     return (*routine)(call);
+}
+
+std::vector<std::vector<db::Value>> EmbeddedSession::callTableRoutine(const std::string& name,
+                                                                      std::vector<db::Value>& args) {
+    const TableRoutine* routine = findTableRoutine(name);
+    if (!routine) throw db::DatabaseError("ORA-06550: PLS-00201: identifier '" + name + "' must be declared", -6550);
+    RoutineCall call{*this, args, packageState_};
+    return routine->rows(call);
 }
 
 }  // namespace oracle

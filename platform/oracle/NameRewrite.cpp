@@ -101,7 +101,7 @@ private:
         const std::string name = joined(parts, parts.size());
         if (parts.size() == 2 && call && namesTable()) call = false;
         if (call || (parts.size() == 3 && findRoutine(name))) {
-            if (!findRoutine(name)) undeclared(name);
+            if (!findRoutine(name) && !(call && findTableRoutine(name))) undeclared(name);
             emitCall("ORA_CALL", name, call, j);
             return;
         }

@@ -27,6 +27,21 @@ void registerRoutine(const std::string& qualifiedName, Routine routine);
 // valid until the same name is registered again.
 const Routine* findRoutine(const std::string& qualifiedName);
 
+// A table function (pipelined in Oracle), read as
+// "SELECT ... FROM TABLE(SCHEMA.PACKAGE.FUNCTION(args))": its result columns
+// and the rows it gives for the call's arguments, each row one value per column.
+struct TableRoutine {
+    std::size_t argCount = 0;
+    std::vector<std::string> columns;
+    std::function<std::vector<std::vector<db::Value>>(RoutineCall&)> rows;
+};
+
+// Name as "SCHEMA.PACKAGE.FUNCTION", any case. Sessions opened afterwards know it.
+void registerTableRoutine(const std::string& qualifiedName, TableRoutine routine);
+const TableRoutine* findTableRoutine(const std::string& qualifiedName);
+// The upper-case names of every table function registered.
+std::vector<std::string> tableRoutineNames();
+
 // Builds the database error of RAISE_APPLICATION_ERROR(code, text):
 // message "ORA-20001: text" for code -20001.
 db::DatabaseError applicationError(int code, const std::string& text);

@@ -238,7 +238,7 @@ Translation translate(const std::string& oracleSql) {
     nameExpressions(named);
     tokens = flatten(named);
     if (translateDdl(tokens, out)) return out;
-    Nodes tree = buildTree(rewriteNames(tokens, &out.links));
+    Nodes tree = buildTree(rewriteTableCalls(rewriteNames(tokens, &out.links)));
     if (translateMerge(tree, out)) return out;
     if (first.is("SELECT") || first.is("WITH")) {
         rewriteTree(tree);

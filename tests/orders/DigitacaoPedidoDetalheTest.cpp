@@ -3,6 +3,7 @@
 #include "dbutil/U_Global_Library.h"
 #include "erp/demo/DemoData.h"
 #include "orders/U_DigitacaoPedido.h"
+#include "tests/orders/PedidoFormFixture.h"
 #include "tests/support/ErpDatabase.h"
 
 #include "platform/db/DatasetError.h"
@@ -33,113 +34,8 @@
 
 namespace {
 
-db::DateTime dia(int y, int m, int d) { return db::DateTime{double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)))}; }
-
-class PedidoForm : public testsupport::ErpDatabase {
-protected:
-    void SetUp() override {
-        ErpDatabase::SetUp();
-        oracle::setClockForTests([] { return db::DateTime{dia(2026, 12, 17).days + 0.4}; });
-        exec("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;");
-        exec("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(263); END;");
-        exec(
-            "INSERT INTO ORVEX.PERMISSAO_PROGRAMA (USERNAME, PROGRAMA, INSERIR, ALTERAR, EXCLUIR) VALUES (USER, 263, 1,"
-            " 1, 1)");
-        exec("INSERT INTO ORVEX_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Modelo')");
-        exec("INSERT INTO ORVEX.PERMISSAO_EMPRESA_USUARIO (USERNAME, CODIGO_EMPRESA) VALUES ('ORVEX', 1)");
-        exec(
-            "INSERT INTO ORVEX_VEN.PARAMETROS (CODIGO_EMPRESA, FILTRO_DIGITACAO_PEDIDO, FRETE_PADRAO,"
-            " DIAS_CANCELAMENTO_PEDIDO) VALUES (1, 'R', 9, 5)");
-        exec("INSERT INTO ORVEX.CONFIG_ORVEX (CONTROLA_NUMERACAO_PEDIDO, FORMA_FATURAMENTO) VALUES (0, 'N')");
-        exec(
-            "INSERT INTO ORVEX_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, USERNAME, ID_ENTIDADE, VISUALIZAR_PEDIDOS,"
-            " ALTERAR_PEDIDOS, ALTERA_PEDIDO_APROVADO) VALUES (1, 'ORVEX', 500, 1, 0, 0)");
-        exec("INSERT INTO ORVEX_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES (0, 'Emitente')");
-        exec("INSERT INTO ORVEX_FIS.MODALIDADE_FRETE_NFE (CODIGO_MODALIDADE_FRETE, DESCRICAO) VALUES (9, 'Sem frete')");
-        exec("INSERT INTO ORVEX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME) VALUES (100, 10, 'Mercado Bom')");
-        exec(
-            "INSERT INTO ORVEX_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, NOME_FANTAZIA, UF) VALUES (10, 100,"
-            " 'Mercado Bom', 'PR')");
-        exec("INSERT INTO ORVEX_FIN.CLIENTE (CODIGO_CLIENTE, NOME_FANTAZIA, UF) VALUES (11, 'Outro Cliente', 'SC')");
-        exec(
-            "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO) VALUES (42,"
-            " '42', 'FRANGO', 1)");
-        exec(
-            "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, NECESSITA_APROVACAO)"
-            " VALUES (3, 'VENDA', 'S')");
-        lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
-        lista->FormShow(lista);
-    }
-    void TearDown() override {
-        delete lista;
-        oracle::setClockForTests({});
-        ErpDatabase::TearDown();
-    }
-    void exec(const std::string& sql) {
-        std::vector<db::BoundParam> none;
-        session->execute(sql, none);
-    }
-    double numero(const std::string& sql) {
-        std::vector<db::BoundParam> none;
-        const db::Value v = onlyValue(session->execute(sql, none), sql);
-        if (db::isNull(v)) return 0;
-        if (auto t = std::get_if<db::DateTime>(&v)) return t->days;
-        return std::holds_alternative<double>(v) ? std::get<double>(v) : double(std::get<std::int64_t>(v));
-    }
-    // An order of company 1 and customer 10 emitted today; `extra` adds "COLUMN=value" pairs.
-    void pedido(int seq, const char* situacao, const std::map<std::string, std::string>& extra = {}) {
-        std::map<std::string, std::string> c = {{"SEQUENCIAL_PEDIDO", std::to_string(seq)},
-                                                {"NUMERO_PEDIDO", "'" + std::to_string(seq) + "'"},
-                                                {"CODIGO_EMPRESA", "1"},
-                                                {"CODIGO_CLIENTE", "10"},
-                                                {"CODIGO_ENTIDADE_CLIENTE", "10"},
-                                                {"SITUACAO", std::string("'") + situacao + "'"},
-                                                {"DATA_EMISSAO", "TO_DATE('17/12/2026 10:00', 'DD/MM/YYYY HH24:MI')"}};
-        for (const auto& [coluna, valor] : extra) c[coluna] = valor;
-        std::string colunas, valores;
-        for (const auto& [coluna, valor] : c) {
-            colunas += (colunas.empty() ? "" : ", ") + coluna;
-            valores += (valores.empty() ? "" : ", ") + valor;
-        }
-        exec("INSERT INTO ORVEX_VEN.PEDIDO (" + colunas + ") VALUES (" + valores + ")");
-    }
-    void item(int seq, int pedido, const std::string& extraColunas = "", const std::string& extraValores = "") {
-        exec(
-            "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
-            " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO" +
-            extraColunas + ") VALUES (" + std::to_string(seq) + ", " + std::to_string(pedido) + ", 42, 'P', 10, 2" +
-            extraValores + ")");
-    }
-    // Lists order `seq` (by number) and makes it the current row.
-    void lista_pedido(int seq) {
-        lista->ComboCampo->setItemIndex(0);
-        lista->ComboOperador->setItemIndex(3);
-        lista->Word_Search->setText(std::to_string(seq));
-        lista->B_LocalizaClick(lista);
-        ASSERT_TRUE(lista->MainTable->locate("SEQUENCIAL_PEDIDO", {db::Value(double(seq))})) << seq;
-    }
-    // Opens the current order in a form of the test's own (so that its size
-    // is known), runs `passo` while it is shown, then leaves without saving.
-    void abre(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& passo) {
-        auto* d = forms::Form::create<TF_DigitacaoPedidoDetalhe>(lista, *lista);
-        F_DigitacaoPedidoDetalhe = d;
-        ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
-            auto& form = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
-            passo(form);
-            if (form.MainTable->editing()) form.MainTable->cancel();
-            form.setModalResult(forms::mrCancel);
-        });
-        d->AlteraRegistro(*lista->MainTable);
-        delete d;
-    }
-    void abrePedido(int seq, const std::function<void(TF_DigitacaoPedidoDetalhe&)>& passo) {
-        lista_pedido(seq);
-        abre(passo);
-    }
-
-    forms::testing::ScriptedUi ui;
-    TF_DigitacaoPedido* lista = nullptr;
-};
+using orders_test::dia;
+using orders_test::PedidoForm;
 
 // ---- New orders
 
@@ -581,7 +477,12 @@ TEST_F(PedidoForm, EveryDatasetOfTheFormReadsTheSchema) {
                              d.Q_Limite.get(),
                              d.Q_LiberacaoPreco.get(),
                              d.Q_LocalizaColuna.get(),
-                             d.Q_EspecieCobranca.get()}) {
+                             d.Q_EspecieCobranca.get(),
+                             d.Q_CreditoClienteRPL.get(),
+                             d.Q_PPL_TABELA_PRECO.get(),
+                             d.Q_CondicaoDesconto.get(),
+                             d.Q_boletim_ocorrencia_dev_item.get(),
+                             d.Q_IncluirItemRefaturamento.get()}) {
             q->close();
             for (std::size_t i = 0; i < q->params().count(); ++i)
                 if (db::isNull(q->params()[i].value())) q->params()[i].setValue(db::Value(1.0));

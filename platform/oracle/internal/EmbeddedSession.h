@@ -38,6 +38,8 @@ public:
     std::int64_t nextValue(const std::string& sequence) override;
     std::int64_t currentValue(const std::string& sequence) override;
     db::Value callRoutine(const std::string& name, std::vector<db::Value>& args) override;
+    std::vector<std::vector<db::Value>> callTableRoutine(const std::string& name,
+                                                         std::vector<db::Value>& args) override;
 
     bool trusted() const { return trusted_; }
     std::map<std::string, db::Value>& packageState() { return packageState_; }

@@ -14,6 +14,10 @@ namespace oracle {
 // links named are added to `links` (upper case) when given.
 Tokens rewriteNames(const Tokens& tokens, std::vector<std::string>* links = nullptr);
 
+// TABLE(SCHEMA.PACKAGE.FUNCTION(args)) of a registered table function, after
+// rewriteNames, into a call of its virtual table (see registerTableFunctions).
+Tokens rewriteTableCalls(const Tokens& tokens);
+
 // (+) outer joins into LEFT JOIN, ROWNUM limits, MINUS: on one nesting level.
 void rewriteSelects(Nodes& level);
 

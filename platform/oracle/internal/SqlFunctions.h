@@ -25,11 +25,18 @@ public:
     virtual std::int64_t nextValue(const std::string& sequence) = 0;
     virtual std::int64_t currentValue(const std::string& sequence) = 0;
     virtual db::Value callRoutine(const std::string& name, std::vector<db::Value>& args) = 0;
+    virtual std::vector<std::vector<db::Value>> callTableRoutine(const std::string& name,
+                                                                 std::vector<db::Value>& args) = 0;
     // A failure raised inside a function, rethrown by the session once SQLite
     // reports the statement failed (so that its code and text survive).
     std::exception_ptr pendingError;
 };
 
 void registerFunctions(sqlite3* db, FunctionHost* host);
+
+// Each registered table function as an eponymous virtual table named by
+// tableFunctionName, its arguments hidden columns.
+void registerTableFunctions(sqlite3* db, FunctionHost* host);
+std::string tableFunctionName(const std::string& routine);
 
 }  // namespace oracle

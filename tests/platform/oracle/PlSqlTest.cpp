@@ -43,6 +43,22 @@ protected:
         oracle::registerRoutine("ORVEX.PKG_FALHA.RECUSA", [](oracle::RoutineCall&) -> V {
             throw oracle::applicationError(-20001, "Operação recusada");
         });
+        // A table function: the loads of a company from a weight on, with a number it was given.
+        oracle::TableRoutine linhas;
+        linhas.argCount = 3;
+        linhas.columns = {"SEQUENCIAL_ROMANEIO", "PESO", "MARCA"};
+        linhas.rows = [](oracle::RoutineCall& c) {
+            if (db::isNull(c.args.at(0))) throw oracle::applicationError(-20002, "Empresa não informada");
+            std::vector<db::BoundParam> params{{"EMPRESA", c.args.at(0)}, {"PESO", c.args.at(1)}};
+            auto rs = c.session.execute(
+                "SELECT SEQUENCIAL_ROMANEIO, PESO FROM ORVEX_VEN.ROMANEIO WHERE CODIGO_EMPRESA = :EMPRESA"
+                " AND PESO >= :PESO",
+                params);
+            std::vector<std::vector<V>> out;
+            for (auto& row : rs.rows) out.push_back({row[0], row[1], c.args.at(2)});
+            return out;
+        };
+        oracle::registerTableRoutine("ORVEX_VEN.PKG_CARGA.ROMANEIOS_PESO", linhas);
     }
 };
 
@@ -53,6 +69,30 @@ TEST_F(Blocks, CallsRoutinesWithParametersAndPackageState) {
     auto rs = run("SELECT NVL(orvex.pkg_orvex.get_NO_INSERT,0) NO_INSERT from DUAL");
     EXPECT_EQ(rs.columns[0].name, "NO_INSERT");
     EXPECT_EQ(rs.rows[0][0], V{std::int64_t(1)});
+}
+
+TEST_F(Blocks, TableFunctionsGiveRowsForTheirArguments) {
+    s = oracle::openEmbedded({uri, "", ""});  // a session opened once the function is registered
+    auto rs =
+        run("SELECT T.SEQUENCIAL_ROMANEIO, T.PESO, T.MARCA FROM TABLE(ORVEX_VEN.PKG_CARGA.ROMANEIOS_PESO(:EMPRESA, 100,"
+            " 'x')) T ORDER BY T.SEQUENCIAL_ROMANEIO",
+            {{"EMPRESA", std::int64_t(1)}});
+    ASSERT_EQ(rs.rows.size(), 2u);
+    EXPECT_EQ(rs.columns.size(), 3u);
+    EXPECT_EQ(rs.rows[0][0], V{std::int64_t(1)});
+    EXPECT_EQ(rs.rows[1][2], V{std::string("x")});
+    EXPECT_EQ(first("SELECT COUNT(*) FROM TABLE(ORVEX_VEN.PKG_CARGA.ROMANEIOS_PESO(1, 1000, NULL))"),
+              V{std::int64_t(1)});
+    // Joined to a table, and its failure raised as the routine raised it.
+    EXPECT_EQ(first("SELECT R.OBS FROM ORVEX_VEN.ROMANEIO R, TABLE(ORVEX_VEN.PKG_CARGA.ROMANEIOS_PESO(1, 1000, 0)) T"
+                    " WHERE R.SEQUENCIAL_ROMANEIO = T.SEQUENCIAL_ROMANEIO"),
+              V{std::string("Primeira")});
+    try {
+        run("SELECT * FROM TABLE(ORVEX_VEN.PKG_CARGA.ROMANEIOS_PESO(NULL, 0, 0))");
+        ADD_FAILURE() << "the routine's failure must reach the caller";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()), "ORA-20002: Empresa não informada");
+    }
 }
 
 TEST_F(Blocks, PackageFunctionsRunInsideWhereClauses) {
