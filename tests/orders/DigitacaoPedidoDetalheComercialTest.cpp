@@ -264,16 +264,16 @@ protected:
             *owner,
             "INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,"
             " CODIGO_ENTIDADE_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_CONDICAO_PAGAMENTO,"
-            " ID_ESPECIE_COBRANCA, CARTAO_SITUACAO, SITUACAO, FECHADO, DATA_EMISSAO) VALUES (9100, '9100', 1, 101,"
+            " ID_ESPECIE_COBRANCA, CARTAO_SITUACAO, SITUACAO, FECHADO, DATA_EMISSAO) VALUES (9700, '9700', 1, 101,"
             " 1001, 60, 51, 50, 700, 'P', 'A', 0, TRUNC(SYSDATE))");
         executa(*owner,
                 "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
-                " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (9101, 9100, 6000, 'P', 20, 68)");
+                " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (9701, 9700, 6000, 'P', 20, 68)");
         lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
         lista->FormShow(lista);
         lista->ComboCampo->setItemIndex(0);
         lista->ComboOperador->setItemIndex(3);
-        lista->Word_Search->setText("9100");
+        lista->Word_Search->setText("9700");
         lista->B_LocalizaClick(lista);
     }
     void TearDown() override {
@@ -320,7 +320,7 @@ TEST_F(PedidoComercialDemo, ItemPriceIsReleasedNewThenTheItemsOwnReleaseIsAltere
             EXPECT_EQ(r.CODIGO_PRODUTO, 1010);
             EXPECT_EQ(r.PRECO_LIBERADO, 68);
             EXPECT_EQ(r.PESO_MINIMO_LIBERACAO, 0);  // the table negotiates no quantity
-            EXPECT_EQ(r.SEQUENCIAL_ITEM_PEDIDO, 9101);
+            EXPECT_EQ(r.SEQUENCIAL_ITEM_PEDIDO, 9701);
             EXPECT_EQ(r.CODIGO_CONDICAO_PAGAMENTO, "28");
             EXPECT_EQ(editor.MainTable->state(), db::DatasetState::Insert);
             editor.B_Grava->click();
@@ -329,16 +329,16 @@ TEST_F(PedidoComercialDemo, ItemPriceIsReleasedNewThenTheItemsOwnReleaseIsAltere
         d.btnLiberarPrecoVenda->click();
         EXPECT_TRUE(editor.vLiberacaoTelaPedido.empty());
         EXPECT_TRUE(d.Q_Item_Pedido->active());
-        EXPECT_EQ(numero("SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 9101"),
+        EXPECT_EQ(numero("SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 9701"),
                   68);
 
         // The line's own release now comes first: only the released price changes.
-        executa(*owner, "UPDATE ORVEX_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 69 WHERE SEQUENCIAL_ITEM_PEDIDO = 9101");
+        executa(*owner, "UPDATE ORVEX_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 69 WHERE SEQUENCIAL_ITEM_PEDIDO = 9701");
         d.Q_Item_Pedido->close();
         d.Q_Item_Pedido->open();
         ui.onModal("F_LiberacaoPrecoDetalhe", [&](forms::Form& f) {
             EXPECT_EQ(editor.MainTable->state(), db::DatasetState::Edit);
-            EXPECT_EQ(editor.MainTable->fieldByName("SEQUENCIAL_ITEM_PEDIDO").asInteger(), 9101);
+            EXPECT_EQ(editor.MainTable->fieldByName("SEQUENCIAL_ITEM_PEDIDO").asInteger(), 9701);
             editor.B_Grava->click();
             f.close();
         });
@@ -351,8 +351,8 @@ TEST_F(PedidoComercialDemo, ItemPriceIsReleasedNewThenTheItemsOwnReleaseIsAltere
         EXPECT_TRUE(editor.vLiberacaoTelaPedido.empty());
         EXPECT_TRUE(d.Q_Item_Pedido->active());
     });
-    EXPECT_EQ(numero("SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 9101"), 69);
-    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 9101"), 1);
+    EXPECT_EQ(numero("SELECT PRECO_LIBERADO FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 9701"), 69);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_ITEM_PEDIDO = 9701"), 1);
 }
 
 TEST_F(PedidoComercialDemo, CardOrderWithTheReleaseButtonDrawnToAPicture) {
