@@ -56,7 +56,7 @@ TF_Romaneio_Detalhe_Itens_Pedido::TF_Romaneio_Detalhe_Itens_Pedido(forms::Compon
                               {"Produto", "DESCRICAO", 220},
                               {"UN", "CODIGO_UNIDADE_MEDIDA", 40},
                               {"Quantidade", "QUANTIDADE", 80},
-                              {"Qtde. Faturar", "QUANTIDADE_FATURAR", 80},
+                              {"Qtde. Faturar", "QUANTIDADE_FATURAR", 95},
                               {"Qtde. Corte", "QUANTIDADE_CORTE", 80},
                               {"Valor", "VALOR_TOTAL", 85},
                               {"Valor Faturar", "VALOR_TOTAL_FATURAR", 85},

@@ -413,22 +413,22 @@ void TF_Romaneio_Detalhe_Ordem_Carregamento::montaRelatorio() {
         int largura;
     };
     const Coluna colunas[] = {
-        {v_ordem_carregamento_romaneio == 1 ? "Ordem Carregamento" : "Ordem Embarque", "ORDEM_CARREGAMENTO", 60},
-        {"Pedido", "NUMERO_PEDIDO", 55},
-        {"Cliente", "CODIGO_CLIENTE", 50},
-        {"Razão Social", "RAZAO_SOCIAL", 150},
-        {"Setor Entrega", "DESCRICAO_SETOR_ENTREGA", 80},
-        {"Endereço", "ENDERECO", 130},
-        {"Bairro", "BAIRRO", 80},
-        {"Cidade", "CIDADE", 90},
-        {"Peso Bruto", "PESO_BRUTO", 70}};
+        {v_ordem_carregamento_romaneio == 1 ? "Ordem Carregamento" : "Ordem Embarque", "ORDEM_CARREGAMENTO", 75},
+        {"Pedido", "NUMERO_PEDIDO", 48},
+        {"Cliente", "CODIGO_CLIENTE", 45},
+        {"Razão Social", "RAZAO_SOCIAL", 138},
+        {"Setor Entrega", "DESCRICAO_SETOR_ENTREGA", 72},
+        {"Endereço", "ENDERECO", 118},
+        {"Bairro", "BAIRRO", 70},
+        {"Cidade", "CIDADE", 80},
+        {"Peso Bruto", "PESO_BRUTO", 64}};
     report::Band& det = r.addBand(report::BandKind::detail, "ppDetailBand1");
     det.setHeight(18);
     int x = 0;
     for (const Coluna& c : colunas) {
         auto& h = cab.add<report::Label>(std::string("ppLabel") + c.campo, c.titulo);
         h.setBounds(x, 86, c.largura, 18);
-        h.setFont(report::Font::pixels(11, true));
+        h.setFont(report::Font::pixels(10, true));
         auto& d = det.add<report::DataText>(std::string("ppDBText") + c.campo, c.campo);
         d.setBounds(x, 0, c.largura, 18);
         d.setFont(report::Font::pixels(10));

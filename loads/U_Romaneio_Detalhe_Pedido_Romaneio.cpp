@@ -40,7 +40,12 @@ void colunas(grid::TableView& grade, std::initializer_list<Coluna> lista) {
     for (const Coluna& c : lista) {
         grid::GridColumn& coluna = grade.createColumn(grade.name() + c.campo, c.campo);
         coluna.setCaption(*c.titulo ? c.titulo : c.campo);
-        coluna.setWidth(*c.titulo ? 90 : 40);
+        const std::string campo = c.campo;
+        coluna.setWidth(!*c.titulo                                             ? 40
+                        : campo == "DATA_CHEGADA"                              ? 125
+                        : campo == "RAZAO_SOCIAL" || campo == "ENDERECO"       ? 160
+                        : campo == "NOME_FANTAZIA" || campo == "REPRESENTANTE" ? 120
+                                                                               : 90);
         coluna.setVisible(*c.titulo != 0);
     }
 }

@@ -80,8 +80,8 @@ std::string origemPedidos() {
 std::string colunasPedido() {
     return std::string(
                "SELECT P.SEQUENCIAL_PEDIDO, P.NUMERO_PEDIDO, P.DATA_CHEGADA, P.SITUACAO, P.SITUACAO_SINTEGRA,\n"
-               "       NVL(P.PREFERENCIA_FATURAMENTO, P.DATA_ENTREGA) PREFERENCIA_FATURAMENTO,\n"
-               "       P.PREFERENCIA_FATURAMENTO PREFERENCIA_PEDIDO, P.FATURAMENTO_ANTECIPADO, P.REENTREGA,\n"
+               "       P.DATA_ENTREGA, P.PREFERENCIA_FATURAMENTO PREFERENCIA_PEDIDO, P.FATURAMENTO_ANTECIPADO, "
+               "P.REENTREGA,\n"
                "       DECODE(P.REENTREGA, 1, 'Sim', 'Não') DESCRICAO_REENTREGA, P.ORDEM_CARREGAMENTO,\n"
                "       P.SEQUENCIAL_ROMANEIO, P.SEQUENCIAL_ROMANEIO_ANTERIOR, P.SEQUENCIAL_CATEGORIA_PEDIDO,\n"
                "       P.CODIGO_REPRESENTANTE, R.RAZAO_SOCIAL REPRESENTANTE, P.OBSERVACAO, P.OBSERVACAO_NOTA,\n"
@@ -123,13 +123,18 @@ const char* const kSituacaoTrabalho =
     "              OR X.VALOR_TOTAL < X.PEDIDO_MINIMO OR X.SITUACAO_SINTEGRA = 'N' THEN 'P'\n"
     "            ELSE X.SITUACAO END";
 
-// The list over the orders the condition picks, with the working situation
-// and, when given, more columns computed over X; its outermost select is V.
+// The list over the orders the condition picks (joined to `juncao` when
+// given), with the preference date, the working situation and, when given,
+// more columns computed over X; its outermost select is V. The computed
+// columns come before X's so that the preference keeps its date type.
 ListaPedidos lista(const std::string& condicao, const std::string& situacao, const std::string& maisColunas,
-                   const std::string& ordem) {
-    const std::string linhas = "SELECT X.*" + maisColunas + ",\n       " + kSituacaoTrabalho +
-                               " SITUACAO_TRABALHO\n  FROM (" + colunasPedido() + "\n" + origemPedidos() + "   AND " +
-                               condicao + ") X";
+                   const std::string& ordem, const std::string& juncao = {}) {
+    std::string origem = origemPedidos();
+    if (!juncao.empty()) origem.insert(origem.find(" WHERE P.CODIGO_EMPRESA") + 1, juncao + " ");
+    const std::string linhas =
+        "SELECT NVL(X.PREFERENCIA_PEDIDO, NVL(X.DATA_ENTREGA, TO_DATE(NULL))) PREFERENCIA_FATURAMENTO,\n       " +
+        std::string(kSituacaoTrabalho) + " SITUACAO_TRABALHO" + maisColunas + ",\n       X.*\n  FROM (" +
+        colunasPedido() + "\n" + origem + "   AND " + condicao + ") X";
     std::string sql = std::string("SELECT ") + kMarca + " * FROM (" + linhas + ") V\n WHERE 1 = 1";
     if (!situacao.empty()) sql += " AND V.SITUACAO_TRABALHO = '" + situacao + "'";
     return {sql, ordem};
@@ -182,26 +187,19 @@ ListaPedidos pedidoMontado() {
 }
 
 ListaPedidos reentregas() {
-    // One row per return report: the report joins the inner select.
+    // One row per return report asking for a new delivery.
     ListaPedidos l = lista(
         "P.SITUACAO = 'F' AND NVL(P.SEQUENCIAL_ROMANEIO, 0) <> 0\n"
         "   AND NVL(P.SEQUENCIAL_ROMANEIO_ANTERIOR, P.SEQUENCIAL_ROMANEIO) <> :SEQUENCIAL_ROMANEIO\n"
-        "   AND EXISTS (SELECT 1 FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B WHERE B.SEQUENCIAL_PEDIDO = "
-        "P.SEQUENCIAL_PEDIDO\n"
-        "                  AND B.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND B.OPERACAO = 'R')",
-        "F", "", "ORDER BY V.DATA_CHEGADA DESC");
-    const std::string sql = std::string("SELECT ") + kMarca +
-                            " * FROM (SELECT L.*, B.ID_BOLETIM_OCORRENCIA_DEV\n"
-                            "  FROM (" +
-                            l.sql +
-                            ") L\n"
-                            "  JOIN ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B ON B.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO\n"
-                            "       AND B.CODIGO_EMPRESA = :CODIGO_EMPRESA AND B.OPERACAO = 'R'\n"
-                            " WHERE NOT EXISTS (SELECT 1 FROM ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS CE\n"
-                            "                    WHERE CE.ID_BOLETIM_OCORRENCIA = B.ID_BOLETIM_OCORRENCIA_DEV\n"
-                            "                      AND CE.SEQUENCIAL_PEDIDO = L.SEQUENCIAL_PEDIDO)) V\n"
-                            " WHERE 1 = 1";
-    return {sql, l.ordem};
+        "   AND NOT EXISTS (SELECT 1 FROM ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS CE\n"
+        "                    WHERE CE.ID_BOLETIM_OCORRENCIA = B.ID_BOLETIM_OCORRENCIA_DEV\n"
+        "                      AND CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)",
+        "F", "", "ORDER BY V.DATA_CHEGADA DESC",
+        "  JOIN ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B ON B.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
+        "        AND B.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND B.OPERACAO = 'R'\n");
+    const std::string colunas = colunasPedido();
+    l.sql.replace(l.sql.find(colunas), colunas.size(), colunas + ",\n       B.ID_BOLETIM_OCORRENCIA_DEV");
+    return l;
 }
 
 ListaPedidos carga() {

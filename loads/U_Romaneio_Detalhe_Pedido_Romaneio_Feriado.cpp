@@ -15,11 +15,13 @@ TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado::TF_Romaneio_Detalhe_Pedido_Romaneio
         auto* painel = new forms::Panel(this, this, "Panel" + sufixo);
         painel->setBounds(0, 0, 484, 170);
         painel->setAlign(lado);
-        auto* rotulo = new forms::Label(this, painel, "Label" + sufixo, titulo);
+        auto* topo = new forms::Panel(this, painel, "PanelTitulo" + sufixo);
+        topo->setBounds(0, 0, 484, 20);
+        topo->setAlign(forms::Align::top);
+        auto* rotulo = new forms::Label(this, topo, "Label" + sufixo, titulo);
         rotulo->setBounds(4, 2, 300, 16);
         auto* grade = new grid::DataGrid(this, painel, "DBGrid" + sufixo);
-        grade->setBounds(0, 20, 484, 150);
-        grade->setAlign(forms::Align::bottom);
+        grade->setAlign(forms::Align::client);
         grade->setReadOnly(true);
         const std::pair<const char*, const char*> colunas[] = {
             {"Data", "DATA"}, {"Cidade", "CIDADE"}, {"Feriado", "FERIADO"}};
