@@ -329,6 +329,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::criaGrades() {
                                     {"", "FERIADO_CIDADE"},
                                     {"", "SEQUENCIAL_PEDIDO"}});
     View_PedidosMontados->columnByFieldName("ROMANEIO")->setCaption("Romaneio");
+    View_PedidosMontados->setGroupColumn(View_PedidosMontados->columnByFieldName("ROMANEIO"));
 
     auto* grupoSetor = new forms::GroupBox(this, tabSetor, "GroupSetor", "Pedidos Disponíveis");
     grupoSetor->setAlign(forms::Align::client);

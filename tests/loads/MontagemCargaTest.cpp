@@ -324,3 +324,23 @@ TEST_F(MontagemCriterios, AnotherTypingFilterAppliesNoCriterion) {
 
 }  // namespace
 }  // namespace loads::test
+
+namespace loads::test {
+namespace {
+
+TEST_F(MontagemColunas, AssembledOrdersAreGroupedByTheirLoad) {
+    exec("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, SITUACAO) VALUES (52, 1, 'A')");
+    for (int i = 0; i < 3; ++i) {
+        pedido(5001 + i, 1, i < 2 ? "51" : "52");
+        item(i + 1, 5001 + i, 100, 1, 1, 1);
+    }
+    TF_Romaneio_Detalhe_Pedido_Romaneio& d = mostra();
+    d.PageControl2->setActivePage(d.tabMontados);
+    d.PageControl2Change(nullptr);
+    EXPECT_EQ(d.View_PedidosMontados->groupHeading(0), "Romaneio: 51 (2)");
+    EXPECT_EQ(d.View_PedidosMontados->groupHeading(1), "");
+    EXPECT_EQ(d.View_PedidosMontados->groupHeading(2), "Romaneio: 52 (1)");
+}
+
+}  // namespace
+}  // namespace loads::test
