@@ -77,7 +77,12 @@ TEST_F(MontagemColunas, PerOrderValueWeightAndVolumeFollowTheItemRules) {
         {"shipped P weighed", 101, 1, "P", 10, 40, 7.5, 0, 15, 40, 2},
         {"not shipped U KG", 100, 0, "U", 10, 10, 5, 0, 20, 11, 10},
         {"not shipped P", 101, 0, "P", 10, 30, 5, 0, 20, 30, 2},
+        // A product packed by 0 counts as packed by 1 (the list would fail dividing by zero).
+        {"packed by zero", 102, 0, "U", 3, 3, 0, 0, 6, 60, 3},
     };
+    exec(
+        "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_UNIDADE_MEDIDA, PESO_BRUTO, "
+        "QUANTIDADE_EMBALAGEM) VALUES (102, 'P102', 'CX', 20, 0)");
     int seq = 2000;
     for (const Caso& c : casos) {
         ++seq;

@@ -326,3 +326,52 @@ TEST_F(MontagemRemocao, NothingSelectedWarns) {
 
 }  // namespace
 }  // namespace loads::test
+
+namespace loads::test {
+namespace {
+
+// A procedure failing on the second order: its error reaches the caller
+// (the error window) and the first order stays attached.
+TEST_F(MontagemInclusao, AFailingProcedureKeepsTheOrdersDoneBefore) {
+    TF_Romaneio_Detalhe_Pedido_Romaneio& d = mostra();
+    seleciona(*d.View_Disponiveis, {1001, 1002});
+    exec("DELETE FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1002");
+    try {
+        d.b_adicionaClick(nullptr);
+        FAIL() << "the missing order was attached";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_EQ(e.code(), -20001);
+        EXPECT_NE(std::string(e.what()).find("Pedido 1002 não encontrado."), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(romaneio(1001), "50");
+}
+
+using PacotePedido = MontagemFixture;
+
+// The package's attach and detach routines refuse unknown orders and loads,
+// and the order values it computes.
+TEST_F(PacotePedido, RoutinesNameWhatIsMissingAndComputeTheValues) {
+    pedido(1, 1);
+    item(1, 1, 100, 10, 3, 4, ", DESCONTO", ", 25");
+    const std::pair<const char*, const char*> recusas[] = {
+        {"BEGIN ORVEX_VEN.PKG_PEDIDO.ATRIBUI_ROMANEIO(99, 50); END;", "Pedido 99 não encontrado."},
+        {"BEGIN ORVEX_VEN.PKG_PEDIDO.ATRIBUI_ROMANEIO(1, 99); END;", "Romaneio 99 não encontrado."},
+        {"BEGIN ORVEX_VEN.PKG_PEDIDO.DESFAZ_ATRIBUI_ROMANEIO(99); END;", "Pedido 99 não encontrado."},
+        {"BEGIN ORVEX_VEN.PKG_PEDIDO.ATRIBUI_ROMANEIO_SETOR(1, 1, 10, 99); END;", "Romaneio 99 não encontrado."},
+    };
+    for (const auto& [bloco, texto] : recusas) {
+        try {
+            exec(bloco);
+            ADD_FAILURE() << bloco;
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.code(), -20001) << bloco;
+            EXPECT_NE(std::string(e.what()).find(texto), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(text("SELECT ORVEX_VEN.VALOR_PEDIDO(1) FROM DUAL"), "30");
+    EXPECT_EQ(text("SELECT ORVEX_VEN.VALOR_PEDIDO_FATURAR(1) FROM DUAL"), "9");
+    EXPECT_EQ(text("SELECT ORVEX_VEN.VALOR_PEDIDO_FATURAR(2) FROM DUAL"), "0");
+}
+
+}  // namespace
+}  // namespace loads::test
