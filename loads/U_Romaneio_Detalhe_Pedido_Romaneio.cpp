@@ -424,13 +424,14 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormCreate(forms::Component* sender) {
     TF_Single_Form::FormCreate(sender);
     permitiAdicionarPedido = true;
     sql_pedido_disponivel = Q_Pedido_Disponivel.sql().text();
-    F_Romaneio_Detalhe_Pedido_Romaneio_Feriado =
-        forms::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado>(&forms::application());
+    feriados_ = forms::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado>(&forms::application());
+    F_Romaneio_Detalhe_Pedido_Romaneio_Feriado = feriados_;
 }
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::FormDestroy(forms::Component* sender) {
     TF_Single_Form::FormDestroy(sender);
-    forms::Component::destroy(std::exchange(F_Romaneio_Detalhe_Pedido_Romaneio_Feriado, nullptr));
+    if (F_Romaneio_Detalhe_Pedido_Romaneio_Feriado == feriados_) F_Romaneio_Detalhe_Pedido_Romaneio_Feriado = nullptr;
+    forms::Component::destroy(std::exchange(feriados_, nullptr));
 }
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow(forms::Component* sender) {

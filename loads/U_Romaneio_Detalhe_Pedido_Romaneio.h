@@ -38,6 +38,7 @@ struct CellStyle;
 class TableView;
 }  // namespace grid
 class TF_Romaneio;
+class TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado;
 
 // What the dialog needs of the load it assembles and of the windows around
 // it. The load list's current load gives the first four; the load form gives
@@ -197,7 +198,10 @@ public:
 private:
     db::Value valorCriterio1;  // the chosen keys, bound as :VALOR1 and :VALOR2
     db::Value valorCriterio2;
-    double hoje_ = 0;  // the server's date at the last showing (row colours)
+    double hoje_ = 0;
+    // The holidays window this dialog made (also reached as F_Romaneio_Detalhe_Pedido_Romaneio_Feriado).
+    TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado* feriados_ =
+        nullptr;  // the server's date at the last showing (row colours)
     void criaLayout();
     void criaGrades();
     void criaCriterios();

@@ -210,7 +210,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_FeriadosClick(forms::Component*) {
         feriado->paramByName("CODIGO_EMPRESA").setValue(carga.empresaSelecionada);
         feriado->open();
     }
-    TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado* janela = F_Romaneio_Detalhe_Pedido_Romaneio_Feriado;
+    TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado* janela = feriados_;
     if (!janela) return;
     janela->Mostra(&DS_Feriado, &DS_Feriado_Carga);
     janela->setBounds(janela->left(), janela->top(), 484, 401);
