@@ -349,3 +349,34 @@ TEST_F(MontagemColunas, AssembledOrdersAreGroupedByTheirLoad) {
 
 }  // namespace
 }  // namespace loads::test
+
+namespace loads::test {
+namespace {
+
+// The load form's settings: loading order from the highest position down
+// under its own caption, and the receiving hours beside the delivery sector.
+TEST_F(MontagemColunas, LoadFormSettingsOrderTheLoadAndPlaceTheColumns) {
+    for (int i = 1; i <= 3; ++i) {
+        pedido(6000 + i, 1, "50", ", ORDEM_CARREGAMENTO", ", " + std::to_string(i));
+        item(i, 6000 + i, 100, 1, 1, 1);
+    }
+    TF_Romaneio_Detalhe_Pedido_Romaneio& a = mostra(0);
+    EXPECT_EQ(pedidos(a.Q_Carga), (std::vector<int>{6001, 6002, 6003}));
+    EXPECT_EQ(a.View_Carga->columnByFieldName("ORDEM_CARREGAMENTO")->caption(), "Ordem Embarque");
+    auto depoisDe = [](grid::TableView& g, const std::string& campo) {
+        return g.columnByFieldName("HORARIO_RECEBIMENTO")->index() == g.columnByFieldName(campo)->index() + 1;
+    };
+    EXPECT_TRUE(depoisDe(*a.View_Carga, "REPRESENTANTE"));
+    TF_Romaneio_Detalhe_Pedido_Romaneio& d = mostra(1);
+    d.close();
+    d.carga.v_obriga_inf_horario_recebimento = 1;
+    d.show();
+    EXPECT_EQ(pedidos(d.Q_Carga), (std::vector<int>{6003, 6002, 6001}));
+    EXPECT_EQ(d.View_Carga->columnByFieldName("ORDEM_CARREGAMENTO")->caption(), "Ordem Carregamento");
+    EXPECT_EQ(d.View_Carga->columnByFieldName("ORDEM_CARREGAMENTO")->width(), 100);
+    for (grid::TableView* g : {d.View_Carga, d.View_Disponiveis, d.View_Reentregas})
+        EXPECT_TRUE(depoisDe(*g, g == d.View_Carga ? "SETOR_ENTREGA" : "DESCRICAO_SETOR_ENTREGA")) << g->name();
+}
+
+}  // namespace
+}  // namespace loads::test
