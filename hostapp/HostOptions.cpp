@@ -8,7 +8,7 @@ namespace hostapp {
 namespace {
 
 const char* kUsage =
-    "Usage: orvex-host [--db PATH] [--language 1|2|3] [--company N] [--png-dir DIR] [--modal] [--fretes]\n"
+    "Usage: orvex-host [--db PATH] [--language 1|2|3] [--company N] [--png-dir DIR] [--modal] [--fretes | --pedidos]\n"
     "  --db PATH       embedded database file (default: the demo database in the user's data folder,\n"
     "                  created with demo data on first use; a given PATH must exist)\n"
     "  --language N    user-interface language: 1 Portuguese, 2 Spanish, 3 English (default 1)\n"
@@ -17,7 +17,9 @@ const char* kUsage =
     "                  (without a display this is the default, into ./screens)\n"
     "  --modal         open the load workbench modally\n"
     "  --fretes        open the host's freight-bill list window instead of the load workbench;\n"
-    "                  with --png-dir, it is drawn with three bills selected and both layouts' previews\n";
+    "                  with --png-dir, it is drawn with three bills selected and both layouts' previews\n"
+    "  --pedidos       open the sales order list as the host's menu does, instead of the load workbench;\n"
+    "                  with --png-dir, it is drawn with today's orders\n";
 
 bool wholeNumber(const char* text, int low, int high, int& out) {
     char* end = nullptr;
@@ -52,6 +54,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             options.modal = true;
         } else if (option == "--fretes") {
             options.freightBills = true;
+        } else if (option == "--pedidos") {
+            options.orderList = true;
         } else if (option == "--db" && hasValue) {
             options.databasePath = argv[++i];
         } else if (option == "--png-dir" && hasValue) {
@@ -70,6 +74,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             message = "Unknown or incomplete option: " + option + "\n" + kUsage;
             return std::nullopt;
         }
+    }
+    if (options.freightBills && options.orderList) {
+        message = "--fretes and --pedidos open different windows: give one of them\n" + std::string(kUsage);
+        return std::nullopt;
     }
     if (options.pngDir.empty() && withoutDisplay()) options.pngDir = "screens";
     return options;

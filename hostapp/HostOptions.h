@@ -12,6 +12,7 @@ struct HostOptions {
     std::string pngDir;  // empty: windows are shown to the user
     bool modal = false;
     bool freightBills = false;  // the freight-bill list window instead of the load workbench
+    bool orderList = false;  // the sales order list instead of the load workbench
 };
 
 // Parses the arguments (after the program name). On a bad argument or

@@ -1,12 +1,14 @@
 #include "hostapp/HostRun.h"
 
 #include "erp/Packages.h"
+#include "framework/U_PesquisaGlobal5.h"
 #include "host/InstallationSettings.h"
 #include "hostapp/F_Fretes_CTRC.h"
 #include "hostapp/HostDatabase.h"
 #include "hostapp/RomaneioLibrary.h"
 #include "hostapp/SessionRows.h"
 #include "hostapp/WindowPictures.h"
+#include "orders/U_DigitacaoPedido.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Render.h"
@@ -23,6 +25,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace hostapp {
 namespace {
@@ -118,6 +121,30 @@ void openFreightBills(RomaneioLibrary& library, db::SqlSession& session, const H
     database.setHandle(nullptr);
 }
 
+// The sales order list, opened by the host's menu on the host's own
+// connection: no export of the library opens it. Its customer, team and region
+// look-ups use the shared look-up window, made here as the library's start does.
+void openOrderList(db::SqlSession& session, const HostOptions& options) {
+    db::Database database{"Data_Base"};
+    database.setHandle(&session);
+    auto detach = core::onScopeExit([&database] { database.setHandle(nullptr); });
+    F_PesquisaGlobal5 = forms::Form::create<TF_PesquisaGlobal5>(nullptr);
+    auto freeLookup = core::onScopeExit([] { forms::Component::destroy(std::exchange(F_PesquisaGlobal5, nullptr)); });
+    auto* window = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+    auto freeWindow = core::onScopeExit([window] { forms::Component::destroy(window); });
+    window->show();
+    if (options.pngDir.empty()) {
+        runUntilWindowsClosed();
+        return;
+    }
+    const QString dir = QString::fromStdString(options.pngDir);
+    if (!QDir().mkpath(dir)) throw std::runtime_error("Cannot create the folder " + options.pngDir);
+    window->B_LocalizaClick(window);  // today's orders
+    const std::string file = (dir + "/" + QString::fromStdString(window->className()) + ".png").toStdString();
+    forms::renderToPng(*window, file);
+    std::printf("%s\n", file.c_str());
+}
+
 }  // namespace
 
 int runHost(const HostOptions& options) {
@@ -132,12 +159,14 @@ int runHost(const HostOptions& options) {
         const bool isDefault = options.databasePath.empty();
         const std::string path = isDefault ? defaultDatabasePath() : options.databasePath;
         session = openHostDatabase(path, isDefault, login);
-        prepareHostSession(*session, settings::rolePassword(), options.company, kLoadListProgram);
+        prepareHostSession(*session, settings::rolePassword(), options.company,
+                           options.orderList ? kOrderEntryProgram : kLoadListProgram);
         writeSessionRows(*session,
                          parameterRows({options.language, options.company, path, login.user, login.password}));
         library = std::make_unique<RomaneioLibrary>(romaneioLibraryPath());
         library->DBSync(nullptr, session.get(), nullptr);
         if (options.freightBills) openFreightBills(*library, *session, options);
+        else if (options.orderList) openOrderList(*session, options);
         else openWorkbench(*library, options);
         library->LibExit();
         library.reset();

@@ -31,7 +31,6 @@
 #include <memory>
 
 TF_Romaneio* F_Romaneio = nullptr;
-AbreDetalheRomaneioProc AbreDetalheRomaneio = nullptr;
 
 namespace {
 
@@ -447,12 +446,10 @@ void TF_Romaneio::NumEdit1KeyDown(forms::Component*, forms::Key& key, forms::Shi
 }
 
 void TF_Romaneio::abreDetalhe(int novo) {
-    if (!AbreDetalheRomaneio || !F_Romaneio_Detalhe) {
-        forms::messageDlg("O formulário do Romaneio ainda não está disponível nesta versão.",
-                          forms::MsgKind::information, {forms::MsgButton::ok});
-        return;
-    }
-    AbreDetalheRomaneio(*this, *F_Romaneio_Detalhe, novo);
+    if (!F_Romaneio_Detalhe) return;
+    F_Romaneio_Detalhe->novo = novo == 1;
+    if (novo == 1) F_Romaneio_Detalhe->NovoRegistro(Q_Romaneio);
+    else F_Romaneio_Detalhe->AlteraRegistro(Q_Romaneio);
 }
 
 void TF_Romaneio::B_NovoClick(forms::Component*) {

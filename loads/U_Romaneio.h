@@ -144,11 +144,5 @@ private:
     bool Selecionando = false;
 };
 
-// The load form's entry for a new (novo = 1) or an existing load (novo = 0)
-// of the list's current row. The load form sets it when it is built; while it
-// is unset the list tells the user that the load form is not available yet.
-using AbreDetalheRomaneioProc = void (*)(TF_Romaneio& list, TF_Romaneio_Detalhe& form, int novo);
-extern AbreDetalheRomaneioProc AbreDetalheRomaneio;
-
 // The load list window opened last by the host; the load windows reach it here.
 extern TF_Romaneio* F_Romaneio;

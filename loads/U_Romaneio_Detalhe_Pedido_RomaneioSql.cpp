@@ -57,7 +57,7 @@ std::string origemPedidos() {
     return std::string(
         "  FROM ORVEX_VEN.PEDIDO P\n"
         "  JOIN ORVEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE\n"
-        "  LEFT JOIN ORVEX_VEN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA\n"
+        "  LEFT JOIN ORVEX_FIN.LOCAL_ENTREGA LE ON LE.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA\n"
         "        AND LE.CODIGO_CLIENTE = P.CODIGO_CLIENTE\n"
         "  LEFT JOIN ORVEX_FIN.CIDADE CIC ON CIC.CODIGO = C.CODIGO_CIDADE\n"
         "  LEFT JOIN ORVEX_FIN.CIDADE CIL ON CIL.CODIGO = LE.CODIGO_CIDADE\n"
@@ -90,12 +90,12 @@ std::string colunasPedido() {
                "       C.SEQUENCIAL_REGIAO_VENDA, C.ID_SETOR_ENTREGA, C.CODIGO_CIDADE CODIGO_CIDADE_CLIENTE,\n"
                "       RV.SEQUENCIAL_SETOR_VENDA, SV.DESCRICAO SETOR_VENDA,\n"
                "       SE.CODIGO_SETOR_ENTREGA, SE.DESCRICAO DESCRICAO_SETOR_ENTREGA, SE.DESCRICAO SETOR_ENTREGA,\n"
-               "       (SELECT COUNT(*) FROM ORVEX_VEN.LOCAL_ENTREGA LC WHERE LC.CODIGO_CLIENTE = P.CODIGO_CLIENTE) "
+               "       (SELECT COUNT(*) FROM ORVEX_FIN.LOCAL_ENTREGA LC WHERE LC.CODIGO_CLIENTE = P.CODIGO_CLIENTE) "
                "LOCAL_ENTREGA,\n"
                "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN LE.ENDERECO || ' ' || LE.NUMERO\n"
                "            ELSE C.ENDERECO || ' ' || C.NUMERO END ENDERECO,\n"
                "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN LE.BAIRRO ELSE C.BAIRRO END BAIRRO,\n"
-               "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN CIL.DESCRICAO\n"
+               "       CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN NVL(LE.CIDADE, CIL.DESCRICAO)\n"
                "            ELSE NVL(CIC.DESCRICAO, C.CIDADE) END CIDADE,\n"
                "       ") +
            kCidadeEntrega +
@@ -192,22 +192,23 @@ ListaPedidos reentregas() {
         "P.SITUACAO = 'F' AND NVL(P.SEQUENCIAL_ROMANEIO, 0) <> 0\n"
         "   AND NVL(P.SEQUENCIAL_ROMANEIO_ANTERIOR, P.SEQUENCIAL_ROMANEIO) <> :SEQUENCIAL_ROMANEIO\n"
         "   AND NOT EXISTS (SELECT 1 FROM ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS CE\n"
-        "                    WHERE CE.ID_BOLETIM_OCORRENCIA = B.ID_BOLETIM_OCORRENCIA_DEV\n"
+        "                    WHERE CE.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA\n"
         "                      AND CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)",
         "F", "", "ORDER BY V.DATA_CHEGADA DESC",
         "  JOIN ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B ON B.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
         "        AND B.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND B.OPERACAO = 'R'\n");
     const std::string colunas = colunasPedido();
-    l.sql.replace(l.sql.find(colunas), colunas.size(), colunas + ",\n       B.ID_BOLETIM_OCORRENCIA_DEV");
+    l.sql.replace(l.sql.find(colunas), colunas.size(),
+                  colunas + ",\n       B.ID_BOLETIM_OCORRENCIA ID_BOLETIM_OCORRENCIA_DEV");
     return l;
 }
 
 ListaPedidos carga() {
     const std::string reentregaPendente =
-        "SELECT B.ID_BOLETIM_OCORRENCIA_DEV FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B,"
+        "SELECT B.ID_BOLETIM_OCORRENCIA FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B,"
         " ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS CE\n"
         "         WHERE B.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND B.CODIGO_EMPRESA = P.CODIGO_EMPRESA\n"
-        "           AND B.OPERACAO = 'R' AND CE.ID_BOLETIM_OCORRENCIA = B.ID_BOLETIM_OCORRENCIA_DEV\n"
+        "           AND B.OPERACAO = 'R' AND CE.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA\n"
         "           AND CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND CE.SITUACAO = 'P'\n"
         "           AND CE.SEQUENCIAL_ROMANEIO_ANTERIOR = P.SEQUENCIAL_ROMANEIO_ANTERIOR";
     std::string condicao = std::string("P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO\n   AND ((") + kTemItens +
@@ -349,7 +350,7 @@ std::string valoresCriterio(int criterio) {
     case 5:
         return de + "CD.CODIGO CHAVE, CD.DESCRICAO || ' (' || CD.UF || ')' DESCRICAO\n  FROM ORVEX_FIN.CIDADE CD\n" +
                " WHERE CD.CODIGO IN (SELECT C.CODIGO_CIDADE\n" + candidatos() +
-               "   UNION SELECT LD.CODIGO_CIDADE FROM ORVEX_VEN.LOCAL_ENTREGA LD\n"
+               "   UNION SELECT LD.CODIGO_CIDADE FROM ORVEX_FIN.LOCAL_ENTREGA LD\n"
                "          WHERE LD.CODIGO_CLIENTE IN (SELECT P.CODIGO_CLIENTE\n" +
                candidatos() + "))\n ORDER BY 2";
     case 6:
@@ -381,7 +382,7 @@ std::string condicaoCriterio(int criterio, const std::string& p) {
     case 3:
     case 4: return "V.CODIGO_CLIENTE = " + p;
     case 5:
-        return "((V.LOCAL_ENTREGA > 0 AND EXISTS (SELECT 1 FROM ORVEX_VEN.LOCAL_ENTREGA LF"
+        return "((V.LOCAL_ENTREGA > 0 AND EXISTS (SELECT 1 FROM ORVEX_FIN.LOCAL_ENTREGA LF"
                " WHERE LF.CODIGO_CLIENTE = V.CODIGO_CLIENTE AND LF.CODIGO_CIDADE = " +
                p + ")) OR (NVL(V.LOCAL_ENTREGA, 0) = 0 AND V.CODIGO_CIDADE_CLIENTE = " + p + "))";
     case 6: return "V.SEQUENCIAL_CATEGORIA_PEDIDO = " + p;

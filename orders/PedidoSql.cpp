@@ -169,6 +169,34 @@ std::string ValorItemPedido(bool arredonda, bool pesoMedio) {
     return arredonda ? "ROUND(" + valor + ", 2)" : valor;
 }
 
+std::string SituacaoPedido(RegraSituacao regra) {
+    const bool lista = regra == RegraSituacao::lista;
+    std::string s =
+        "CASE WHEN D.FECHADO_PEDIDO = 1 AND D.SITUACAO = 'E' AND D.QUANTIA_ITENS > 0"
+        " AND (D.PEDIDO_MIX = 0 OR (D.PEDIDO_MIX = 1 AND D.FECHADO_PEDIDO = 1))"
+        " AND (D.VALOR_TOTAL >= D.PEDIDO_MINIMO OR D.CORTE_AUTOMATICO_PEDIDO = 1) THEN 'Pendente'";
+    if (lista) {
+        s += " WHEN NVL(D.SITUACAO, ' ') NOT IN ('C', 'F', 'R') AND (D.FECHADO_PEDIDO = 0 OR D.QUANTIA_ITENS = 0"
+             " OR (D.ESPCOB_CLIENTE <> 1 AND D.VALOR_TOTAL < D.PEDIDO_MINIMO AND D.CORTE_AUTOMATICO_PEDIDO = 0)"
+             " OR D.SITUACAO_SINTEGRA = 'N') THEN 'Incompleto'"
+             " WHEN D.SITUACAO = 'A' AND D.QUANTIA_ITENS = D.COUNT_EXPEDIDO THEN 'Expedido'"
+             " WHEN D.SITUACAO = 'A' AND (D.QUANTIDADE_EXPEDIDO <> 0 OR D.QUANTIDADE_PESO <> 0) THEN 'Em Expedição'";
+    } else {
+        s += " WHEN NVL(D.SITUACAO, ' ') <> 'C' AND (D.FECHADO_PEDIDO = 0 OR D.QUANTIA_ITENS = 0"
+             " OR (D.VALOR_TOTAL < D.PEDIDO_MINIMO AND D.CORTE_AUTOMATICO_PEDIDO = 0)"
+             " OR D.SITUACAO_SINTEGRA = 'N') THEN 'Incompleto'"
+             " WHEN D.SITUACAO = 'A' AND (D.QUANTIDADE_EXPEDIDO <> 0 OR D.QUANTIDADE_PESO <> 0)"
+             " AND D.QUANTIA_ITENS = D.COUNT_EXPEDIDO AND D.VALOR_TOTAL >= D.PEDIDO_MINIMO THEN 'Em Expedição'"
+             " WHEN D.SITUACAO = 'A' AND D.QUANTIA_ITENS = D.COUNT_EXPEDIDO"
+             " AND D.VALOR_TOTAL >= D.PEDIDO_MINIMO THEN 'Expedido'";
+    }
+    s += " WHEN D.SITUACAO = 'A' THEN 'Aprovado'"
+         " WHEN D.SITUACAO = 'C' THEN 'Cancelado'"
+         " WHEN D.SITUACAO = 'F' THEN 'Faturado'"
+         " WHEN D.SITUACAO = 'R' THEN 'Reprovado' END";
+    return s;
+}
+
 std::string SqlListaPedidos() {
     const std::string regiao =
         ramo(ValorItemPedido(true, true), "       NULL DESCRICAO_EQUIPE_VENDA,\n", "",
@@ -199,18 +227,7 @@ std::string SqlListaPedidos() {
     s += "       L.VALOR_TOTAL VALOR_TOTAL_GRID,\n";
     s += "       :DATA DATA, :DATA_FINAL DATA_FINAL, :REGIAO_VENDA RE, :CODIGO_EQUIPE_VENDA EV\n";
     s += "  FROM (SELECT D.*,\n";
-    s += "               CASE WHEN D.FECHADO_PEDIDO = 1 AND D.SITUACAO = 'E' AND D.QUANTIA_ITENS > 0"
-         " AND (D.PEDIDO_MIX = 0 OR (D.PEDIDO_MIX = 1 AND D.FECHADO_PEDIDO = 1))"
-         " AND (D.VALOR_TOTAL >= D.PEDIDO_MINIMO OR D.CORTE_AUTOMATICO_PEDIDO = 1) THEN 'Pendente'"
-         " WHEN NVL(D.SITUACAO, ' ') NOT IN ('C', 'F', 'R') AND (D.FECHADO_PEDIDO = 0 OR D.QUANTIA_ITENS = 0"
-         " OR (D.ESPCOB_CLIENTE <> 1 AND D.VALOR_TOTAL < D.PEDIDO_MINIMO AND D.CORTE_AUTOMATICO_PEDIDO = 0)"
-         " OR D.SITUACAO_SINTEGRA = 'N') THEN 'Incompleto'"
-         " WHEN D.SITUACAO = 'A' AND D.QUANTIA_ITENS = D.COUNT_EXPEDIDO THEN 'Expedido'"
-         " WHEN D.SITUACAO = 'A' AND (D.QUANTIDADE_EXPEDIDO <> 0 OR D.QUANTIDADE_PESO <> 0) THEN 'Em Expedição'"
-         " WHEN D.SITUACAO = 'A' THEN 'Aprovado'"
-         " WHEN D.SITUACAO = 'C' THEN 'Cancelado'"
-         " WHEN D.SITUACAO = 'F' THEN 'Faturado'"
-         " WHEN D.SITUACAO = 'R' THEN 'Reprovado' END SITUACAO_PED,\n";
+    s += "               " + SituacaoPedido(RegraSituacao::lista) + " SITUACAO_PED,\n";
     s += "               CASE WHEN D.SITUACAO = 'C' THEN 'CA'"
          " WHEN D.QUANTIA_ITENS > 0 AND D.VALOR_TOTAL >= D.PEDIDO_MINIMO THEN 'C' ELSE 'E' END SITUACAO_PEDIDO,\n";
     s += "               CASE WHEN D.SITUACAO = 'C' THEN 'CANCELADO'"

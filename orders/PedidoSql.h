@@ -16,6 +16,19 @@ namespace orders {
 // net weight) instead of the net weight alone.
 std::string ValorItemPedido(bool arredonda, bool pesoMedio);
 
+// The display situation of an order ("Pendente" ... "Reprovado"), first
+// matching rule wins, as a CASE over alias D with the columns FECHADO_PEDIDO,
+// SITUACAO, QUANTIA_ITENS, COUNT_EXPEDIDO, QUANTIDADE_EXPEDIDO,
+// QUANTIDADE_PESO, VALOR_TOTAL, PEDIDO_MINIMO, PEDIDO_MIX,
+// CORTE_AUTOMATICO_PEDIDO, SITUACAO_SINTEGRA (and ESPCOB_CLIENTE for the
+// list). The list and the order form word two rules of their own: the list
+// takes an order whose items are all dispatched as "Expedido" before
+// looking at the weighed quantities and spares a customer with exactly one
+// payment species the minimum; the order form asks the minimum value of
+// both dispatch situations.
+enum class RegraSituacao { lista, formulario };
+std::string SituacaoPedido(RegraSituacao regra);
+
 // The order list query (program "/*PRG# 0263*/") with the markers
 // "/*FILTRO_DATA*/", "/*FILTRO_PEDIDO*/", "/*FILTRO_ROMANEIO*/" in both
 // branches and "/*FILTRO*/", "/*FILTRO_SITUACAO*/" at the end, one per line.

@@ -8,6 +8,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/ComboBox.h"
@@ -170,7 +171,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(forms::Component* owner, std::string name
     montaFiltro();
     montaGrade();
 
-    B_Novo->setEnabled(false);
+    montaRegistro();
     B_Exclui->setVisible(false);
     Exclui1->setVisible(false);
     B_Pesquisa_Principal->setCaption("Est&oque");
@@ -183,11 +184,10 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(forms::Component* owner, std::string name
     B_Localiza->onClick = [this](forms::Component* s) { B_LocalizaClick(s); };
     B_Print->onClick = [this](forms::Component* s) { B_PrintClick(s); };
     Imprime1->onClick = [this](forms::Component* s) { B_PrintClick(s); };
-    B_Novo->onClick = [this](forms::Component*) {
-        if (AbreNovoPedido) AbreNovoPedido();
-    };
-    B_Altera->onClick = [this](forms::Component*) {
-        if (AbreAlteraPedido) AbreAlteraPedido();
+    B_Novo->onClick = [this](forms::Component* s) { B_NovoClick(s); };
+    B_Altera->onClick = [this](forms::Component* s) { B_AlteraClick(s); };
+    Novo1->onClick = [this](forms::Component* s) {
+        if (B_Novo->enabled()) B_NovoClick(s);
     };
     Altera1->onClick = [this](forms::Component* s) {
         if (B_Altera->enabled()) B_Altera->onClick(s);
@@ -201,6 +201,10 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(forms::Component* owner, std::string name
 TF_DigitacaoPedido::~TF_DigitacaoPedido() {
     MainTable->afterScroll = nullptr;
     MainTable->beforeEdit = nullptr;
+    MainTable->afterInsert = nullptr;
+    MainTable->onNewRecord = nullptr;
+    MainTable->afterCancel = nullptr;
+    Q_Observacoes->afterPost = nullptr;
     Q_Empresa->afterOpen = nullptr;
     Q_Empresa->afterScroll = nullptr;
     Q_ItemPedido->onFilterRecord = nullptr;
@@ -421,18 +425,18 @@ void TF_DigitacaoPedido::montaGrade() {
         int largura;
     };
     const BCol colunas[] = {
-        {&fixo, "CODIGO_EMPRESA", "Emp.", "", 40},
+        {&fixo, "CODIGO_EMPRESA", "Emp.", "", 90},
         {&fixo, "NUMERO_PEDIDO", "Nº Pedido", "", 80},
         {&fixo, "SITUACAO_PED", "Situação", "", 105},
         {&pedido, "SEQUENCIAL_CATEGORIA_PEDIDO", "Categoria", "", 60},
         {&pedido, "SEQUENCIAL_ROMANEIO", "Romaneio", "", 70},
-        {&pedido, "DATA_ENTREGA", "Data Entrega", "dd/mm/yyyy", 80},
+        {&pedido, "DATA_ENTREGA", "Data Entrega", "dd/mm/yyyy", 95},
         {&pedido, "CODIGO_CLIENTE", "Cliente", "", 60},
         {&pedido, "NOME_CLIENTE", "Nome Fantasia", "", 200},
         {&pedido, "PESO", "Peso Total", ",0.000;(,0.000)", 90},
         {&pedido, "TOTAL_DESCONTOS", "Desconto", ",0.00;(,0.00)", 70},
         {&pedido, "VALOR_TOTAL_GRID", "Valor Total", ",0.00;(,0.00)", 90},
-        {&condicoes, "CODIGO_REPRESENTANTE", "Agente Vendas", "", 60},
+        {&condicoes, "CODIGO_REPRESENTANTE", "Agente Vendas", "", 100},
         {&condicoes, "NOME_FANTASIA_REPRESENTANTE", "Nome", "", 140},
         {&condicoes, "DESCRICAO_TABELA_PRECO", "Tabela de Preço", "", 140},
         {&condicoes, "DESCRICAO_CONDICAO_PAGAMENTO", "Condição Pagamento", "", 120},
@@ -732,8 +736,8 @@ void TF_DigitacaoPedido::Word_SearchKeyDown(forms::Component* sender, int& key) 
     if ((key != forms::keys::enter && key != forms::keys::tab) || trim(Word_Search->text()).empty()) return;
     B_LocalizaClick(sender);
     if (!ChamadaTelaDetalhe && ComboCampo->itemIndex() == 0 && ComboOperador->itemIndex() == 3 && MainTable->active() &&
-        MainTable->recordCount() == 1 && AbreAlteraPedido)
-        AbreAlteraPedido();
+        MainTable->recordCount() == 1)
+        B_AlteraClick(sender);
 }
 
 void TF_DigitacaoPedido::btnPesquisaClienteClick(forms::Component* sender) {
@@ -871,7 +875,7 @@ void TF_DigitacaoPedido::view_PedidoFocusedRecordChanged() {
 }
 
 void TF_DigitacaoPedido::view_PedidoCellDblClick() {
-    if (AbreAlteraPedido) AbreAlteraPedido();
+    if (B_Altera->enabled()) B_AlteraClick(B_Altera);
 }
 
 namespace {

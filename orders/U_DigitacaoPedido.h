@@ -16,6 +16,9 @@
 #include <memory>
 #include <string>
 
+namespace db {
+class Dataset;
+}  // namespace db
 namespace forms {
 class CheckBox;
 class ComboBox;
@@ -87,12 +90,33 @@ public:
     void view_PedidoCellDblClick();
 
     // Where the order windows plug in: the order-printing window (gets the
-    // order query's narrowing condition), the order form for a new or the
-    // current order, and the load building from the list.
+    // order query's narrowing condition) and the load building from the list.
     std::function<void(const std::string& filtro)> AbreImpressaoPedidos;
-    std::function<void()> AbreNovoPedido;
-    std::function<void()> AbreAlteraPedido;
     std::function<void()> AbreGeracaoRomaneio;
+
+    // ---- The order header record and the order form
+    // A new order in the order form. While the search field is the sales
+    // region, a search text that is not a whole number is refused with a
+    // message naming the field and nothing is inserted.
+    void B_NovoClick(forms::Component* sender);
+    // The current order in the order form, after the user's alteration
+    // rights; an order deleted meanwhile is announced and the list refreshed.
+    void B_AlteraClick(forms::Component* sender);
+    void MainTableAfterInsert();
+    void MainTableNewRecord();
+    void MainTableAfterCancel();
+    void Q_ObservacoesAfterPost();
+    void verificaPedidoPedentes();
+    void verificaPedidoEntregaFutura();
+    void MarcaOrigemRefaturamento(db::Dataset& dataset);
+    void visualizaPedido(bool ativa);
+    void Registra_Log_Orvex(std::string& log, const std::string& action, const std::string& form);
+    // Writes the occurrence row of the new order just saved (inside the
+    // save's transaction); nothing when none is due.
+    void GravaOcorrenciaPedido();
+    // The sequence that numbers the company's orders: its `sq_pedido`, else
+    // "Orvex_Ven.SQ_Pedido"; refused unless a schema-qualified name.
+    std::string SequenciaPedido();
 
     // ---- Filter strip
     forms::Panel* pnFiltro;
@@ -158,6 +182,9 @@ public:
     std::unique_ptr<db::Query> Q_Funcionario;
     std::unique_ptr<db::Query> Q_ItemPedido;
     std::unique_ptr<db::DataSource> DS_ItemPedido;
+    std::unique_ptr<db::Query> Q_Observacoes;
+    std::unique_ptr<db::UpdateSql> UPD_Observacoes;
+    std::unique_ptr<db::DataSource> DS_Observacoes;
 
     // ---- State read by the order windows
     std::string origem;
@@ -180,6 +207,9 @@ public:
     double CODIGO_CLIENTE_REFATURAMENTO = 0;
 
 private:
+    void montaRegistro();
+    // Refreshes the list (as the order form's caller) and finds the order again.
+    void atualizaELocaliza(const db::Value& pedido);
     void montaFiltro();
     void montaGrade();
     void atualizaBotaoCancela();
@@ -189,7 +219,14 @@ private:
     bool pedidoCancelado() const;
     bool itensExpandidos_ = false;
     bool atualizandoTodas_ = false;
+    db::Value ocorrenciaPendente_;  // the new order whose occurrence row the save writes
 };
+
+// The load form's consultation of one order of a load: an unseen order list
+// of origin "CO" narrowed to the order (its emission day and number) opens
+// the order form read-only on it; both windows are freed afterwards.
+void ConsultaPedidoRomaneio(forms::Component* owner, double empresa, double pedido, db::DateTime emissao,
+                            double regiaoVenda);
 
 // The order list shown last; the order windows reach it here.
 extern TF_DigitacaoPedido* F_DigitacaoPedido;

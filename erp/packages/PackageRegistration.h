@@ -17,5 +17,7 @@ void registerPkgItemPedido();
 void registerDescricaoEquipamento();
 void registerPkgCtePedido();
 void registerPkgTabelaPreco();
+void registerValorPedido();
+void registerPkgEspecieCobranca();
 
 }  // namespace erp::packages

@@ -19,6 +19,8 @@ void registerPackages() {
     packages::registerDescricaoEquipamento();
     packages::registerPkgCtePedido();
     packages::registerPkgTabelaPreco();
+    packages::registerValorPedido();
+    packages::registerPkgEspecieCobranca();
 }
 
 }  // namespace erp

@@ -74,9 +74,28 @@ db::Value retornaNomeCliente(oracle::RoutineCall& call) {
     return rs.rows[0][0];
 }
 
+// RETORNA_LOCAL_ENTREGA(customer, place): the delivery address as one line
+// ("street, district, city - UF"): the place's (ORVEX_FIN.LOCAL_ENTREGA) when
+// given and the customer's, else the customer's own. Null for an unknown customer.
+db::Value retornaLocalEntrega(oracle::RoutineCall& call) {
+    expectArgCount(call, 2, "RETORNA_LOCAL_ENTREGA");
+    auto cliente = numberArg(call, 0);
+    if (!cliente) return db::Value{};
+    std::vector<db::BoundParam> params{{"CLIENTE", *cliente}, {"LOCAL", numberArg(call, 1).value_or(0.0)}};
+    auto rs = call.session.execute(
+        "SELECT NVL((SELECT L.ENDERECO || ', ' || L.BAIRRO || ', ' || L.CIDADE || ' - ' || L.UF"
+        " FROM ORVEX_FIN.LOCAL_ENTREGA L WHERE L.SEQUENCIAL_LOCAL_ENTREGA = :LOCAL AND L.CODIGO_CLIENTE = :CLIENTE),"
+        " C.ENDERECO || ', ' || C.BAIRRO || ', ' || C.CIDADE || ' - ' || C.UF)"
+        " FROM ORVEX_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE",
+        params);
+    if (rs.rows.empty()) return db::Value{};
+    return rs.rows[0][0];
+}
+
 }  // namespace
 
 void registerPkgCliente() {
+    oracle::registerRoutine("ORVEX_FIN.PKG_CLIENTE.RETORNA_LOCAL_ENTREGA", retornaLocalEntrega);
     oracle::registerRoutine("ORVEX_FIN.PKG_CLIENTE.LIMITE_CREDITO", limiteCredito);
     oracle::registerRoutine("ORVEX_FIN.PKG_CLIENTE.VALOR_DEBITO", valorDebito);
     oracle::registerRoutine("ORVEX_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES", pedidosPendentes);

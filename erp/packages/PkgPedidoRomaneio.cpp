@@ -103,7 +103,7 @@ db::Value atribuiRomaneioReentrega(oracle::RoutineCall& call) {
                                        {"USUARIO", textArg(call, 3)},
                                        {"DATA", call.args.at(4)}};
     call.session.execute(
-        "INSERT INTO ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, ID_BOLETIM_OCORRENCIA,"
+        "INSERT INTO ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, ID_BOLETIM_OCORRENCIA_DEV,"
         " SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_ANTERIOR, SEQUENCIAL_ROMANEIO_REENTREGA,"
         " SITUACAO, USUARIO_INCLUSAO, DATA_INCLUSAO)"
         " SELECT ORVEX_VEN.SQ_CONTROLE_PEDIDO_ENTREGAS.NEXTVAL, :BOLETIM, P.SEQUENCIAL_PEDIDO,"
@@ -144,14 +144,14 @@ db::Value desfazRomaneioReentrega(oracle::RoutineCall& call) {
     const auto controle = call.session.execute(
         "SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS"
         " WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ROMANEIO_REENTREGA = :ROMANEIO"
-        "   AND NVL(ID_BOLETIM_OCORRENCIA, 0) = NVL(:BOLETIM, 0) AND SITUACAO = 'P'",
+        "   AND NVL(ID_BOLETIM_OCORRENCIA_DEV, 0) = NVL(:BOLETIM, 0) AND SITUACAO = 'P'",
         params);
     if (controle.rows.empty()) return {};
     params.push_back({"ANTERIOR", controle.rows[0][0]});
     call.session.execute(
         "DELETE FROM ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS"
         " WHERE SEQUENCIAL_PEDIDO = :PEDIDO AND SEQUENCIAL_ROMANEIO_REENTREGA = :ROMANEIO"
-        "   AND NVL(ID_BOLETIM_OCORRENCIA, 0) = NVL(:BOLETIM, 0) AND SITUACAO = 'P'",
+        "   AND NVL(ID_BOLETIM_OCORRENCIA_DEV, 0) = NVL(:BOLETIM, 0) AND SITUACAO = 'P'",
         params);
     call.session.execute(
         "UPDATE ORVEX_VEN.PEDIDO"

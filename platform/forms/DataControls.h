@@ -8,7 +8,9 @@
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/FieldLink.h"
+#include "platform/forms/Label.h"
 #include "platform/forms/Memo.h"
+#include "platform/forms/RadioGroup.h"
 
 namespace forms {
 
@@ -51,6 +53,9 @@ public:
     DBEdit(Component* owner, Control* parent, std::string name = {});
     std::string className() const override { return "TDBEdit"; }
 
+    // A read-only edit may show the field's display text (its display format).
+    bool showDisplayText = false;
+
 protected:
     void load(db::Field* field) override;
     void store(db::Field& field) override;
@@ -87,6 +92,42 @@ public:
 protected:
     void load(db::Field* field) override;
     void store(db::Field& field) override;
+};
+
+// A radio group standing for the field's values: item i is chosen when the
+// field's text is values[i]; no item when it is none of them.
+class DBRadioGroup : public DataAware<RadioGroup> {
+public:
+    DBRadioGroup(Component* owner, Control* parent, std::string name = {});
+    std::string className() const override { return "TDBRadioGroup"; }
+
+    std::vector<std::string> values;
+
+protected:
+    void load(db::Field* field) override;
+    void store(db::Field& field) override;
+};
+
+// A label showing one field of a data source's current record (read only).
+class DBText : public Label {
+public:
+    DBText(Component* owner, Control* parent, std::string name = {});
+    ~DBText() override;
+    std::string className() const override { return "TDBText"; }
+
+    db::DataSource* dataSource() const { return link_.dataSource(); }
+    void setDataSource(db::DataSource* source) {
+        link_.setDataSource(source);
+        link_.reset();
+    }
+    const std::string& dataField() const { return link_.fieldName(); }
+    void setDataField(const std::string& name) {
+        link_.setFieldName(name);
+        link_.reset();
+    }
+
+private:
+    FieldLink link_;
 };
 
 }  // namespace forms

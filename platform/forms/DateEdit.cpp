@@ -1,5 +1,6 @@
 #include "platform/forms/DateEdit.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 
 #include <cmath>
@@ -29,6 +30,13 @@ DateEdit::DateEdit(Component* owner, Control* parent, std::string name)
         fire(onChange);
         if (!settingDate_) userEdited();
     });
+    if (QCalendarWidget* calendar = e->calendarWidget())
+        QObject::connect(calendar, &QCalendarWidget::clicked, e, [this] { fire(onCloseUp); });
+}
+
+void DateEdit::pickFromCalendar(db::DateTime date) {
+    editor()->setDate(toQDate(date));
+    fire(onCloseUp);
 }
 
 QDateEdit* DateEdit::editor() const { return static_cast<QDateEdit*>(widget()); }
@@ -44,6 +52,8 @@ void DateEdit::setDate(db::DateTime date) {
 bool DateEdit::empty() const { return editor()->date() == emptyDate; }
 bool DateEdit::readOnly() const { return editor()->isReadOnly(); }
 void DateEdit::setReadOnly(bool on) { editor()->setReadOnly(on); }
+bool DateEdit::keyboardTracking() const { return editor()->keyboardTracking(); }
+void DateEdit::setKeyboardTracking(bool on) { editor()->setKeyboardTracking(on); }
 
 DateEdit::~DateEdit() { quiet(); }
 

@@ -26,8 +26,16 @@ public:
     void clear() { setDate({}); }
     bool readOnly() const;
     void setReadOnly(bool on);
+    // Off: the change event waits until the typed date is complete (the
+    // user leaves the edit or presses Enter) instead of following each key.
+    bool keyboardTracking() const;
+    void setKeyboardTracking(bool on);
 
+    // What picking a day in the drop-down calendar does: the date becomes
+    // that day as typed by the user, then the close-up event runs.
+    void pickFromCalendar(db::DateTime date);
     NotifyEvent onChange;
+    NotifyEvent onCloseUp;  // a day was picked in the drop-down calendar
 
 protected:
     bool focusable() const override { return true; }

@@ -2,7 +2,9 @@
 
 #include "platform/db/Convert.h"
 
+#include <QColor>
 #include <QLineEdit>
+#include <QPalette>
 
 namespace forms {
 
@@ -65,6 +67,12 @@ int Edit::maxLength() const {
 void Edit::setMaxLength(int length) { lineEdit()->setMaxLength(length > 0 ? length : 32767); }
 bool Edit::readOnly() const { return lineEdit()->isReadOnly(); }
 void Edit::setReadOnly(bool on) { lineEdit()->setReadOnly(on); }
+void Edit::setColor(unsigned rgb) {
+    color_ = rgb;
+    QPalette p = lineEdit()->palette();
+    p.setColor(QPalette::Base, QColor::fromRgb(rgb));
+    lineEdit()->setPalette(p);
+}
 void Edit::setAlignment(TextAlignment alignment) {
     alignment_ = alignment;
     Qt::Alignment horizontal = Qt::AlignLeft;

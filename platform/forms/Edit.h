@@ -31,6 +31,9 @@ public:
     void setReadOnly(bool on);
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment alignment);
+    // Background colour as 0xRRGGBB.
+    unsigned color() const { return color_; }
+    void setColor(unsigned rgb);
     void selectAll();
     // Caret and selection, in characters from the start of the text. Setting
     // the start drops the selection; the length then selects from the start.
@@ -61,6 +64,7 @@ private:
     CharCase charCase_ = CharCase::normal;
     TextAlignment alignment_ = TextAlignment::left;
     char16_t passwordChar_ = 0;
+    unsigned color_ = 0xFFFFFF;
 };
 
 }  // namespace forms

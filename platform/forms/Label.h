@@ -15,10 +15,13 @@ public:
     void setCaption(const std::string& caption) override;
     // Text colour as 0xRRGGBB and weight.
     void setFontColor(unsigned rgb);
+    unsigned fontColor() const;
+    void setFontSize(int points);
     void setBold(bool bold);
 
 private:
     QLabel* label() const;
+    std::string caption_;
 };
 
 }  // namespace forms

@@ -16,6 +16,7 @@ RadioGroup::RadioGroup(Component* owner, Control* parent, std::string name, cons
     QObject::connect(group_, &QButtonGroup::idToggled, box(), [this](int, bool checked) {
         if (checked) fire(onClick);
     });
+    QObject::connect(group_, &QButtonGroup::idClicked, box(), [this](int) { userEdited(); });
 }
 
 QGroupBox* RadioGroup::box() const { return static_cast<QGroupBox*>(widget()); }

@@ -27,6 +27,8 @@ public:
 
 protected:
     bool focusable() const override { return true; }
+    // The user chose an item (the click event follows).
+    virtual void userEdited() {}
 
 private:
     QGroupBox* box() const;

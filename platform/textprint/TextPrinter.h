@@ -38,7 +38,8 @@ public:
     // The print queue; empty: the printing system's default.
     const std::string& printer() const { return printer_; }
     void setPrinter(const std::string& name) { printer_ = name; }
-    // Where a job goes when no queue takes it (empty: the user's data folder's orvex/impressoes, never a folder shared with other users).
+    // Where a job goes when no queue takes it (empty: the user's data folder's orvex/impressoes, never a folder shared
+    // with other users).
     const std::string& printFolder() const { return printFolder_; }
     void setPrintFolder(const std::string& folder) { printFolder_ = folder; }
 

@@ -29,9 +29,15 @@ TEST(HostOptionsTest, ReadsEveryOptionAndRefusesBadValues) {
     EXPECT_EQ(options->pngDir, "out");
     EXPECT_TRUE(options->modal);
     EXPECT_TRUE(options->freightBills);
+    EXPECT_FALSE(options->orderList);
     EXPECT_FALSE(parse({}, message)->freightBills);
-    for (const auto& bad : std::vector<std::vector<std::string>>{
-             {"--language", "4"}, {"--language", "x"}, {"--company", "0"}, {"--db"}, {"--what"}}) {
+    EXPECT_TRUE(parse({"--pedidos"}, message)->orderList);
+    for (const auto& bad : std::vector<std::vector<std::string>>{{"--language", "4"},
+                                                                 {"--language", "x"},
+                                                                 {"--company", "0"},
+                                                                 {"--db"},
+                                                                 {"--what"},
+                                                                 {"--fretes", "--pedidos"}}) {
         EXPECT_FALSE(parse(bad, message)) << bad[0];
         EXPECT_NE(message.find("Usage"), std::string::npos);
     }

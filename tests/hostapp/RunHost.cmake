@@ -1,5 +1,5 @@
 # Runs orvex-host as on a fresh machine without a display and checks that it
-# drew the load workbench and the freight-bill list.
+# drew the load workbench, the freight-bill list and the sales order list.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{HOME} ${WORK})
@@ -21,6 +21,11 @@ foreach(picture TF_Fretes_CTRC TextPreview_Tessoral TextPreview_Colvane)
     message(FATAL_ERROR "no picture ${picture} of the freight bills (${rc}): ${out} ${err}")
   endif()
 endforeach()
+# The sales order list, opened by the host itself, with today's orders.
+execute_process(COMMAND ${HOST} --pedidos --png-dir ${WORK}/pedidos RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/pedidos/TF_DigitacaoPedido.png OR NOT out MATCHES "TF_DigitacaoPedido.png")
+  message(FATAL_ERROR "no picture of the sales order list (${rc}): ${out} ${err}")
+endif()
 # A second run uses the database made by the first.
 execute_process(COMMAND ${HOST} --png-dir ${WORK}/screens --language 2 --company 2 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)

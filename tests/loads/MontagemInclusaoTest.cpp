@@ -194,7 +194,7 @@ TEST_F(MontagemInclusao, ARedeliveryGoesOnWithAPendingControlAndComesOffAgain) {
     item(30, 1030, 100, 1, 1, 1);
     exec("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 1030");
     exec(
-        "INSERT INTO ORVEX_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, OPERACAO, "
+        "INSERT INTO ORVEX_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA, CODIGO_EMPRESA, OPERACAO, "
         "SEQUENCIAL_PEDIDO) VALUES (77, 1, 'R', 1030)");
     TF_Romaneio_Detalhe_Pedido_Romaneio& d = mostra();
     d.PageControl2->setActivePage(d.tabReentregas);
@@ -203,7 +203,7 @@ TEST_F(MontagemInclusao, ARedeliveryGoesOnWithAPendingControlAndComesOffAgain) {
     d.b_adicionaClick(nullptr);
     EXPECT_EQ(romaneio(1030), "50");
     EXPECT_EQ(text("SELECT SITUACAO || '/' || SEQUENCIAL_ROMANEIO_ANTERIOR || '/' || SEQUENCIAL_ROMANEIO_REENTREGA "
-                   "FROM ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS WHERE ID_BOLETIM_OCORRENCIA = 77"),
+                   "FROM ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS WHERE ID_BOLETIM_OCORRENCIA_DEV = 77"),
               "P/51/50");
     EXPECT_TRUE(d.Q_Reentregas.isEmpty());
     d.Q_Carga.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(1030))});

@@ -455,17 +455,30 @@ TEST_F(LoadList, PrintListsTheGridTitledAfterTheWindow) {
     EXPECT_EQ(title, "Listagem Romaneios");
 }
 
-TEST_F(LoadList, NewAndAlterSayTheLoadFormIsNotAvailableYet) {
+TEST_F(LoadList, NewAndAlterOpenTheLoadForm) {
     TF_Romaneio& w = shown();
-    ui.answer(forms::mrOk);
-    ui.answer(forms::mrOk);
+    std::vector<bool> novos;
+    std::vector<db::DatasetState> estados;
+    auto fecha = [&](forms::Form& f) {
+        auto& d = dynamic_cast<TF_Romaneio_Detalhe&>(f);
+        novos.push_back(d.novo);
+        estados.push_back(d.MainTable->state());
+        f.setModalResult(forms::mrCancel);
+    };
+    ui.onModal("F_Romaneio_Detalhe", fecha);
+    ui.answer(forms::mrNo);  // "Dados alterados. Deseja gravar o registro?"
     w.B_Novo->click();
     EXPECT_EQ(w.flag, 1);
-    ASSERT_EQ(ui.messages().size(), 1u);
-    EXPECT_EQ(ui.lastMessage().kind, forms::MsgKind::information);
+    ui.onModal("F_Romaneio_Detalhe", fecha);
+    ui.answer(forms::mrNo);  // opening gave the load its first freight modality
     w.grdRomaneioDBTableView1->onDblClick(w.grdRomaneioDBTableView1);
     EXPECT_EQ(w.flag, 2);
-    EXPECT_EQ(ui.messages().size(), 2u);
+    ASSERT_EQ(novos.size(), 2u);
+    EXPECT_TRUE(novos[0]);
+    EXPECT_FALSE(novos[1]);
+    EXPECT_EQ(estados[0], db::DatasetState::Insert);
+    EXPECT_EQ(estados[1], db::DatasetState::Edit);
+    EXPECT_FALSE(w.Q_Romaneio.editing()) << "closing without saving leaves the list browsing";
 }
 
 TEST_F(LoadList, LegendShowsTheFourColoursOfTheList) {

@@ -1,10 +1,12 @@
 #include "orders/U_DigitacaoPedido.h"
 
 #include "dbutil/U_Global_Library.h"
+#include "framework/U_PesquisaGlobal5.h"
 #include "orders/U_DigitacaoPedidoConsultaSaldo.h"
 #include "tests/platform/export/WorkbookReader.h"
 #include "tests/support/ErpDatabase.h"
 
+#include "platform/core/ScopeGuard.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/forms/Button.h"
@@ -14,6 +16,7 @@
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Edit.h"
+#include "platform/forms/Label.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/BandedTableView.h"
@@ -25,10 +28,16 @@
 
 #include <cstdlib>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
 db::DateTime dia(int y, int m, int d) { return db::DateTime{double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)))}; }
+
+double numero(const db::Value& v) {
+    return std::holds_alternative<double>(v) ? std::get<double>(v) : double(std::get<std::int64_t>(v));
+}
 
 class DigitacaoPedido : public testsupport::ErpDatabase {
 protected:
@@ -144,6 +153,89 @@ TEST_F(DigitacaoPedido, EmptyAfterShowThenTodayAndKey2HoldsTheListedOrders) {
     EXPECT_FALSE(lista->gbSituacoes->enabled());
 }
 
+// The customer, team and region look-ups of the strip, through the shared
+// look-up window as the library's start creates it: the row picked becomes
+// the search text with its name beside it, and the search lists its orders;
+// a cancelled look-up leaves text, name and list as they were.
+TEST_F(DigitacaoPedido, LookupsFillTheSearchAndCancelChangesNothing) {
+    exec("INSERT INTO ORVEX_FIN.CLIENTE (CODIGO_CLIENTE, NOME_FANTAZIA) VALUES (20, 'Padaria Boa')");
+    exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (5, 12, 'Sul')");
+    exec(
+        "INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (6, 13, 'Oeste')");
+    exec(
+        "INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (7, 14, 'Norte')");
+    for (int equipe : {5, 6})
+        exec(
+            "INSERT INTO ORVEX_VEN.EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME, VISUALIZA_PEDIDO_EQUIPE) VALUES (" +
+            std::to_string(equipe) + ", 'ORVEX', 1)");
+    exec("INSERT INTO ORVEX_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (7, 'SUL')");
+    exec("INSERT INTO ORVEX_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (8, 'NORTE')");
+    pedido(6, "E", "ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA", "5, 12");
+    pedido(7, "E", "SEQUENCIAL_REGIAO_VENDA", "7");
+    pedido(8, "E", "FECHADO", "1");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET CODIGO_CLIENTE = 20 WHERE SEQUENCIAL_PEDIDO = 8");
+
+    F_PesquisaGlobal5 = forms::Form::create<TF_PesquisaGlobal5>(nullptr);
+    auto freeLookup = core::onScopeExit([] { forms::Component::destroy(std::exchange(F_PesquisaGlobal5, nullptr)); });
+
+    struct Caso {
+        int campo;
+        forms::SpeedButton* botao;
+        forms::Label* nome;
+        std::vector<std::string> titulos;
+        std::vector<double> oferecidos;  // codes of the rows offered, in order
+        double escolhido;
+        const char* texto;
+        const char* rotulo;
+        std::set<double> listados;
+    } casos[] = {
+        {3,
+         lista->btnPesquisaCliente,
+         lista->lbCliente,
+         {"Código", "Nome Fantasia"},
+         {10, 20},
+         20,
+         "20",
+         "Padaria Boa",
+         {8}},
+        {5, lista->btnPesqEquipeVendas, lista->lbEquipeVendas, {"Código", "Descrição"}, {13, 12}, 12, "12", "Sul", {6}},
+        {6, lista->btnPesqRegiaoVenda, lista->lbRegiaoVenda, {"Código", "Nome"}, {0, 7, 8}, 7, "7", "SUL", {7}},
+    };
+    lista->show();  // the field's close-up focuses the search edit
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        lista->ComboCampo->setItemIndex(c.campo);
+        lista->ComboCampoCloseUp(lista);
+        ASSERT_TRUE(c.botao->visible());
+        localiza();
+        const std::set<double> todos = listados();
+
+        ui.onModal("F_PesquisaGlobal5", [](forms::Form& f) { f.setModalResult(forms::mrCancel); });
+        c.botao->click();
+        EXPECT_EQ(lista->Word_Search->text(), "");
+        EXPECT_EQ(c.nome->caption(), "");
+        EXPECT_EQ(listados(), todos);
+
+        std::vector<std::string> titulos;
+        std::vector<double> oferecidos;
+        ui.onModal("F_PesquisaGlobal5", [&](forms::Form& f) {
+            auto& q = static_cast<TF_PesquisaGlobal5&>(f).Query;
+            for (int i = 0; i < q.fieldCount(); ++i) titulos.push_back(q.field(i).fieldName());
+            for (q.first(); !q.eof(); q.next()) oferecidos.push_back(q.field(0).asFloat());
+            for (q.first(); !q.eof() && q.field(0).asFloat() != c.escolhido;) q.next();
+            f.setModalResult(forms::mrOk);
+        });
+        c.botao->click();
+        EXPECT_EQ(titulos, c.titulos);
+        EXPECT_EQ(oferecidos, c.oferecidos);
+        EXPECT_EQ(lista->Word_Search->text(), c.texto);
+        EXPECT_EQ(c.nome->caption(), c.rotulo);
+        EXPECT_EQ(listados(), todos);  // the pick only fills the strip
+        localiza();
+        EXPECT_EQ(listados(), c.listados);
+    }
+}
+
 TEST_F(DigitacaoPedido, NonNumericSearchIsRefusedAndTheListStays) {
     localiza();
     lista->ComboCampo->setItemIndex(3);
@@ -185,6 +277,45 @@ TEST_F(DigitacaoPedido, SelectionTouchesOnlyShownRowsAndPrintUsesKey2) {
     lista->B_PrintClick(lista);
     EXPECT_EQ(chave2(), (std::set<double>{1}));
     EXPECT_EQ(lista->MainTable->fieldByName("SEQUENCIAL_PEDIDO").asFloat(), 1);
+}
+
+// Expanded, the item level shows the items of the focused order and follows
+// the focus; collapsing hides it, and so does printing.
+TEST_F(DigitacaoPedido, ExpandedItemsFollowTheFocusedOrder) {
+    exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE = 3, VALOR_UNITARIO = 2.5 WHERE SEQUENCIAL_ITEM_PEDIDO = 42");
+    localiza();
+    EXPECT_FALSE(lista->itensExpandidos());
+    EXPECT_FALSE(lista->pnItens->visible());
+    auto* itens = lista->view_ItemPedido;
+    auto mostrados = [&] {
+        std::set<double> r;
+        for (int row = 0; row < itens->rowCount(); ++row) r.insert(numero(itens->value(row, "SEQUENCIAL_ITEM_PEDIDO")));
+        return r;
+    };
+    auto totalItens = [&] { return itens->footerText(itens->footerItemFor(*itens->columnByFieldName("VALOR_TOTAL"))); };
+
+    ASSERT_TRUE(lista->MainTable->locate("SEQUENCIAL_PEDIDO", {db::Value(4.0)}));
+    lista->b_Expandir->click();
+    EXPECT_TRUE(lista->itensExpandidos());
+    EXPECT_TRUE(lista->pnItens->visible());
+    EXPECT_EQ(mostrados(), (std::set<double>{41, 42}));
+    EXPECT_EQ(totalItens(), "27,50");
+    EXPECT_EQ(itens->displayText(0, *itens->columnByFieldName("NOME")), "FRANGO");
+
+    ASSERT_TRUE(lista->MainTable->locate("SEQUENCIAL_PEDIDO", {db::Value(1.0)}));
+    EXPECT_EQ(mostrados(), (std::set<double>{11}));
+    EXPECT_EQ(totalItens(), "20,00");
+    EXPECT_EQ(itens->displayText(0, *itens->columnByFieldName("QUANTIDADE")), "10,000");
+
+    lista->b_Retrair->click();
+    EXPECT_FALSE(lista->itensExpandidos());
+    EXPECT_FALSE(lista->pnItens->visible());
+
+    lista->b_Expandir->click();
+    lista->AbreImpressaoPedidos = [](const std::string&) {};
+    lista->B_PrintClick(lista);
+    EXPECT_FALSE(lista->itensExpandidos());
+    EXPECT_FALSE(lista->pnItens->visible());
 }
 
 TEST_F(DigitacaoPedido, ButtonStatesAndRowColours) {
@@ -357,8 +488,15 @@ TEST_F(DigitacaoPedidoDemo, TodayListsRealOrdersInEverySituation) {
     lista->FormShow(lista);
     lista->B_LocalizaClick(lista);
     std::set<std::string> situacoes;
-    for (int row = 0; row < lista->view_Pedido->rowCount(); ++row)
+    for (int row = 0; row < lista->view_Pedido->rowCount(); ++row) {
         situacoes.insert(std::get<std::string>(lista->view_Pedido->value(row, "SITUACAO_PED")));
+        // Every order of the day shows its customer and its delivery date.
+        const std::string numero =
+            lista->view_Pedido->displayText(row, *lista->view_Pedido->columnByFieldName("NUMERO_PEDIDO"));
+        const db::Value nome = lista->view_Pedido->value(row, "NOME_CLIENTE");
+        EXPECT_TRUE(!db::isNull(nome) && !std::get<std::string>(nome).empty()) << numero;
+        EXPECT_FALSE(db::isNull(lista->view_Pedido->value(row, "DATA_ENTREGA"))) << numero;
+    }
     EXPECT_EQ(situacoes.size(), 8u);
     lista->ComboPeriodo->setItemIndex(6);  // the last month
     lista->Data->setDate(db::DateTime{lista->DataFinal->date().days - 31});

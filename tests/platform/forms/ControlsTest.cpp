@@ -15,8 +15,10 @@
 #include "platform/forms/testing/QtTestApp.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,26 @@ TEST_F(ControlsTest, WindowIsDrawnToAPngOfItsSize) {
     EXPECT_EQ(picture.width(), 420);
     EXPECT_EQ(picture.height(), 260);
     EXPECT_THROW(renderToPng(*form, "/nonexistent-folder/x.png"), std::runtime_error);
+}
+
+TEST_F(ControlsTest, LabelsDrawTheirAcceleratorUnderlinedAndKeepTheCaption) {
+    struct Case {
+        const char* caption;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"&Pesquisa", "Pesquisa"},      {"Emp&resa", "Empresa"}, {"A && B", "A & B"},
+        {"Total <100>", "Total <100>"}, {"Fim&", "Fim&"},        {"Linha  dupla", "Linha  dupla"},
+    };
+    for (const Case& c : cases) {
+        auto* label = new Label(form.get(), form.get(), "", c.caption);
+        EXPECT_EQ(label->caption(), c.caption);
+        auto* widget = static_cast<QLabel*>(label->widget());
+        QTextDocument document;
+        if (widget->textFormat() == Qt::RichText) document.setHtml(widget->text());
+        else document.setPlainText(widget->text());
+        EXPECT_EQ(document.toPlainText().replace(QChar(0xA0), u' ').toStdString(), c.shown) << c.caption;
+    }
 }
 
 TEST_F(ControlsTest, RichEditKeepsTheColourAndWeightOfEachLine) {

@@ -1,0 +1,372 @@
+#pragma once
+// The order form "Detalhe Pedido": one sales order's header, tabs, item grid
+// and side panels. It never works alone: it edits the current row of the
+// order list's MainTable (the list's data sources feed every header
+// control) and writes into the list's datasets; a save is the base's Grava
+// on that row with GravaObservacoesPedido as the commit hook.
+//
+// Opened by the list for a new order (NovoRegistro) or for the current one
+// (AlteraRegistro), and by the load form for a consultation (origem "CO"),
+// which shows the order read-only.
+#include "framework/C_DetailGrid5.h"
+#include "platform/db/Value.h"
+
+#include <memory>
+#include <string>
+
+class TF_DigitacaoPedido;
+
+namespace db {
+class DataSource;
+class Query;
+class UpdateSql;
+}  // namespace db
+namespace forms {
+class Button;
+class CheckBox;
+class DBCheckBox;
+class DBDateEdit;
+class DBEdit;
+class DBLookupComboBox;
+class DBMemo;
+class DBText;
+class GroupBox;
+class Image;
+class Label;
+class MenuItem;
+class PageControl;
+class PopupMenu;
+class TabSheet;
+}  // namespace forms
+namespace grid {
+class BandedTableView;
+class TableView;
+}  // namespace grid
+
+class TF_DigitacaoPedidoDetalhe : public TF_DetailGrid5 {
+public:
+    // `lista` is the order list whose current row the form edits.
+    TF_DigitacaoPedidoDetalhe(forms::Component* owner, TF_DigitacaoPedido& lista,
+                              std::string name = "F_DigitacaoPedidoDetalhe");
+    ~TF_DigitacaoPedidoDetalhe() override;
+    std::string className() const override { return "TF_DigitacaoPedidoDetalhe"; }
+
+    TF_DigitacaoPedido& lista() const { return lista_; }
+
+    // ---- Opening
+    void FormShow(forms::Component* sender);
+    void FormCreate(forms::Component* sender);
+    void FormDestroy(forms::Component* sender);
+    void ConfiguraBotoesItens();
+    // The commit hook: after a save (false) posts the list's observations
+    // when they are being edited, and writes the new order's occurrence row.
+    void GravaObservacoesPedido(bool exclusao);
+
+    // ---- State and editability
+    void atualizaSituacao();
+    void atualizaCorSituacaoPedido();
+    void ConfiguraEdicaoPedido();
+    void AjustaAlturaCabecalho();
+    void AdrockDBDateTimeEdit1PropertiesChange(forms::Component* sender);
+    bool PedidoOrigemSemNotaAutorizada();
+    bool PermiteAlterarPedidoCliente();
+    bool ativaConsultaSEFAZ(double categoriaPedido);
+    void CarregaModalidadeFrete();
+    void dblkModalidadeFreteCloseUp(forms::Component* sender);
+    void chkCobrarFreteClick(forms::Component* sender);
+    void Q_Item_PedidoAfterScroll();
+    void PageControl1Change(forms::Component* sender);
+
+    // ---- Header operations
+    void b_nota_devClick(forms::Component* sender);
+    void DBNotaDevolucaoExit(forms::Component* sender);
+    void VerificaNumeroNotaReservado();
+    void ValidaIndiceDolar();
+    void Q_Item_PedidoBeforeOpen();
+    void VerificaOrdemTransferencia(double pedido);
+    void BloqueiaPedidoOrdemTransferencia();
+    std::string RetornaEquipeVendaRepresentante(double representante);
+    void HabilitaDataEntrega();
+    void CheckBox1Click(forms::Component* sender);
+    void Q_CategoriaAfterOpen();
+    void RegistraOcorrenciaCliente(double cliente, const std::string& historico);
+
+    // ---- Calls into the form's later parts (each does nothing yet)
+    void Visualiza_Descontos() {}
+    void ExibeLimitesRede() {}
+    void AtualizaCreditoCliente() {}
+    void AjustaPainelSituacaoCliente() {}
+    void ConfiguraAbasCategoria() {}
+    void ConfiguraQuantidadeNegociada() {}
+    void CalculaPrecoMinimoItens() {}
+    void HabilitaCondicaoPagamento() {}
+    void dbEquipeVendaExit(forms::Component*) {}
+
+    // ---- Header
+    forms::Panel* Panel_Cabecalho;
+    forms::Panel* Panel7;
+    forms::DBText* DBText13;
+    forms::DBText* txtSituacaoPedido;
+    forms::DBText* DBText14;
+    forms::DBText* DBText15;
+    forms::DBText* DBText17;
+    forms::DBText* dbCriacao;
+    forms::Panel* Panel_Abaixo_DbEdits;
+    forms::Panel* Panel_Secao;
+    forms::DBEdit* DBEdit9;
+    forms::SpeedButton* b_secao;
+    forms::DBText* DBText30;
+    forms::Panel* Panel_Categoria_Tabela_Condi_Esp;
+    forms::Panel* pnlNotaDevolucao;
+    forms::DBEdit* DBNotaDevolucao;
+    forms::SpeedButton* b_nota_dev;
+    forms::DBText* DBtDev;
+    forms::Panel* pnlDataEntrega;
+    forms::CheckBox* CheckBox1;
+    forms::DBDateEdit* AdrockDBDateTimeEdit1;
+    forms::Panel* Panel4;
+    forms::DBEdit* DBEdit3;
+    forms::SpeedButton* B_Categoria;
+    forms::DBText* DBText1;
+    forms::DBEdit* DBEdit5;
+    forms::SpeedButton* B_TabelaPreco;
+    forms::DBText* DBText3;
+    forms::DBEdit* DBEdit6;
+    forms::SpeedButton* B_CondicaoPagamento;
+    forms::DBText* DBText4;
+    forms::DBEdit* DBEdit11;
+    forms::SpeedButton* B_EspeciePagamento;
+    forms::DBText* DBText5;
+    forms::Panel* Panel_Agente_Cliente;
+    forms::DBEdit* DBEdit4;
+    forms::SpeedButton* B_Cliente;
+    forms::DBText* DBText2;
+    forms::Panel* Panel_AgenteCliente;
+    forms::DBEdit* DBEdit1;
+    forms::SpeedButton* b_representante;
+    forms::DBText* DBText16;
+    forms::Panel* Panel_EquipeVenda;
+    forms::DBEdit* dbEquipeVenda;
+    forms::SpeedButton* b_EquipeVenda;
+    forms::DBText* DBText31;
+    forms::SpeedButton* B_FecharPedido;
+
+    // ---- Right-hand groups
+    forms::Panel* Panel_Direita;
+    forms::GroupBox* gbSituacaoCliente;
+    forms::Label* Label20;
+    forms::Button* B_SolicitaCredito;
+    forms::Panel* pnlSituacaoPagamento;
+    forms::DBText* DBTextSituacaoPagamento;
+    forms::Button* btnSituacaoPagamento;
+    forms::Button* btnAtualizaLimiteCredito;
+    forms::Panel* pnlLogoAnalise;
+    forms::Image* imgFoto;
+    forms::GroupBox* gbConsultaSefaz;
+    forms::Label* txtSituacaoConsultaSefaz;
+    forms::Button* btnHabilitaPedido;
+
+    // ---- Tabs
+    forms::PageControl* PageControl1;
+    forms::TabSheet* Tab_Produto;
+    forms::DBDateEdit* DBDataEmbarque;
+    forms::GroupBox* gbQtdeNegociadaMixProduto;
+    forms::DBEdit* edtQuantidadePrevista;
+    forms::DBText* DBText9;
+    forms::Button* btnCalcular;
+    forms::CheckBox* ckbDistribuicaoRede;
+    forms::Panel* cxGridItens;
+    grid::TableView* cxGridItensDBTV;
+    forms::Panel* pnlBotoesItens;
+    forms::Button* B_Adiciona;
+    forms::Button* B_Altera;
+    forms::Button* B_Exclui;
+    forms::Button* btnListaCortesProdutos;
+    forms::Button* btnCortarProdutoPedido;
+    forms::Button* btnLiberarPrecoVenda;
+    forms::Panel* gbAdicionaItensBO;
+    forms::Button* b_Composicao;
+    forms::Button* B_AdicionaItens;
+    forms::Panel* pnlMensagemGrid;
+    forms::TabSheet* TabSheet1;
+    forms::Label* lblSuframa;
+    forms::TabSheet* Tab_LocalEntrega;
+    forms::Panel* pnlOrdem;
+    forms::DBEdit* DBEdit12;
+    forms::Panel* pnlNumeroReservado;
+    forms::PageControl* PgC_LocalEntrega;
+    forms::TabSheet* TbS_Local;
+    forms::DBLookupComboBox* DBLookupComboBox2;
+    forms::Label* lb_endereco_local_entrega;
+    forms::Label* lb_bairro_local_entrega;
+    forms::Label* lb_cidade_local_entrega;
+    forms::Label* lb_cep_local_entrega;
+    forms::Label* lb_uf_local_entrega;
+    forms::CheckBox* check_enderecoprincipal;
+    forms::CheckBox* check_outro;
+    forms::Button* B_Local_Entrega;
+    forms::TabSheet* TbS_HistoricoReentrega;
+    grid::TableView* cxGridHistoricoReentrega;
+    forms::TabSheet* TabFretes;
+    forms::DBEdit* edtValorFrete;
+    forms::Label* lblValorFrete;
+    forms::DBLookupComboBox* dblkModalidadeFrete;
+    forms::DBCheckBox* chkCobrarFrete;
+    forms::TabSheet* Tab_Exp;
+    forms::DBEdit* DBEdit14;
+    forms::TabSheet* tabRemessaContaOrdem;
+    forms::TabSheet* tabDistribuicaoRede;
+    forms::Button* btnDestinos;
+    grid::BandedTableView* cxGridDistribuicaoRede;
+    forms::TabSheet* tabComissao;
+    grid::TableView* cxGridComissao;
+
+    // ---- Observations (bound to the list's observations row)
+    forms::Panel* Panel_Observacoes;
+    forms::GroupBox* gbObsPedido;
+    forms::GroupBox* gbObsCorpoNota;
+    forms::GroupBox* gbObsExpedicao;
+    forms::GroupBox* gbObsFaturamento;
+    forms::DBMemo* DBMemo5;
+    forms::DBMemo* DBMemoCorpoNota;
+    forms::DBMemo* DBMemoExpedicao;
+    forms::DBMemo* DBMemoFaturamento;
+    forms::DBMemo* DBMemoRemessa;
+
+    // Item context menu, addressed by index.
+    forms::PopupMenu* PopupMenu5;
+
+    // ---- Datasets
+    std::unique_ptr<db::Query> Q_Item_Pedido;
+    std::unique_ptr<db::DataSource> DSQ_Item_Pedido;
+    std::unique_ptr<db::UpdateSql> UpdQ_Item_Pedido;
+    std::unique_ptr<db::Query> Q_UpdateItemPedido;
+    std::unique_ptr<db::Query> Q_Credito_Cliente;
+    std::unique_ptr<db::DataSource> DsQ_Credito_Cliente;
+    std::unique_ptr<db::Query> Q_CreditoCliente;
+    std::unique_ptr<db::Query> Q_Peso;
+    std::unique_ptr<db::Query> Q_Cliente;
+    std::unique_ptr<db::Query> Q_Entidade;
+    std::unique_ptr<db::Query> Q_Categoria;
+    std::unique_ptr<db::Query> Q_TabelaPreco;
+    std::unique_ptr<db::Query> Q_LocalEntrega;
+    std::unique_ptr<db::DataSource> DS_LocalEntrega;
+    std::unique_ptr<db::Query> Q_ItemDistribuicaoRede;
+    std::unique_ptr<db::DataSource> DS_ItemDistribuicaoRede;
+    std::unique_ptr<db::Query> Q_BuscaSituacao;
+    std::unique_ptr<db::Query> Q_ModalidadePadrao;
+    std::unique_ptr<db::DataSource> DS_ModalidadePadrao;
+    std::unique_ptr<db::Query> Q_ValidaBotaoSolicitaCredito;
+    std::unique_ptr<db::Query> Q_LogoAnaliseCredito;
+    std::unique_ptr<db::Query> Q_HistoricoReentrega;
+    std::unique_ptr<db::DataSource> DS_HistoricoReentrega;
+    std::unique_ptr<db::Query> Q_ItemComissao;
+    std::unique_ptr<db::DataSource> DS_ItemComissao;
+    // Read by the header and item handlers.
+    std::unique_ptr<db::Query> Q_VerificaTabelaPrecoCliente;
+    std::unique_ptr<db::Query> Q_CALCULA_FATOR;
+    std::unique_ptr<db::Query> Q_Valor;
+    std::unique_ptr<db::Query> Q_AnaliseVerificaEstoque;
+    std::unique_ptr<db::Query> Q_ExisteComposicao;
+    std::unique_ptr<db::Query> Q_Composicao;
+    std::unique_ptr<db::Query> Q_ExisteFilho;
+    std::unique_ptr<db::Query> Q_Situacao_Sintegra;
+    std::unique_ptr<db::Query> Q_VerificaExpedicao;
+    std::unique_ptr<db::Query> Q_Limite;
+    std::unique_ptr<db::Query> Q_ExcluirPedido;
+    std::unique_ptr<db::Query> Q_LiberacaoPreco;
+    std::unique_ptr<db::Query> Q_LocalizaColuna;
+    std::unique_ptr<db::Query> Q_EspecieCobranca;
+    std::unique_ptr<db::Query> Q_PercentualAgente;
+    std::unique_ptr<db::Query> Q_ConsultaAgente;
+    std::unique_ptr<db::Query> Q_TipoComissao;
+    std::unique_ptr<db::Query> Q_Pedidos_Dia;
+
+    // ---- Validation flags
+    bool Cliente_OK = false;
+    bool Agente_OK = false;
+    bool Categoria_OK = false;
+    bool TabelaPreco_OK = false;
+    bool CondicaoPagamento_OK = false;
+    bool EspeciePagamento_OK = false;
+    bool Secao_OK = false;
+    bool NotaDevolucao_Ok = false;
+    bool QuantidadePrevista_OK = false;
+    bool DataEntrega_OK = false;
+
+    // ---- State
+    bool GravandoPedido = false;
+    bool FechandoPedido = false;
+    bool permiteFechar = false;
+    bool exibeMensagem = false;
+    bool modifica_item = false;
+    bool inseriu = false;
+    bool sair = false;
+    bool validouQtde = false;
+    int limite_itens_pedido = 0;
+    int especie_pagamento_cliente = 0;
+    int especie_pagamento_cliente_padrao = 0;
+    int realiza_consulta = 0;
+    std::string vFiltro_digitacao_pedido;
+    int vFiltroCategoriaVenda = 0;
+    std::string vCota_Estoque_Segmentar;
+    db::Value vUtilizaReplicacaoDados;
+    db::Value vUtilizaLimiteCreditoRpl;
+    int vExigeInfPedidoCompraXML = 0;
+    int vExigeInfQtdeAuxiliar = 0;
+    bool v_gerado_automatico_ordem_transferencia = false;
+    bool vPERMITE_LIBERAR_PRECO_VENDA = false;
+    bool vValidarCotaEstoqueComercial = false;
+    bool FValoresDivergentes = false;
+    bool FConsultaRomaneio = false;
+    bool FEdicaoDoRomaneio = false;
+    bool necessitaAprovacao = false;
+    db::Value vcodClienteAntigo;
+    db::Value vcodClienteNovo;
+    double promocional_ate = 0;
+    double especial_ate = 0;
+    double financeiro_ate = 0;
+    double acrescimoMaximoPermitido = 0;
+    double old_sequencial_produto = 0;
+    double sequencial_linha = 0;
+    double qtd_item_expedido = 0;
+    bool vExecutouAtualizacaoLimiteCredCliente = false;
+
+private:
+    void montaCabecalho();
+    void montaLateral();
+    void montaAbas();
+    void montaAbaProdutos();
+    void montaAbaEntrega();
+    void montaObservacoes();
+    void montaDados();
+    void ligaEventos();
+    void habilitaItens(bool adiciona, bool altera, bool exclui);
+    void defineExclusaoItem();
+    void aplicaRepresentanteUsuario();
+    std::string campoTexto(const char* campo) const;
+    double campoNumero(const char* campo) const;
+    bool campoNulo(const char* campo) const;
+
+    TF_DigitacaoPedido& lista_;
+    bool vRepresentanteDigitando = false;
+    long double vCodigoRepresentanteConectado = 0;
+    std::string vTipoRepresentante;
+    std::string v_UF_Cliente;
+    std::string vUf_Cliente;
+    std::string vUpdateItemPedido;
+    std::string vSqlCreditoCliente;
+    std::string vSqlCreditoRede;
+    db::Value v_codigo_pais_empresa;
+    db::Value v_total_itens_nota;
+};
+
+// The order form shown last.
+extern TF_DigitacaoPedidoDetalhe* F_DigitacaoPedidoDetalhe;
+
+// State of the order form's unit that the list shares: the currency index of
+// the order's price table (0 when none) and the view-only switch.
+namespace digitacao_pedido {
+extern double vIndiceDolar;
+extern bool vSomenteVisualizacao;
+}  // namespace digitacao_pedido

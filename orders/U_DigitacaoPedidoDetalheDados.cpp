@@ -1,0 +1,393 @@
+// The order form's datasets: the items with their update statements, the
+// order's situation, the customer, category, delivery places, freight
+// modalities, credit-request right, redelivery history and commissions.
+#include "orders/PedidoSql.h"
+#include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Params.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSql.h"
+
+namespace {
+
+// Average stock weight of the product, else its net weight, else 0.
+const char* kPesoMedio = "NVL(DECODE(NVL(PR.PESO_MEDIO_ESTOQUE, 0), 0, PR.PESO_LIQUIDO, PR.PESO_MEDIO_ESTOQUE), 0)";
+
+std::string sqlItemPedido() {
+    const std::string kgUnidade =
+        "IT.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'";
+    // With the company of country 5860 selling in the configured foreign
+    // currency, quantities and weights are rounded to 3 decimals first.
+    const std::string r = "DECODE(CFG.ARREDONDA, 1, 3, 9)";
+    std::string s;
+    s += "SELECT /*PRG#270*/ X.*,\n";
+    s += "       ROW_NUMBER() OVER (ORDER BY X.SEQUENCIAL_ITEM_PEDIDO) - 1 NUM_LINHA,\n";
+    s += "       SUM(CASE WHEN NVL(X.ROTULO, ' ') <> 'CANCELADO' THEN X.VALOR_TOTAL ELSE 0 END) OVER ()"
+         " VALOR_TOTAL_GERAL_PEDIDO,\n";
+    s += "       SUM(CASE WHEN NVL(X.ROTULO, ' ') <> 'CANCELADO' THEN X.QUANTIDADE_ITEM ELSE 0 END) OVER ()"
+         " TOTAL_QUANTIDADE_ITEM\n";
+    s += "  FROM (SELECT IT.SEQUENCIAL_ITEM_PEDIDO, IT.SEQUENCIAL_PEDIDO, IT.SEQUENCIAL_PRODUTO, IT.CODIGO_EMPRESA,\n";
+    s += "               IT.SEQUENCIAL_PRODUTO_FATURAMENTO, IT.UNIDADE_MEDIDA_FATURAMENTO, IT.VALOR_UNITARIO,\n";
+    s += "               IT.VALOR_UNITARIO_TABELA, IT.VALOR_UNITARIO_MINIMO, IT.VALOR_UNITARIO_FATURAMENTO,\n";
+    s += "               IT.QUANTIDADE_FATURAMENTO, IT.PRECO_UNITARIO, IT.PRECO_CUSTO, IT.COMISSAO, IT.DESCONTO,\n";
+    s += "               IT.EMBALAGEM, IT.MODO_EMBARQUE, IT.ID_ORDEM_VENDA, IT.ID_DESTINO_ABATE, IT.OBSERVACAO,\n";
+    s += "               IT.ROTULO, IT.DATA_VALIDADE, IT.PESO_MINIMO_NEGOCIADO, IT.LIMITE_CREDITO_CLIENTE,\n";
+    s += "               IT.QUANTIDADE_PESO, IT.QUANTIDADE_EXPEDIDO, IT.QUANTIDADE_PESO_BRUTO, "
+         "IT.QUANTIDADE_AUXILIAR,\n";
+    s += "               IT.CODIGO_ITEM_PEDIDO_CLIENTE, IT.CODIGO_PRODUTO_CLIENTE, IT.PESO_MEDIO_ESTOQUE,\n";
+    s += "               IT.NUMERO_DRAWNBACK, IT.PERMITE_CARREGAR_PRODUCAO_DIA, IT.SEQUENCIAL_TABELA_PRECO,\n";
+    s += "               NVL(IT.ACRESCIMO_FINANCEIRO, 0) ACRESCIMO_FINANCEIRO,\n";
+    s += "               ROUND(IT.QUANTIDADE, 3) QUANTIDADE, ROUND(IT.QUANTIDADE_ORIGINAL, 3) QUANTIDADE_ORIGINAL,\n";
+    s += "               NVL(IT.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE, NVL(IT.DESATIVAR_CONTRATO, 0) "
+         "DESATIVAR_CONTRATO,\n";
+    s += "               0 TRAVA_QTDE_ITEM_REFATURADO, NVL(IT.ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO,\n";
+    s +=
+        "               DECODE(NVL(IT.PERMITE_CARREGAR_PRODUCAO_DIA, 0), 1, 'Sim', 'Não') SITUACAO_PERMITE_CARREGAR,\n";
+    s += "               IT.EXPEDIDO EXPEDIDO_ITEM,\n";
+    s += "               (SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO_LOTE L"
+         " WHERE L.SEQUENCIAL_ITEM_PEDIDO = IT.SEQUENCIAL_ITEM_PEDIDO) EXPEDIDO,\n";
+    s += "               DECODE(IT.TIPO_UNIDADE_MEDIDA, 'U', 'UN', 'P', 'KG', IT.TIPO_UNIDADE_MEDIDA)"
+         " TIPO_UNIDADE_MEDIDA,\n";
+    s += "               DECODE(IT.TIPO_UNIDADE_MEDIDA, 'U', 'UNIDADE', 'QUILOS') DESC_UNIDADE,\n";
+    s += "               PR.CODIGO_PRODUTO, PR.DESCRICAO NOME, PR.SEQUENCIAL_LINHA, PR.CODIGO_UNIDADE_PESO,\n";
+    s += "               PF.CODIGO_PRODUTO CODIGO_PRODUTO_FATURAMENTO, PF.DESCRICAO NOME_FATURAMENTO,\n";
+    s += "               TP.NUMERO_TABELA, TP.DESCRICAO DESCRICAO_TABELA,\n";
+    s += "               CASE WHEN NVL(IT.EXPEDIDO, 0) = 1 AND NVL(IT.QUANTIDADE_PESO, 0) > 0 THEN IT.QUANTIDADE_PESO"
+         " WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN IT.QUANTIDADE * " +
+         std::string(kPesoMedio) + " ELSE IT.QUANTIDADE END PESO_ITEM,\n";
+    s += "               CASE WHEN NVL(IT.EXPEDIDO, 0) = 1 AND NVL(IT.QUANTIDADE_EXPEDIDO, 0) <> 0"
+         " THEN IT.QUANTIDADE_EXPEDIDO WHEN NVL(IT.EXPEDIDO, 0) = 1 THEN IT.QUANTIDADE"
+         " WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(IT.QUANTIDADE, 1)"
+         " WHEN " +
+         std::string(kPesoMedio) + " >= 1 THEN IT.QUANTIDADE / " + kPesoMedio + " ELSE 1 END QUANTIDADE_ITEM,\n";
+    s += "               ORVEX_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(NVL(IT.SEQUENCIAL_TABELA_PRECO,"
+         " PEDIDO.SEQUENCIAL_TABELA_PRECO), IT.SEQUENCIAL_PRODUTO, IT.QUANTIDADE) QUANTIDADE_ITEM_FATOR,\n";
+    s += "               ROUND(CASE WHEN NVL(IT.EXPEDIDO, 0) = 1 THEN CASE WHEN " + kgUnidade +
+         " THEN DECODE(NVL(IT.QUANTIDADE_PESO, 0), 0, ROUND(IT.QUANTIDADE * PR.PESO_LIQUIDO, " + r +
+         "), ROUND(IT.QUANTIDADE_PESO, " + r +
+         "))"
+         " WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN DECODE(NVL(IT.QUANTIDADE_EXPEDIDO, 0), 0, IT.QUANTIDADE,"
+         " IT.QUANTIDADE_EXPEDIDO)"
+         " ELSE DECODE(NVL(IT.QUANTIDADE_PESO, 0), 0, ROUND(IT.QUANTIDADE, " +
+         r + "), ROUND(IT.QUANTIDADE_PESO, " + r +
+         ")) END"
+         " ELSE CASE WHEN " +
+         kgUnidade + " THEN ROUND(IT.QUANTIDADE * " + kPesoMedio + ", " + r + ") ELSE ROUND(IT.QUANTIDADE, " + r +
+         ") END END * IT.VALOR_UNITARIO, 2) VALOR_TOTAL,\n";
+    s += "               NVL(IT.QUANTIDADE_FATURAMENTO, 0) * NVL(IT.VALOR_UNITARIO_FATURAMENTO, 0)"
+         " VALOR_TOTAL_FATURAMENTO,\n";
+    s += "               '0.0000' PRECO_MINIMO,\n";
+    s += "               DECODE(PR.CODIGO_UNIDADE_PESO, 'KG', PR.PESO_LIQUIDO, PR.PESO_LIQUIDO /"
+         " DECODE(NVL(PR.QUANTIDADE_EMBALAGEM, 0), 0, 1, PR.QUANTIDADE_EMBALAGEM)) PESO_BRUTO,\n";
+    s += "               " + std::string(kPesoMedio) + " PESO_MEDIO\n";
+    s += "          FROM ORVEX_VEN.ITEM_PEDIDO IT\n";
+    s += "          JOIN ORVEX_VEN.PEDIDO PEDIDO ON PEDIDO.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO\n";
+    s += "          JOIN ORVEX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n";
+    s += "          LEFT JOIN ORVEX_VEN.PRODUTO PF ON PF.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO_FATURAMENTO\n";
+    s += "          LEFT JOIN ORVEX_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO ="
+         " NVL(IT.SEQUENCIAL_TABELA_PRECO, PEDIDO.SEQUENCIAL_TABELA_PRECO)\n";
+    s += "         CROSS JOIN (SELECT CASE WHEN MAX(CODIGO_PAIS_EMPRESA) = 5860 AND"
+         " MAX(MOEDA_ESTRANGEIRA1) = :V_INDICE_DOLAR THEN 1 ELSE 0 END ARREDONDA FROM ORVEX.CONFIG_ORVEX) CFG\n";
+    s += "         WHERE IT.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n";
+    s += "           AND IT.SEQUENCIAL_ITEM_PEDIDO > 0) X\n";
+    s += " ORDER BY X.SEQUENCIAL_ITEM_PEDIDO";
+    return s;
+}
+
+const char* kInsertItem =
+    "INSERT /*PRG#270*/ INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+    " CODIGO_EMPRESA, TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, VALOR_UNITARIO_TABELA, VALOR_UNITARIO_MINIMO,"
+    " ACRESCIMO_FINANCEIRO, DESATIVAR_CONTRATO, EXPEDIDO, COMISSAO, ID_CAMPANHA_FIFO, QUANTIDADE_ORIGINAL,"
+    " QUANTIDADE_PESO_BRUTO, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, CODIGO_ITEM_PEDIDO_CLIENTE, CODIGO_PRODUTO_CLIENTE,"
+    " QUANTIDADE_AUXILIAR, OBSERVACAO, PESO_MEDIO_ESTOQUE, NUMERO_DRAWNBACK, SEQUENCIAL_TABELA_PRECO)"
+    " VALUES (:SEQUENCIAL_ITEM_PEDIDO, :SEQUENCIAL_PEDIDO, :SEQUENCIAL_PRODUTO, :CODIGO_EMPRESA,"
+    " DECODE(:TIPO_UNIDADE_MEDIDA, 'UN', 'U', 'KG', 'P', :TIPO_UNIDADE_MEDIDA), :QUANTIDADE, :VALOR_UNITARIO,"
+    " :VALOR_UNITARIO_TABELA, :VALOR_UNITARIO_MINIMO, NVL(:ACRESCIMO_FINANCEIRO, 0), NVL(:DESATIVAR_CONTRATO, 0),"
+    " :EXPEDIDO_ITEM, :COMISSAO, :ID_CAMPANHA_FIFO, :QUANTIDADE, :QUANTIDADE_PESO_BRUTO, :QUANTIDADE_EXPEDIDO,"
+    " :QUANTIDADE_PESO, :CODIGO_ITEM_PEDIDO_CLIENTE, :CODIGO_PRODUTO_CLIENTE, :QUANTIDADE_AUXILIAR, :OBSERVACAO,"
+    " :PESO_MEDIO_ESTOQUE, :NUMERO_DRAWNBACK, :SEQUENCIAL_TABELA_PRECO)";
+
+// The columns both modify statements write, up to the minimum unit price.
+const char* kModificaItemInicio =
+    "UPDATE /*PRG#270*/ ORVEX_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,"
+    " TIPO_UNIDADE_MEDIDA = DECODE(:TIPO_UNIDADE_MEDIDA, 'UN', 'U', 'KG', 'P', :TIPO_UNIDADE_MEDIDA),"
+    " QUANTIDADE = :QUANTIDADE, VALOR_UNITARIO = :VALOR_UNITARIO, VALOR_UNITARIO_TABELA = :VALOR_UNITARIO_TABELA,"
+    " ACRESCIMO_FINANCEIRO = NVL(:ACRESCIMO_FINANCEIRO, 0), DESATIVAR_CONTRATO = NVL(:DESATIVAR_CONTRATO, 0),"
+    " EXPEDIDO = :EXPEDIDO_ITEM, VALOR_UNITARIO_MINIMO = :VALOR_UNITARIO_MINIMO";
+
+}  // namespace
+
+void TF_DigitacaoPedidoDetalhe::montaDados() {
+    auto query = [](const char* nome, const std::string& sql) {
+        auto q = std::make_unique<db::Query>(nome);
+        q->setDatabaseName("Data_Base");
+        q->sql().setText(sql);
+        return q;
+    };
+
+    Q_Item_Pedido = query("Q_Item_Pedido", sqlItemPedido());
+    Q_Item_Pedido->setCachedUpdates(true);
+    Q_Item_Pedido->paramByName("V_INDICE_DOLAR").setDataType(db::DataType::Float);
+    Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setDataType(db::DataType::Float);
+    UpdQ_Item_Pedido = std::make_unique<db::UpdateSql>();
+    UpdQ_Item_Pedido->insertSql().setText(kInsertItem);
+    UpdQ_Item_Pedido->modifySql().setText(
+        std::string(kModificaItemInicio) +
+        ", QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO, QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO,"
+        " QUANTIDADE_PESO = :QUANTIDADE_PESO, CODIGO_ITEM_PEDIDO_CLIENTE = :CODIGO_ITEM_PEDIDO_CLIENTE,"
+        " CODIGO_PRODUTO_CLIENTE = :CODIGO_PRODUTO_CLIENTE, QUANTIDADE_AUXILIAR = :QUANTIDADE_AUXILIAR,"
+        " OBSERVACAO = :OBSERVACAO, PESO_MEDIO_ESTOQUE = :PESO_MEDIO_ESTOQUE, NUMERO_DRAWNBACK = :NUMERO_DRAWNBACK,"
+        " SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO"
+        " WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO");
+    UpdQ_Item_Pedido->deleteSql().setText(
+        "DELETE /*PRG#270*/ FROM ORVEX_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO");
+    Q_Item_Pedido->setUpdateObject(UpdQ_Item_Pedido.get());
+    DSQ_Item_Pedido = std::make_unique<db::DataSource>(Q_Item_Pedido.get());
+    // The modify statement used when the company lets the item's commission change.
+    Q_UpdateItemPedido = query("Q_UpdateItemPedido", std::string(kModificaItemInicio) +
+                                                         ", COMISSAO = :COMISSAO, QUANTIDADE_ORIGINAL = :QUANTIDADE"
+                                                         " WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO");
+
+    const std::string credito =
+        "SELECT /*PRG#270*/ UPPER(TRIM(REPLACE(REPLACE(REPLACE(C.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '')))"
+        " INSCRICAO_ESTADUAL, C.UF, C.TIPO_PESSOA, S.DESCRICAO DESCRICAO_SITUACAO, 0 BLOQUEIO_LIMITE,\n"
+        "       NVL(C.LIMITE_PEDIDO, 0) VALOR_LIMITE_PEDIDO,\n"
+        "       NVL(ORVEX_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE), 0) *"
+        " NVL((SELECT CP.TOLERANCIA FROM ORVEX_VEN.CATEGORIA_PEDIDO CP"
+        " WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = :sequencial_categoria_pedido), 0) / 100 VALOR_TOLERANCIA_CTG,\n"
+        "       NVL((SELECT MAX(M.LIMITE_PEDIDO) FROM ORVEX_FIN.CLIENTE M WHERE M.CGC = C.CGC_MATRIZ), 0)"
+        " VALOR_LIMITE_PEDIDO_REDE,\n"
+        "       ORVEX_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE) VALOR_CREDITO_TOTAL,\n"
+        "       ORVEX_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE) VALOR_DEBITO_FINANCEIRO,\n"
+        "       ORVEX_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0, :sequencial_categoria_pedido)"
+        " VALOR_PEDIDOS_PENDENTES,\n"
+        "       :data_entrega DATA_ENTREGA, :sequencial_condicao_pagamento SEQUENCIAL_CONDICAO_PAGAMENTO,"
+        " :codigo_empresa CODIGO_EMPRESA, ' ' OBS_ATUALIZACAO, 1 SITUACAO_ATUALIZACAO\n"
+        "  FROM ORVEX_FIN.CLIENTE C\n"
+        "  LEFT JOIN ORVEX_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE\n"
+        " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE";
+    Q_CreditoCliente = query("Q_CreditoCliente", credito);
+    Q_Credito_Cliente = query("Q_Credito_Cliente", "");
+    DsQ_Credito_Cliente = std::make_unique<db::DataSource>(Q_Credito_Cliente.get());
+
+    Q_Peso = query("Q_Peso",
+                   "SELECT /*PRG#270*/ NVL(SUM(CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'P' THEN IT.QUANTIDADE ELSE"
+                   " IT.QUANTIDADE * DECODE(PR.CODIGO_UNIDADE_PESO, 'KG', PR.PESO_LIQUIDO, PR.PESO_LIQUIDO /"
+                   " DECODE(NVL(PR.QUANTIDADE_EMBALAGEM, 0), 0, 1, PR.QUANTIDADE_EMBALAGEM)) END), 0) PESO_BRUTO"
+                   " FROM ORVEX_VEN.ITEM_PEDIDO IT JOIN ORVEX_VEN.PRODUTO PR"
+                   " ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO"
+                   " WHERE IT.SEQUENCIAL_PEDIDO = :sequencial_pedido AND NVL(IT.ROTULO, ' ') <> 'CANCELADO'");
+
+    Q_Cliente = query("Q_Cliente",
+                      "SELECT /*PRG#270*/ E.ID_ENTIDADE, C.CGC_MATRIZ, C.TIPO_LIMITE_PEDIDO, C.CODIGO_CLIENTE, C.UF,"
+                      " ORVEX_FIN.PKG_CLIENTE.RETORNA_NOME_CLIENTE(C.CODIGO_CLIENTE, :CODIGO_EMPRESA) NOME,"
+                      " C.EXIGE_INF_PEDIDO_COMPRA_XML,"
+                      " (SELECT COUNT(*) FROM ORVEX_VEN.SECAO_COMERCIAL_CLIENTE SC"
+                      " WHERE SC.CODIGO_CLIENTE = C.CODIGO_CLIENTE) TEM_SECAO,"
+                      " NVL(C.IGNORAR_LIMITE_CREDITO_MATRIZ, 0) IGNORAR_LIMITE_CREDITO_MATRIZ"
+                      " FROM ORVEX_VEN.ENTIDADE E LEFT JOIN ORVEX_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE"
+                      " WHERE E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE");
+    Q_Entidade =
+        query("Q_Entidade",
+              "SELECT /*PRG#270*/ ID_ENTIDADE FROM ORVEX_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :CODIGO_ENTIDADE");
+    Q_Categoria = query("Q_Categoria",
+                        "SELECT /*PRG#270*/ BLOQUEIO_POR_LIMITE, NECESSITA_APROVACAO, SUB_OPERACAO, GERAR_NOTA_REMESSA,"
+                        " INFORMAR_QTDE_AUX_MOV_ESTOQUE, UTILIZA_COTA_ESTOQUE FROM ORVEX_VEN.CATEGORIA_PEDIDO"
+                        " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = :SEQUENCIAL_CATEGORIA_PEDIDO");
+    Q_Categoria->afterOpen = [this](db::Dataset&) { Q_CategoriaAfterOpen(); };
+    Q_TabelaPreco = query("Q_TabelaPreco",
+                          "SELECT /*PRG#270*/ * FROM ORVEX_VEN.TABELA_PRECO WHERE NUMERO_TABELA = :NUMERO_TABELA"
+                          " AND CODIGO_EMPRESA = :CODIGO_EMPRESA");
+
+    Q_LocalEntrega =
+        query("Q_LocalEntrega",
+              "SELECT /*PRG#270*/ 'Endereço: ' || C.ENDERECO ENDERECO_CLIENTE, 'Bairro: ' || C.BAIRRO BAIRRO_CLIENTE,"
+              " 'Cidade: ' || C.CIDADE CIDADE_CLIENTE, 'Cep: ' || C.CEP CEP_CLIENTE, 'UF: ' || C.UF UF_CLIENTE,"
+              " L.SEQUENCIAL_LOCAL_ENTREGA,"
+              " DECODE(:LOCAL_ENTREGA, 0, NULL, 'Endereço: ' || L.ENDERECO) ENDERECO_LOCAL_ENTREGA,"
+              " DECODE(:LOCAL_ENTREGA, 0, NULL, 'Bairro: ' || L.BAIRRO) BAIRRO_LOCAL_ENTREGA,"
+              " DECODE(:LOCAL_ENTREGA, 0, NULL, 'Cidade: ' || L.CIDADE) CIDADE_LOCAL_ENTREGA,"
+              " DECODE(:LOCAL_ENTREGA, 0, NULL, 'Cep: ' || L.CEP) CEP_LOCAL_ENTREGA,"
+              " DECODE(:LOCAL_ENTREGA, 0, NULL, 'UF: ' || L.UF) UF_LOCAL_ENTREGA,"
+              " ORVEX_FIN.PKG_CLIENTE.RETORNA_LOCAL_ENTREGA(C.CODIGO_CLIENTE, L.SEQUENCIAL_LOCAL_ENTREGA) LOCAL_ENTREGA"
+              " FROM ORVEX_FIN.CLIENTE C JOIN ORVEX_FIN.LOCAL_ENTREGA L ON L.CODIGO_CLIENTE = C.CODIGO_CLIENTE"
+              " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE"
+              " AND (:SEQUENCIAL_LOCAL_ENTREGA = 0 OR L.SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA)"
+              " ORDER BY L.SEQUENCIAL_LOCAL_ENTREGA");
+    DS_LocalEntrega = std::make_unique<db::DataSource>(Q_LocalEntrega.get());
+
+    std::string distribuicao =
+        "SELECT /*PRG#270*/ D.ID_PEDIDO_DISTRIBUICAO_REDE, IT.SEQUENCIAL_ITEM_PEDIDO,"
+        " PR.CODIGO_PRODUTO, PR.DESCRICAO, IT.QUANTIDADE, IT.QUANTIDADE_PESO";
+    for (int i = 1; i <= 50; ++i) distribuicao += ", D.QUANTIDADE_" + std::to_string(i);
+    distribuicao +=
+        " FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE D JOIN ORVEX_VEN.ITEM_PEDIDO IT"
+        " ON IT.SEQUENCIAL_ITEM_PEDIDO = D.SEQUENCIAL_ITEM_PEDIDO JOIN ORVEX_VEN.PRODUTO PR"
+        " ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE D.SEQUENCIAL_PEDIDO = :sequencial_pedido";
+    Q_ItemDistribuicaoRede = query("Q_ItemDistribuicaoRede", distribuicao);
+    Q_ItemDistribuicaoRede->setCachedUpdates(true);
+    DS_ItemDistribuicaoRede = std::make_unique<db::DataSource>(Q_ItemDistribuicaoRede.get());
+
+    Q_BuscaSituacao = query(
+        "Q_BuscaSituacao",
+        "SELECT /*PRG#270*/ " + orders::SituacaoPedido(orders::RegraSituacao::formulario) +
+            " SITUACAO_PED,\n"
+            "       CASE WHEN D.SITUACAO = 'C' THEN 'CA' WHEN D.QUANTIA_ITENS > 0 AND D.VALOR_TOTAL >= D.PEDIDO_MINIMO"
+            " THEN 'C' ELSE 'E' END SITUACAO_PEDIDO,\n"
+            "       CASE WHEN D.SITUACAO = 'C' THEN 'CANCELADO' WHEN D.NOTA_SAIDA > 0 OR D.V_PEDIDO_PLATAFORMA = 1"
+            " OR (D.DESCONTO_ESPECIAL = 100 AND D.SITUACAO = 'F') THEN 'FATURADO'"
+            " WHEN D.SEQUENCIAL_ROMANEIO IS NULL THEN 'ABERTO' ELSE 'EXPEDIDO' END CONDICAO_PEDIDO\n"
+            "  FROM (SELECT P.SITUACAO, P.SITUACAO_SINTEGRA, P.DESCONTO_ESPECIAL, P.SEQUENCIAL_ROMANEIO,"
+            " NVL(P.FECHADO, 0) FECHADO_PEDIDO, NVL(PAR.CORTE_AUTOMATICO_PEDIDO, 0) CORTE_AUTOMATICO_PEDIDO,\n"
+            "               (SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO IT"
+            " WHERE IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) QUANTIA_ITENS,\n"
+            "               (SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO IT"
+            " WHERE IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND IT.EXPEDIDO = 1) COUNT_EXPEDIDO,\n"
+            "               NVL((SELECT SUM(IT.QUANTIDADE_PESO) FROM ORVEX_VEN.ITEM_PEDIDO IT"
+            " WHERE IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO), 0) QUANTIDADE_PESO,\n"
+            "               NVL((SELECT SUM(IT.QUANTIDADE_EXPEDIDO) FROM ORVEX_VEN.ITEM_PEDIDO IT"
+            " WHERE IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO), 0) QUANTIDADE_EXPEDIDO,\n"
+            "               NVL((SELECT SUM(" +
+            orders::ValorItemPedido(true, true) +
+            ") FROM ORVEX_VEN.ITEM_PEDIDO IT, ORVEX_VEN.PRODUTO PR"
+            " WHERE IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO),"
+            " 0) VALOR_TOTAL,\n"
+            "               NVL((SELECT ECR.PEDIDO_MINIMO FROM ORVEX_FIN.ESPECIE_COBRANCA_REPRES ECR"
+            " WHERE ECR.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE"
+            " AND ECR.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA), 0) PEDIDO_MINIMO,\n"
+            "               CASE WHEN NVL(TP.VARIACAO_UNIDADE_VENDIDA, 0) = 0 THEN 0"
+            " WHEN TP.VARIACAO_UNIDADE_VENDIDA = 1 AND TP.TIPO_QTDE_NEGOCIADA = 'P' THEN 1"
+            " WHEN TP.VARIACAO_UNIDADE_VENDIDA = 1 THEN 0 END PEDIDO_MIX,\n"
+            "               (SELECT COUNT(*) FROM ORVEX_MAT.NOTA_SAIDA N"
+            " WHERE N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) NOTA_SAIDA,\n"
+            "               CASE WHEN P.PEDIDO_PLATAFORMA = 1 AND EXISTS (SELECT 1 FROM"
+            " ORVEX_VEN.ITEM_DISTRIBUICAO_PEDIDO DP WHERE DP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) THEN 1"
+            " ELSE 0 END V_PEDIDO_PLATAFORMA\n"
+            "          FROM ORVEX_VEN.PEDIDO P\n"
+            "          LEFT JOIN ORVEX_VEN.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = P.CODIGO_EMPRESA\n"
+            "          LEFT JOIN ORVEX_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = P.SEQUENCIAL_TABELA_PRECO\n"
+            "         WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) D");
+
+    Q_ModalidadePadrao =
+        query("Q_ModalidadePadrao",
+              "SELECT /*PRG#270*/ M.CODIGO_MODALIDADE_FRETE,"
+              " SUBSTR(M.CODIGO_MODALIDADE_FRETE || ' - ' || M.DESCRICAO, 1, 120) DESC_MODALIDADE,"
+              " DECODE(C.CODIGO_MODALIDADE_FRETE, M.CODIGO_MODALIDADE_FRETE, NVL(C.COBRAR_FRETE_VENDA, 0), 0)"
+              " COBRAR_FRETE_VENDA,"
+              " CASE WHEN C.CODIGO_MODALIDADE_FRETE = M.CODIGO_MODALIDADE_FRETE THEN 0 ELSE 1 END CLIENTE_PRIMEIRO,"
+              " NVL(M.PADRAO, 0) PADRAO"
+              " FROM ORVEX_FIS.MODALIDADE_FRETE_NFE M"
+              " LEFT JOIN ORVEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = :CODIGO_CLIENTE"
+              " WHERE (M.CODIGO_MODALIDADE_FRETE NOT IN (3, 4) OR NVL((SELECT TO_NUMBER(SUBSTR(P.VERSAO_XML_NFE, 1, 1))"
+              " FROM ORVEX_VEN.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA), 0) >= 4)"
+              " ORDER BY CLIENTE_PRIMEIRO, PADRAO DESC, M.CODIGO_MODALIDADE_FRETE");
+    DS_ModalidadePadrao = std::make_unique<db::DataSource>(Q_ModalidadePadrao.get());
+
+    Q_ValidaBotaoSolicitaCredito =
+        query("Q_ValidaBotaoSolicitaCredito",
+              "SELECT /*PRG#270*/ NVL(P.ATIVAR_CONTROLE_ANALI_CREDITO, 0) ATIVAR_CONTROLE_ANALI_CREDITO,"
+              " NVL((SELECT PAC.SOLICITAR_CREDITO FROM ORVEX_VEN.PERMISSAO_ANALISE_CREDITO PAC"
+              " WHERE PAC.USERNAME = USER AND PAC.CODIGO_EMPRESA = P.CODIGO_EMPRESA), 0) SOLICITAR_CREDITO"
+              " FROM ORVEX_VEN.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    Q_LogoAnaliseCredito =
+        query("Q_LogoAnaliseCredito",
+              "SELECT /*PRG#270*/ T.DESCRICAO, T.SUPPLIER_LOGOTIPO FROM ORVEX_FIN.CLIENTE C"
+              " JOIN ORVEX_FIN.TIPO_ANALISE_CREDITO T ON T.ID_TIPO_ANALISE_CREDITO = C.ID_TIPO_ANALISE_CREDITO"
+              " WHERE C.CODIGO_CLIENTE = :codigo_cliente AND T.FORMA_ANALISE = 2");
+    Q_HistoricoReentrega = query(
+        "Q_HistoricoReentrega",
+        "SELECT /*PRG#270*/ B.SEQUENCIAL_ROMANEIO, B.ID_BOLETIM_OCORRENCIA, M.DESCRICAO MOTIVO, B.OBSERVACAO,"
+        " B.USUARIO, B.DATA FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B"
+        " LEFT JOIN ORVEX_VEN.MOTIVO_DEVOLUCAO_VENDA M ON M.ID_MOTIVO_DEVOLUCAO_VENDA = B.ID_MOTIVO_DEVOLUCAO_VENDA"
+        " WHERE B.SEQUENCIAL_PEDIDO = :sequencial_pedido AND B.OPERACAO = 'R' ORDER BY B.DATA DESC");
+    DS_HistoricoReentrega = std::make_unique<db::DataSource>(Q_HistoricoReentrega.get());
+    Q_ItemComissao =
+        query("Q_ItemComissao",
+              "SELECT /*PRG#270*/ C.DATA_CRIACAO, C.DATA_LIBERACAO, E.DESCRICAO ESPECIE, C.OPERACAO, C.DOCUMENTO,"
+              " C.TITULO_LIBERACAO, C.VALOR_BASE, C.ALIQUOTA, C.VALOR_COMISSAO,"
+              " SUM(DECODE(C.OPERACAO, 'C', C.VALOR_COMISSAO, -C.VALOR_COMISSAO)) OVER () TOTAL_COMISSAO"
+              " FROM ORVEX_FIN.CONTA_CORRENTE_AGENTE C"
+              " LEFT JOIN ORVEX_FIN.ESPECIE_COMISSAO E ON E.ID_ESPECIE_COMISSAO = C.ID_ESPECIE_COMISSAO"
+              " WHERE C.SEQUENCIAL_PEDIDO = :sequencial_pedido ORDER BY C.DATA_CRIACAO");
+    Q_ItemComissao->setCachedUpdates(true);
+    DS_ItemComissao = std::make_unique<db::DataSource>(Q_ItemComissao.get());
+
+    Q_VerificaTabelaPrecoCliente =
+        query("Q_VerificaTabelaPrecoCliente",
+              "SELECT /*PRG#270*/ T.DESCRICAO, T.NUMERO_TABELA, T.SEQUENCIAL_TABELA_PRECO, T.VARIACAO_UNIDADE_VENDIDA,"
+              " T.TIPO_QTDE_NEGOCIADA FROM ORVEX_FIN.CLIENTE_TABELA_PRECO C JOIN ORVEX_VEN.TABELA_PRECO T"
+              " ON T.SEQUENCIAL_TABELA_PRECO = C.SEQUENCIAL_TABELA_PRECO WHERE C.CODIGO_CLIENTE = :codigo_cliente"
+              " ORDER BY T.NUMERO_TABELA");
+    Q_CALCULA_FATOR = query("Q_CALCULA_FATOR",
+                            "SELECT /*PRG#270*/ ORVEX_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(:SEQUENCIAL_TABELA_PRECO,"
+                            " :SEQUENCIAL_PRODUTO, :QUANTIDADE) QUANTIDADE_FATOR FROM DUAL");
+    Q_Valor = query("Q_Valor", "SELECT /*PRG#270*/ TRUNC(:valor, 4) VALOR FROM DUAL");
+    Q_AnaliseVerificaEstoque = query("Q_AnaliseVerificaEstoque",
+                                     "SELECT /*PRG#270*/ VERIFICA_ESTOQUE FROM ORVEX_VEN.PARAMETROS"
+                                     " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    Q_ExisteComposicao = query("Q_ExisteComposicao",
+                               "SELECT /*PRG#270*/ C.SEQUENCIAL_PRODUTO_FILHO, C.QUANTIDADE FROM ORVEX_VEN.COMPOSICAO C"
+                               " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
+    Q_Composicao = query("Q_Composicao",
+                         "SELECT /*PRG# 8339*/ DISTINCT C.SEQUENCIAL_PRODUTO FROM ORVEX_VEN.COMPOSICAO C"
+                         " WHERE C.SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO");
+    Q_ExisteFilho = query("Q_ExisteFilho",
+                          "SELECT /*PRG#270*/ C.SEQUENCIAL_PRODUTO FROM ORVEX_VEN.COMPOSICAO C"
+                          " WHERE C.SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO");
+    Q_Situacao_Sintegra = query("Q_Situacao_Sintegra",
+                                "SELECT /*PRG#270*/ A.SITUACAO_SINTEGRA FROM ORVEX_FIN.ANEXO_CLIENTE A"
+                                " WHERE A.OBSERVACAO LIKE '%' || :pedido || '%'");
+    Q_VerificaExpedicao = query("Q_VerificaExpedicao",
+                                "SELECT /*PRG#270*/ 1 EXPEDIDO FROM ORVEX_VEN.ITEM_PEDIDO_LOTE"
+                                " WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO");
+    Q_Limite = query("Q_Limite",
+                     "SELECT /*PRG#270*/ NVL(SUM(CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN ROUND(IT.QUANTIDADE *"
+                     " PR.PESO_LIQUIDO * IT.VALOR_UNITARIO, 2) ELSE ROUND(IT.QUANTIDADE * IT.VALOR_UNITARIO, 2) END),"
+                     " 0) VALOR FROM ORVEX_VEN.ITEM_PEDIDO IT JOIN ORVEX_VEN.PRODUTO PR"
+                     " ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE IT.SEQUENCIAL_PEDIDO = :pedido");
+    Q_ExcluirPedido = query("Q_ExcluirPedido",
+                            "BEGIN /*PRG#270*/ DELETE FROM ORVEX_VEN.ITEM_PEDIDO"
+                            " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; COMMIT; END;");
+    Q_LiberacaoPreco = query(
+        "Q_LiberacaoPreco",
+        "SELECT /*PRG#270*/ L.ID_LIBERACAO_PRECO FROM ORVEX_VEN.LIBERACAO_PRECO L WHERE L.CODIGO_CLIENTE = :CLIENTE"
+        " AND L.CODIGO_REPRESENTANTE = :REPRESENTANTE AND L.SEQUENCIAL_TABELA_PRECO = :TABELA"
+        " AND L.SEQUENCIAL_PRODUTO = :PRODUTO AND L.CODIGO_EMPRESA = :EMPRESA AND L.DATA_VENCIMENTO >= :VENCIMENTO"
+        " AND NVL(L.PESO_MINIMO_LIBERACAO, 0) <= :PESO"
+        " AND (L.SEQUENCIAL_ITEM_PEDIDO = :ITEM OR L.SEQUENCIAL_ITEM_PEDIDO IS NULL)"
+        " ORDER BY CASE WHEN L.SEQUENCIAL_ITEM_PEDIDO IS NULL THEN 1 ELSE 0 END");
+    std::string colunas = "SELECT /*PRG#270*/ ";
+    for (int i = 1; i <= 50; ++i)
+        colunas +=
+            std::string(i > 1 ? ", " : "") + "(SELECT MIN(D.CODIGO_CLIENTE_" + std::to_string(i) +
+            ") FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE D WHERE D.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) COLUNA_" +
+            std::to_string(i);
+    Q_LocalizaColuna = query("Q_LocalizaColuna", colunas + " FROM DUAL");
+    Q_EspecieCobranca =
+        query("Q_EspecieCobranca",
+              "SELECT /*PRG#270*/ TIPO, ID_INTEGRACAO_API, TIPO_INTEGRACAO_API, ID_AUTO_TEXTO_INTEGRACAO"
+              " FROM ORVEX_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA");
+    Q_PercentualAgente = query("Q_PercentualAgente",
+                               "SELECT /*PRG#270*/ RAZAO_SOCIAL, CODIGO_REPRESENTANTE, PERCENTUAL_LIMITE_PEDIDO,"
+                               " ID_TIPO_COMISSAO FROM ORVEX_FIN.REPRESENTANTE"
+                               " WHERE CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE");
+    Q_ConsultaAgente =
+        query("Q_ConsultaAgente",
+              "SELECT /*PRG#270*/ VERIFICA_LIMITE_CREDITO FROM ORVEX_FIN.CLIENTE_REPRESENTANTE"
+              " WHERE CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE AND CODIGO_CLIENTE = :CODIGO_CLIENTE");
+    Q_TipoComissao = query("Q_TipoComissao",
+                           "SELECT /*PRG#270*/ T.COMPOSICAO FROM ORVEX_FIN.REPRESENTANTE R"
+                           " JOIN ORVEX_FIN.TIPO_COMISSAO T ON T.ID_TIPO_COMISSAO = R.ID_TIPO_COMISSAO"
+                           " WHERE R.CODIGO_REPRESENTANTE = :codigo_representante");
+    // The customer's other orders of the day; with the network limit those of
+    // its head office and of every branch of it.
+    Q_Pedidos_Dia =
+        query("Q_Pedidos_Dia",
+              "SELECT /*PRG#270*/ NVL(SUM(ROUND(IT.QUANTIDADE * IT.VALOR_UNITARIO, 2)), 0) VALOR"
+              " FROM ORVEX_VEN.PEDIDO P JOIN ORVEX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
+              " WHERE P.SEQUENCIAL_PEDIDO <> :PEDIDO AND NVL(P.SITUACAO, ' ') <> 'C'"
+              " AND TRUNC(P.DATA_EMISSAO) = TRUNC(:DATA)"
+              " AND (P.CODIGO_CLIENTE = :CLIENTE OR (:LIMITE_REDE = 1 AND P.CODIGO_CLIENTE IN (SELECT R.CODIGO_CLIENTE"
+              " FROM ORVEX_FIN.CLIENTE R, ORVEX_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE"
+              " AND (R.CGC_MATRIZ = NVL(C.CGC_MATRIZ, C.CGC) OR R.CGC = NVL(C.CGC_MATRIZ, C.CGC)))))");
+}
