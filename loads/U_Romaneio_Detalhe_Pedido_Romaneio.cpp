@@ -3,6 +3,7 @@
 #include "dbutil/U_Global_Library.h"
 #include "framework/FormEvents.h"
 #include "loads/U_Romaneio.h"
+#include "loads/U_Romaneio_Detalhe.h"
 #include "loads/U_Romaneio_Detalhe_Itens_Pedido.h"
 #include "loads/U_Romaneio_Detalhe_Ordem_Carregamento.h"
 #include "loads/U_Romaneio_Detalhe_Pedido_RomaneioSql.h"
@@ -82,6 +83,21 @@ CargaMontagem CargaMontagem::doRomaneio(TF_Romaneio& lista) {
         c.romaneioPedidoAtual = c.SEQUENCIAL_ROMANEIO;
     }
     c.empresaSelecionada = lista.combo_empresas->keyValue();
+    return c;
+}
+
+CargaMontagem CargaMontagem::doRomaneioDetalhe(TF_Romaneio& lista, TF_Romaneio_Detalhe& detalhe) {
+    CargaMontagem c = doRomaneio(lista);
+    c.v_ordem_carregamento_romaneio = static_cast<int>(detalhe.v_ordem_carregamento_romaneio);
+    c.v_obriga_inf_horario_recebimento = static_cast<int>(detalhe.v_obriga_inf_horario_recebimento);
+    if (detalhe.Q_Pedido.active() && !detalhe.Q_Pedido.isEmpty())
+        c.romaneioPedidoAtual = detalhe.Q_Pedido.fieldByName("SEQUENCIAL_ROMANEIO").value();
+    c.DS_Peso = &detalhe.DS_Peso;
+    c.atualizaPeso = [&detalhe] {
+        detalhe.Q_Peso.close();
+        detalhe.Q_Peso.open();
+    };
+    c.defineNumeroRomaneio = [&detalhe](const db::Value& romaneio) { detalhe.numero_romaneio = numero(romaneio); };
     return c;
 }
 

@@ -38,6 +38,7 @@ struct CellStyle;
 class TableView;
 }  // namespace grid
 class TF_Romaneio;
+class TF_Romaneio_Detalhe;
 class TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado;
 
 // What the dialog needs of the load it assembles and of the windows around
@@ -64,6 +65,9 @@ struct CargaMontagem {
 
     // The load list's current load and company selector.
     static CargaMontagem doRomaneio(TF_Romaneio& lista);
+    // The same, with the load form's settings, the load of its current order
+    // row, its totals and their refresh, and its numero_romaneio.
+    static CargaMontagem doRomaneioDetalhe(TF_Romaneio& lista, TF_Romaneio_Detalhe& detalhe);
 };
 
 class TF_Romaneio_Detalhe_Pedido_Romaneio : public TF_Single_Form {

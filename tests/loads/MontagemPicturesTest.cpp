@@ -3,10 +3,15 @@
 // loading-order editor and a page of its conference list.
 #include "erp/demo/DemoData.h"
 #include "framework/U_Preview.h"
+#include "loads/U_Romaneio.h"
+#include "loads/U_Romaneio_Detalhe.h"
 #include "loads/U_Romaneio_Detalhe_Itens_Pedido.h"
 #include "loads/U_Romaneio_Detalhe_Ordem_Carregamento.h"
 #include "loads/U_Romaneio_Detalhe_Pedido_Romaneio.h"
 #include "platform/forms/Button.h"
+#include "platform/forms/DBLookupComboBox.h"
+#include "platform/forms/DataControls.h"
+#include "platform/forms/DateEdit.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/testing/ScriptedUi.h"
@@ -17,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -101,6 +108,68 @@ TEST(MontagemPictures, WindowsDrawnToPictures) {
     });
     d->b_ordemClick(nullptr);
     d.reset();
+    database.setHandle(nullptr);
+}
+
+// Over the demo rows, the dialog takes the load, its settings and its totals
+// from the load list and the load form it is opened from.
+TEST(MontagemDemo, TakesTheLoadFromTheLoadListAndTheLoadForm) {
+    erp::registerPackages();
+    auto session = oracle::openEmbedded({":memory:", "", ""});
+    erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
+    db::Database database{"Data_Base"};
+    database.setHandle(session.get());
+    std::vector<db::BoundParam> none;
+    for (const char* sql :
+         {"INSERT INTO ORVEX.PERMISSAO_EMPRESA_USUARIO (USERNAME, CODIGO_EMPRESA) VALUES (USER, 1)",
+          "INSERT INTO ORVEX.PERMISSAO_PROGRAMA (USERNAME, PROGRAMA, INSERIR, ALTERAR, EXCLUIR) VALUES (USER, 4232, 1, "
+          "1, 1)",
+          "BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", "BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(4232); END;"})
+        session->execute(sql, none);
+    forms::testing::ScriptedUi ui;
+    std::unique_ptr<TF_Romaneio, Libera> lista(forms::Form::create<TF_Romaneio>(nullptr));
+    F_Romaneio = lista.get();
+    lista->show();
+    const double hoje = std::floor(lista->AdrockDateTimeEdit1->date().days);
+    lista->AdrockDateTimeEdit2->setDate({hoje + 1});
+    lista->B_LocalizaClick(nullptr);
+    ASSERT_TRUE(lista->Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(7))}));
+    bool aberto = false;
+    ui.onModal("F_Romaneio_Detalhe", [&](forms::Form& f) {
+        auto& detalhe = dynamic_cast<TF_Romaneio_Detalhe&>(f);
+        std::unique_ptr<TF_Romaneio_Detalhe_Pedido_Romaneio, Libera> d(
+            forms::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio>(&detalhe));
+        d->carga = CargaMontagem::doRomaneioDetalhe(*lista, detalhe);
+        d->show();
+        std::vector<std::int64_t> pedidos;
+        for (d->Q_Carga.first(); !d->Q_Carga.eof(); d->Q_Carga.next())
+            pedidos.push_back(d->Q_Carga.fieldByName("SEQUENCIAL_PEDIDO").asInteger());
+        EXPECT_NE(std::find(pedidos.begin(), pedidos.end(), 8105), pedidos.end());
+        EXPECT_EQ(d->caption(), "Montagem do Romaneio 7");
+        EXPECT_EQ(d->edtPesoBruto->dataSource(), &detalhe.DS_Peso);
+        EXPECT_EQ(d->View_Carga->columnByFieldName("ORDEM_CARREGAMENTO")->caption(),
+                  detalhe.v_ordem_carregamento_romaneio == 1 ? "Ordem Carregamento" : "Ordem Embarque");
+        // Adding an order reopens the load form's totals.
+        detalhe.Q_Peso.close();
+        ASSERT_TRUE(d->Q_Pedido_Disponivel.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(8103))}));
+        d->View_Disponiveis->selectRow(d->View_Disponiveis->focusedRow());
+        d->b_adicionaClick(nullptr);
+        EXPECT_TRUE(detalhe.Q_Peso.active());
+        EXPECT_EQ(
+            session->execute("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 8103", none)
+                .rows.at(0)
+                .at(0),
+            db::Value(std::int64_t(7)));
+        d->carga.defineNumeroRomaneio(std::int64_t(7));
+        EXPECT_EQ(detalhe.numero_romaneio, 7);
+        d->close();
+        aberto = true;
+        if (detalhe.MainTable && detalhe.MainTable->editing()) detalhe.MainTable->cancel();
+        f.setModalResult(forms::mrCancel);
+    });
+    lista->B_Altera->click();
+    EXPECT_TRUE(aberto);
+    lista.reset();
     database.setHandle(nullptr);
 }
 
