@@ -190,7 +190,7 @@ public:
     forms::MenuItem* MenuItem1;  // "&Adiciona" of the sector grid
     forms::MenuItem* MenuItem2;  // "Seleciona Todos" of the sector grid
 
-    // Private fields of the text, kept reachable for the load form and tests.
+    // The dialog's working fields, public so that the load form and tests reach them.
     std::string sql_pedido_disponivel;
     std::string filtro1;
     std::string filtro2;
