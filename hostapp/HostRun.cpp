@@ -8,6 +8,7 @@
 #include "hostapp/RomaneioLibrary.h"
 #include "hostapp/SessionRows.h"
 #include "hostapp/WindowPictures.h"
+#include "loads/U_Adiciona_Pedido_Romaneio.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Database.h"
@@ -132,6 +133,7 @@ void openOrderList(db::SqlSession& session, const HostOptions& options) {
     auto freeLookup = core::onScopeExit([] { forms::Component::destroy(std::exchange(F_PesquisaGlobal5, nullptr)); });
     auto* window = forms::Form::create<TF_DigitacaoPedido>(nullptr);
     auto freeWindow = core::onScopeExit([window] { forms::Component::destroy(window); });
+    LigaGeracaoRomaneio(*window);  // "&Gerar Romaneio" opens the add-orders windows
     window->show();
     if (options.pngDir.empty()) {
         runUntilWindowsClosed();

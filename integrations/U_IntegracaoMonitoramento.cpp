@@ -77,7 +77,7 @@ const char* const SQLEntregasRomaneio =
     "       MAX(CASE WHEN pd.sequencial_local_entrega IS NULL THEN c.latitude ELSE le.latitude END) latitude,\n"
     "       MAX(CASE WHEN pd.sequencial_local_entrega IS NULL THEN c.longitude ELSE le.longitude END) longitude,\n"
     "       MAX(NVL(pd.data_entrega, ns.data_saida)) estimativa\n"
-    "  FROM orvex_ven.pedido pd, orvex_mat.nota_saida ns, orvex_fin.cliente c, orvex_ven.local_entrega le,\n"
+    "  FROM orvex_ven.pedido pd, orvex_mat.nota_saida ns, orvex_fin.cliente c, orvex_fin.local_entrega le,\n"
     "       orvex_fin.cidade cic, orvex_fin.cidade cil\n"
     " WHERE c.codigo_cliente = pd.codigo_cliente\n"
     "   AND le.sequencial_local_entrega(+) = pd.sequencial_local_entrega\n"

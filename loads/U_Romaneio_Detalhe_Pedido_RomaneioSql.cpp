@@ -303,7 +303,7 @@ std::string verificaRoteirizacao() {
     return std::string("SELECT ") + kMarca +
            " R.POSSUI_ROTEIRIZACAO, R.ROTEIRIZADOR,\n"
            "       CASE WHEN R.POSSUI_ROTEIRIZACAO = 1 THEN R.DESCRICAO END DESCRICAO_ROTEIRIZACAO\n"
-           "  FROM (SELECT NVL(MAX(CASE WHEN NVL(PI.SITUACAO_INTEGRACAO, 'P') IN ('E', 'R') THEN 1 ELSE 0 END), 0)"
+           "  FROM (SELECT NVL(MAX(CASE WHEN NVL(PI.SITUACAO, 'P') IN ('E', 'R') THEN 1 ELSE 0 END), 0)"
            " POSSUI_ROTEIRIZACAO,\n"
            "               MAX(DECODE(PAR.LAYOUT_EXPORTACAO_DADOS, 1, 'Roteirizador', 2, 'Roteirizador Visilog',"
            " 3, 'Pathfind', '')) ROTEIRIZADOR,\n"

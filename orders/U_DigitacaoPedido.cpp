@@ -170,6 +170,7 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(forms::Component* owner, std::string name
 
     montaFiltro();
     montaGrade();
+    ligaAcoesPedido();
 
     montaRegistro();
     B_Exclui->setVisible(false);
@@ -350,9 +351,7 @@ void TF_DigitacaoPedido::montaGrade() {
     b_Expandir->onClick = [this](forms::Component* s) { b_ExpandirClick(s); };
     b_Retrair->onClick = [this](forms::Component* s) { b_RetrairClick(s); };
     btnExportaExcel->onClick = [this](forms::Component* s) { btnExportaExcelClick(s); };
-    B_Carregamento->onClick = [this](forms::Component*) {
-        if (AbreGeracaoRomaneio) AbreGeracaoRomaneio();
-    };
+    B_Carregamento->onClick = [this](forms::Component* s) { B_CarregamentoClick(s); };
 
     pnItens = new forms::Panel(this, this, "pnItens");
     pnItens->setAlign(forms::Align::bottom);

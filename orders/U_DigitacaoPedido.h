@@ -30,6 +30,12 @@ class Label;
 class Button;
 }  // namespace forms
 
+// The routing return an order sits in (0 and 0 when none).
+struct TRetornoPedido {
+    int idRoteirizador = 0;
+    int idRoteirizadorPedido = 0;
+};
+
 class TF_DigitacaoPedido : public TF_EntryGrid5 {
 public:
     explicit TF_DigitacaoPedido(forms::Component* owner, std::string name = "F_DigitacaoPedido");
@@ -90,9 +96,41 @@ public:
     void view_PedidoCellDblClick();
 
     // Where the order windows plug in: the order-printing window (gets the
-    // order query's narrowing condition) and the load building from the list.
+    // order query's narrowing condition) and the add-orders window of the
+    // load subsystem (gets the condition narrowing it to the listed orders,
+    // empty when none).
     std::function<void(const std::string& filtro)> AbreImpressaoPedidos;
-    std::function<void()> AbreGeracaoRomaneio;
+    std::function<void(const std::string& filtroPedidos)> AbreGeracaoRomaneio;
+
+    // ---- Building loads from the list
+    // Puts every listed order under key 2 and opens the add-orders window
+    // narrowed to them; refreshes the list afterwards.
+    void B_CarregamentoClick(forms::Component* sender);
+    // Whether the load may be sent as far as freight modalities go (says why not).
+    bool ValidaTipoFretePedidoRomaneio(double pSequencialRomaneio);
+    // Whether the customer's order may enter a load: a customer with overdue
+    // receivables or returned cheques needs a confirming supervisor. On true
+    // sets usuarioInclusaoRomaneio and dataInclusaoRomaneio.
+    bool validaClienteInadimplenteRomaneio(double codigoCliente, double codigoEmpresa);
+
+    // ---- Cancelling and moving the focused order, routing clean-up
+    // Checks what forbids cancelling the focused order, asks, then runs the
+    // cancellation dialog and refreshes the list.
+    void B_CancelaClick(forms::Component* sender);
+    // Asks when the order sits in a routing plan (false: the user said No),
+    // then runs the cancellation dialog for the order.
+    bool Cancela_Pedido(double pedido);
+    // Reopens the list and goes back to the focused order while it is listed.
+    void AtualizaListaPedidos();
+    TRetornoPedido verificaPedidoTemRoteirizador(int codigoEmpresa, int pedido);
+    // Refuses an order in a load, cancelled or open; else the move dialog.
+    void B_MoverPedidoClick(forms::Component* sender);
+    void excluiPedidoRoteirizador(int codigoEmpresa, int idRoteirizadorPedido);
+    // Deletes the order's items, its integration rows and the order, all or nothing.
+    void excluiPedido(int codigoEmpresa, int sequencialPedido);
+    void excluiIntegracao(int codigoEmpresa, int sequencialPedido);
+    // The order-printing window over the orders the condition selects.
+    void ImprimePedidos(const std::string& filtro);
 
     // ---- The order header record and the order form
     // A new order in the order form. While the search field is the sales
@@ -182,6 +220,8 @@ public:
     std::unique_ptr<db::Query> Q_Funcionario;
     std::unique_ptr<db::Query> Q_ItemPedido;
     std::unique_ptr<db::DataSource> DS_ItemPedido;
+    std::unique_ptr<db::Query> Q_VerificaBoletimOcorrencia;
+    std::unique_ptr<db::Query> Q_Nota_Saida;
     std::unique_ptr<db::Query> Q_Observacoes;
     std::unique_ptr<db::UpdateSql> UPD_Observacoes;
     std::unique_ptr<db::DataSource> DS_Observacoes;
@@ -207,6 +247,8 @@ public:
     double CODIGO_CLIENTE_REFATURAMENTO = 0;
 
 private:
+    // The datasets and buttons of cancelling and moving orders.
+    void ligaAcoesPedido();
     void montaRegistro();
     // Refreshes the list (as the order form's caller) and finds the order again.
     void atualizaELocaliza(const db::Value& pedido);

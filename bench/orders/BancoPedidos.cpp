@@ -1,14 +1,18 @@
 #include "bench/orders/BancoPedidos.h"
 
+#include "erp/EmbeddedSchema.h"
 #include "erp/Packages.h"
 #include "erp/Schema.h"
 #include "platform/oracle/Clock.h"
 #include "platform/oracle/Embedded.h"
 #include "platform/oracle/internal/EmbeddedSession.h"
+#include "platform/oracle/internal/Translation.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -120,7 +124,14 @@ db::SqlSession& banco(std::int64_t n) {
     if (s) return *s;
     erp::registerPackages();
     oracle::setClockForTests([] { return db::DateTime{kHoje.days + 0.5}; });
-    const std::string path = QDir::temp().filePath(QString("orvex_bench_orders_v2_%1.sqlite").arg(n)).toStdString();
+    // The file is named after the schema too: a database generated from other
+    // schema scripts is never taken for this one.
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const auto& script : erp::detail::embeddedSchemaScripts())
+        hash.addData(QByteArrayView(script.text.data(), qsizetype(script.text.size())));
+    const QString versao = QString::fromLatin1(hash.result().toHex().left(10));
+    const std::string path =
+        QDir::temp().filePath(QString("orvex_bench_orders_%1_%2.sqlite").arg(versao).arg(n)).toStdString();
     const bool existe = std::filesystem::exists(path);
     s = oracle::openEmbedded({path, "", ""});
     if (!existe) {
@@ -133,6 +144,33 @@ db::SqlSession& banco(std::int64_t n) {
         }
     }
     return *s;
+}
+
+std::int64_t rodaBruto(sqlite3_stmt* st, const std::vector<db::BoundParam>& params) {
+    sqlite3_reset(st);
+    for (const auto& p : params) {
+        const int i = sqlite3_bind_parameter_index(st, (":" + p.name).c_str());
+        if (!i) continue;
+        if (auto d = std::get_if<double>(&p.value)) sqlite3_bind_double(st, i, *d);
+        else if (auto t = std::get_if<db::DateTime>(&p.value)) sqlite3_bind_double(st, i, t->days);
+        else if (auto s = std::get_if<std::string>(&p.value))
+            sqlite3_bind_text(st, i, s->data(), int(s->size()), SQLITE_TRANSIENT);
+    }
+    std::int64_t rows = 0;
+    const int cols = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_value(st, c));
+        ++rows;
+    }
+    return rows;
+}
+
+sqlite3_stmt* prepara(db::SqlSession& s, const std::string& oracleSql) {
+    const oracle::Translation t = oracle::translate(oracleSql);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handleOf(s), t.sql.at(0).c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(handleOf(s)));
+    return st;
 }
 
 }  // namespace benchpedidos

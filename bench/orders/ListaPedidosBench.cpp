@@ -31,8 +31,8 @@ namespace {
 
 using benchpedidos::banco;
 using benchpedidos::kHoje;
-
-sqlite3* handleOf(db::SqlSession& s) { return dynamic_cast<oracle::EmbeddedSession&>(s).handle(); }
+using benchpedidos::prepara;
+using benchpedidos::rodaBruto;
 
 void exec(db::SqlSession& s, const std::string& sql) {
     std::vector<db::BoundParam> none;
@@ -56,35 +56,6 @@ std::vector<db::BoundParam> parametrosLista() {
             {"DATA", kHoje},
             {"DATA_FINAL", kHoje},
             {"SOMENTE_AGUARDANDO_LIBERACAO", 0.0}};
-}
-
-// Raw SQLite on the session's own connection (same functions), the statement
-// as the system translated it, every column of every row read.
-std::int64_t rodaBruto(sqlite3_stmt* st, const std::vector<db::BoundParam>& params) {
-    sqlite3_reset(st);
-    for (const auto& p : params) {
-        const int i = sqlite3_bind_parameter_index(st, (":" + p.name).c_str());
-        if (!i) continue;
-        if (auto d = std::get_if<double>(&p.value)) sqlite3_bind_double(st, i, *d);
-        else if (auto t = std::get_if<db::DateTime>(&p.value)) sqlite3_bind_double(st, i, t->days);
-        else if (auto s = std::get_if<std::string>(&p.value))
-            sqlite3_bind_text(st, i, s->data(), int(s->size()), SQLITE_TRANSIENT);
-    }
-    std::int64_t rows = 0;
-    const int cols = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(sqlite3_column_value(st, c));
-        ++rows;
-    }
-    return rows;
-}
-
-sqlite3_stmt* prepara(db::SqlSession& s, const std::string& oracleSql) {
-    const oracle::Translation t = oracle::translate(oracleSql);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(handleOf(s), t.sql.at(0).c_str(), -1, &st, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(handleOf(s)));
-    return st;
 }
 
 void Lista_Hoje_Sistema(benchmark::State& state) {

@@ -11,6 +11,8 @@ void registerPkgInconsistenciaContabil();
 void registerPkgCliente();
 void registerPkgPedido();
 void registerPkgPedidoRomaneio();
+void registerPkgPedidoCancelamento();
+void registerCalculaPesoItensPedido();
 void registerSoNumero();
 void registerPkgItemPreco();
 void registerPkgItemPedido();

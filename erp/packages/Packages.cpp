@@ -13,6 +13,8 @@ void registerPackages() {
     packages::registerPkgCliente();
     packages::registerPkgPedido();
     packages::registerPkgPedidoRomaneio();
+    packages::registerPkgPedidoCancelamento();
+    packages::registerCalculaPesoItensPedido();
     packages::registerSoNumero();
     packages::registerPkgItemPreco();
     packages::registerPkgItemPedido();

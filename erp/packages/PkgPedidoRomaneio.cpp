@@ -18,10 +18,9 @@
 //   control of that report, order and load is deleted and the order goes back
 //   to the load it was delivered on, no longer a re-delivery.
 // An unknown order or load raises -20001 naming it.
-// - VALOR_PEDIDO(order): sum of the items' QUANTIDADE x VALOR_UNITARIO (0
-//   without items). VALOR_PEDIDO_FATURAR(order): sum of the items'
-//   QUANTIDADE_FATURAR x (VALOR_UNITARIO less the item's DESCONTO percentage),
-//   each line rounded to cents (0 without items).
+// - VALOR_PEDIDO_FATURAR(order): sum of the items' QUANTIDADE_FATURAR x
+//   (VALOR_UNITARIO less the item's DESCONTO percentage), each line rounded
+//   to cents (0 without items).
 #include "erp/packages/PackageRegistration.h"
 #include "erp/packages/RoutineArgs.h"
 #include "platform/db/Convert.h"
@@ -182,8 +181,6 @@ void registerPkgPedidoRomaneio() {
     oracle::registerRoutine("ORVEX_VEN.PKG_PEDIDO.ATRIBUI_ROMANEIO_REENTREGA", atribuiRomaneioReentrega);
     oracle::registerRoutine("ORVEX_VEN.PKG_PEDIDO.DESFAZ_ATRIBUI_ROMANEIO", desfazAtribuiRomaneio);
     oracle::registerRoutine("ORVEX_VEN.PKG_PEDIDO.DESFAZ_ROMANEIO_REENTREGA", desfazRomaneioReentrega);
-    oracle::registerRoutine("ORVEX_VEN.VALOR_PEDIDO",
-                            valorPedido("VALOR_PEDIDO", "NVL(I.QUANTIDADE, 0) * NVL(I.VALOR_UNITARIO, 0)"));
     oracle::registerRoutine(
         "ORVEX_VEN.VALOR_PEDIDO_FATURAR",
         valorPedido("VALOR_PEDIDO_FATURAR",

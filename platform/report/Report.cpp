@@ -397,7 +397,7 @@ private:
     void printBand(Band& band) {
         if (!wanted(band)) return;
         const int height = band.printHeight(context_);
-        if (y_ + height > bodyBottom() && pageHasBody_) {
+        if ((y_ + height > bodyBottom() || band.newPage()) && pageHasBody_) {
             finishPage(false);
             startPage();
         }

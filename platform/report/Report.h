@@ -264,6 +264,10 @@ public:
     // A band switched off prints nothing and takes no room.
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
+    // A band of the body that starts a new page when the page already holds
+    // some body (read after its before-print handler, which may switch it).
+    bool newPage() const { return newPage_; }
+    void setNewPage(bool on) { newPage_ = on; }
     // The dataset the band's data items read: its own (sub-detail bands
     // walk theirs) or else the report's.
     db::Dataset* dataset() const;
@@ -297,6 +301,7 @@ private:
     std::string name_;
     int height_ = 20;
     bool enabled_ = true;
+    bool newPage_ = false;
     db::Dataset* dataset_ = nullptr;
     std::vector<std::unique_ptr<Item>> items_;
 };

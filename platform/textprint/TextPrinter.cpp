@@ -72,7 +72,10 @@ void TextPrinter::Fechar() {
 void TextPrinter::send() {
     const std::string bytes = rawJob(job_);
     const QueueAnswer answer = rawQueue().send(printer_, job_.title, bytes);
-    if (answer.outcome == QueueAnswer::Outcome::sent) return;
+    if (answer.outcome == QueueAnswer::Outcome::sent) {
+        ++sentJobs_;
+        return;
+    }
     const std::string folder =
         printFolder_.empty()
             ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/orvex/impressoes"
@@ -80,6 +83,7 @@ void TextPrinter::send() {
     lastJobFile_ = writeJobFile(folder, job_.title, bytes);
     const std::string queue = answer.destination.empty() ? "padrão" : "\"" + answer.destination + "\"";
     if (answer.outcome == QueueAnswer::Outcome::noDestination) {
+        ++sentJobs_;
         forms::showMessage("A impressora " + queue +
                            " não foi encontrada no sistema de impressão. A impressão foi gravada no arquivo \"" +
                            lastJobFile_ + "\".");

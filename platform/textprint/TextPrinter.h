@@ -48,6 +48,9 @@ public:
     const TextJob& job() const { return job_; }
     // How many jobs were closed; the file that kept the last one ("" when none).
     int closedJobs() const { return closedJobs_; }
+    // How many jobs went out: taken by a queue, or kept in a file when the
+    // printing system knew no queue (a refused job does not count).
+    int sentJobs() const { return sentJobs_; }
     const std::string& lastJobFile() const { return lastJobFile_; }
 
     // The pitch of a font set under the current default.
@@ -65,6 +68,7 @@ private:
     bool open_ = false;
     TextJob job_;
     int closedJobs_ = 0;
+    int sentJobs_ = 0;
     std::string lastJobFile_;
 };
 

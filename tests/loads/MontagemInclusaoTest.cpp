@@ -219,7 +219,9 @@ TEST_F(MontagemInclusao, ARedeliveryGoesOnWithAPendingControlAndComesOffAgain) {
 TEST_F(MontagemInclusao, RoutedLoadWithoutTheRightRefusesWithThePlannersName) {
     pedido(1040, 1, "50");
     item(40, 1040, 100, 1, 1, 1);
-    exec("INSERT INTO ORVEX_VEN.PEDIDO_INTEGRACAO (SEQUENCIAL_PEDIDO, SITUACAO_INTEGRACAO) VALUES (1040, 'R')");
+    exec(
+        "INSERT INTO ORVEX_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (1, 1040, "
+        "'R')");
     TF_Romaneio_Detalhe_Pedido_Romaneio& d = mostra();
     EXPECT_EQ(d.caption(), "Montagem do Romaneio 50- Integrado peLo Roteirizador");
     EXPECT_FALSE(d.b_adiciona->enabled());
@@ -371,6 +373,31 @@ TEST_F(PacotePedido, RoutinesNameWhatIsMissingAndComputeTheValues) {
     EXPECT_EQ(text("SELECT ORVEX_VEN.VALOR_PEDIDO(1) FROM DUAL"), "30");
     EXPECT_EQ(text("SELECT ORVEX_VEN.VALOR_PEDIDO_FATURAR(1) FROM DUAL"), "9");
     EXPECT_EQ(text("SELECT ORVEX_VEN.VALOR_PEDIDO_FATURAR(2) FROM DUAL"), "0");
+}
+
+}  // namespace
+}  // namespace loads::test
+
+namespace loads::test {
+namespace {
+
+// A post-dated cheque returned by the bank makes its customer overdue too.
+TEST_F(MontagemInclusao, AReturnedChequeAsksLikeAnOverdueReceivable) {
+    exec("INSERT INTO ORVEX_FIN.MOTIVO_DEVOLUCAO (CODIGO_MOTIVO_DEVOLUCAO, DESCRICAO) VALUES (11, 'SEM FUNDOS')");
+    exec(
+        "INSERT INTO ORVEX_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, CODIGO_CLIENTE, CODIGO_EMPRESA_LOCAL, NUMERO_CHEQUE, "
+        "VENCIMENTO, VALOR) VALUES (1, 1, 1, 4455, TO_DATE('05/02/2021', 'DD/MM/YYYY'), 300)");
+    exec(
+        "INSERT INTO ORVEX_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_CHEQUE_PRE, SEQUENCIAL_CHEQUE_PRE, TIPO, "
+        "CODIGO_MOTIVO_DEVOLUCAO) VALUES (1, 1, 2, 11)");
+    TF_Romaneio_Detalhe_Pedido_Romaneio& d = mostra();
+    seleciona(*d.View_Disponiveis, {1001});
+    ui.answer(forms::mrNo);
+    d.b_adicionaClick(nullptr);
+    EXPECT_EQ(romaneio(1001), "-");
+    EXPECT_EQ(ui.lastMessage().text,
+              "O cliente \"1 - ALFA LTDA\" possui título vencido desde 05/02/2021. Confirma a inclusão deste pedido "
+              "no Romaneio?");
 }
 
 }  // namespace

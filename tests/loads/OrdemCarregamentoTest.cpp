@@ -124,7 +124,9 @@ TEST_F(OrdemCarregamento, APositionMustBeAWholeNumberOfZeroOrMore) {
 
 TEST_F(OrdemCarregamento, ARoutedLoadShowsThePositionsReadOnly) {
     cincoPedidos();
-    exec("INSERT INTO ORVEX_VEN.PEDIDO_INTEGRACAO (SEQUENCIAL_PEDIDO, SITUACAO_INTEGRACAO) VALUES (201, 'R')");
+    exec(
+        "INSERT INTO ORVEX_VEN.PEDIDO_INTEGRACAO (ID_PEDIDO_INTEGRACAO, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (1, 201, "
+        "'R')");
     TF_Romaneio_Detalhe_Ordem_Carregamento& e = abre();
     EXPECT_FALSE(e.cxGrid1DBTableView1->columnByFieldName("ORDEM_CARREGAMENTO")->editable());
 }
