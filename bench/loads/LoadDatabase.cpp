@@ -18,48 +18,6 @@
 namespace bench_loads {
 namespace {
 
-void check(int rc, sqlite3* h) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(h));
-}
-
-// A prepared insert into a stored table with `columns` values bound in order.
-class Insert {
-public:
-    Insert(sqlite3* h, const std::string& schema, const std::string& table, const std::vector<std::string>& columns)
-        : h_(h) {
-        std::string sql = "INSERT INTO \"" + oracle::storedName(schema, table) + "\" (";
-        std::string values;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            sql += (i ? ", " : "") + columns[i];
-            values += (i ? ", ?" : "?") + std::to_string(i + 1);
-        }
-        sql += ") VALUES (" + values + ")";
-        check(sqlite3_prepare_v2(h, sql.c_str(), -1, &st_, nullptr), h);
-    }
-    ~Insert() { sqlite3_finalize(st_); }
-    Insert& operator()(int index, std::int64_t v) {
-        sqlite3_bind_int64(st_, index, v);
-        return *this;
-    }
-    Insert& operator()(int index, double v) {
-        sqlite3_bind_double(st_, index, v);
-        return *this;
-    }
-    Insert& operator()(int index, const std::string& v) {
-        sqlite3_bind_text(st_, index, v.c_str(), -1, SQLITE_TRANSIENT);
-        return *this;
-    }
-    void run() {
-        check(sqlite3_step(st_), h_);
-        sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-    }
-
-private:
-    sqlite3* h_;
-    sqlite3_stmt* st_ = nullptr;
-};
-
 void exec(db::SqlSession& s, const std::string& sql) {
     std::vector<db::BoundParam> none;
     s.execute(sql, none);

@@ -10,6 +10,7 @@ void registerPkgRpl();
 void registerPkgInconsistenciaContabil();
 void registerPkgCliente();
 void registerPkgPedido();
+void registerPkgPedidoRomaneio();
 void registerPkgPedidoCancelamento();
 void registerCalculaPesoItensPedido();
 void registerSoNumero();

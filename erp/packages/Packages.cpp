@@ -12,6 +12,7 @@ void registerPackages() {
     packages::registerPkgInconsistenciaContabil();
     packages::registerPkgCliente();
     packages::registerPkgPedido();
+    packages::registerPkgPedidoRomaneio();
     packages::registerPkgPedidoCancelamento();
     packages::registerCalculaPesoItensPedido();
     packages::registerSoNumero();

@@ -53,6 +53,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical && view_.groupColumn()) {
+        if (role == Qt::DisplayRole) return QString::fromStdString(view_.groupHeading(section));
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        return {};
+    }
     const GridColumn* column = orientation == Qt::Horizontal ? columnAt(section) : nullptr;
     if (!column) return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Qt::DisplayRole) return QString::fromStdString(column->caption());
@@ -86,6 +91,7 @@ void GridModel::resetWith(std::vector<GridColumn*> columns, int rows) {
 
 void GridModel::refreshAll(const QModelIndex& keep) {
     const int lastRow = rows_ - 1;
+    if (view_.groupColumn() && rows_ > 0) emit headerDataChanged(Qt::Vertical, 0, lastRow);
     const int lastColumn = static_cast<int>(columns_.size()) - 1;
     auto changed = [this](int top, int left, int bottom, int right) {
         if (top <= bottom && left <= right) emit dataChanged(index(top, left), index(bottom, right));

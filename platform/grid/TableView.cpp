@@ -93,9 +93,27 @@ std::vector<GridColumn*> TableView::visibleColumns() const {
 
 void TableView::removeColumn(GridColumn* column) {
     std::erase(columns_, column);
+    if (groupColumn_ == column) groupColumn_ = nullptr;
     for (FooterItem& item : footerItems_)
         if (item.column == column) item.column = nullptr;
     if (!destroying_) columnsChanged();
+}
+
+void TableView::setGroupColumn(GridColumn* column) {
+    groupColumn_ = column;
+    table_->verticalHeader()->setVisible(column != nullptr);
+    model_->headerDataChanged(Qt::Vertical, 0, std::max(0, model_->rows() - 1));
+}
+
+std::string TableView::groupHeading(int row) const {
+    if (!groupColumn_ || row < 0 || row >= rowCount()) return {};
+    const db::Field* field = groupColumn_->field();
+    if (!field) return {};
+    const db::Value value = valueOf(row, *field);
+    if (row > 0 && valueOf(row - 1, *field) == value) return {};
+    int rows = 1;
+    while (row + rows < rowCount() && valueOf(row + rows, *field) == value) ++rows;
+    return groupColumn_->caption() + ": " + displayText(row, *groupColumn_) + " (" + std::to_string(rows) + ")";
 }
 
 void TableView::moveColumn(GridColumn* column, int index) {

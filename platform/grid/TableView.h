@@ -106,6 +106,15 @@ public:
     db::Bookmark selectedBookmark(int index);
     std::vector<db::Bookmark> selectedBookmarks();
 
+    // ---- grouping: the rows, ordered by the group column's field, fall into
+    // groups of equal values; the first row of each group shows the group's
+    // heading beside it. Groups are always shown expanded.
+    GridColumn* groupColumn() const { return groupColumn_; }
+    // Groups the rows by the column (nullptr: no grouping).
+    void setGroupColumn(GridColumn* column);
+    // "caption: value (rows)" at the first row of a group, else empty.
+    std::string groupHeading(int row) const;
+
     // ---- footer
     int addFooterItem(FooterItem item);
     int footerItemCount() const { return static_cast<int>(footerItems_.size()); }
@@ -187,6 +196,7 @@ private:
     GridModel* model_ = nullptr;
     ColumnStrip* footer_ = nullptr;
     std::vector<GridColumn*> columns_;
+    GridColumn* groupColumn_ = nullptr;
     std::vector<FooterItem> footerItems_;
     mutable std::vector<std::optional<double>> footerValues_;
     mutable bool footerDirty_ = true;

@@ -260,3 +260,36 @@ TEST_F(TableViewTest, FocusedColumnStaysWhenTheRecordMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows grouped by a column show the group's heading at its first row, and
+// the headings follow the rows when they change.
+TEST_F(TableViewTest, GroupedRowsShowEachGroupsHeadingAtItsFirstRow) {
+    exec("INSERT INTO ITEM VALUES (4, 'Damson', 0.125, NULL, '1')");
+    items.close();
+    items.sql().setText("SELECT * FROM ITEM ORDER BY ACTIVE, ID");
+    items.open();
+    grid::GridColumn& ativo = view->createColumn("colActive", "ACTIVE");
+    ativo.setCaption("Ativo");
+    ativo.setVisible(false);
+    EXPECT_FALSE(view->tableWidget()->verticalHeader()->isVisible());
+    view->setGroupColumn(&ativo);
+    EXPECT_TRUE(view->tableWidget()->verticalHeader()->isVisibleTo(view->tableWidget()));
+    QAbstractItemModel* model = view->tableWidget()->model();
+    std::vector<std::string> headings;
+    for (int r = 0; r < model->rowCount(); ++r)
+        headings.push_back(model->headerData(r, Qt::Vertical).toString().toStdString());
+    EXPECT_EQ(headings, (std::vector<std::string>{"Ativo: 0 (1)", "Ativo: 1 (3)", "", ""}));
+    // A row moving to another group changes the headings.
+    items.first();
+    items.edit();
+    items.fieldByName("ACTIVE").setAsString("1");
+    items.post();
+    EXPECT_EQ(view->groupHeading(0), "Ativo: 1 (4)");
+    view->setGroupColumn(nullptr);
+    EXPECT_EQ(view->groupHeading(0), "");
+    EXPECT_FALSE(view->tableWidget()->verticalHeader()->isVisibleTo(view->tableWidget()));
+}
+
+}  // namespace
