@@ -3,8 +3,9 @@
 // check with its supervisor confirmation, the expedition warning and the
 // closing of the gap the removed orders leave in the loading order.
 #include "dbutil/U_Global_Library.h"
-#include "framework/U_Login_Confirmacao.h"
 #include "loads/U_Romaneio_Detalhe_Pedido_Romaneio.h"
+
+#include "orders/ClienteInadimplente.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
 #include "platform/db/DatasetError.h"
@@ -16,7 +17,6 @@
 #include "platform/forms/PageControl.h"
 #include "platform/grid/TableView.h"
 
-#include <QDate>
 
 #include <algorithm>
 #include <cmath>
@@ -115,19 +115,6 @@ const char* const kInadimplente =
     "         WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA) = 1) X\n"
     " ORDER BY X.DATA_VENCIMENTO";
 
-std::string dataBrasil(const db::Value& v) {
-    const auto* d = std::get_if<db::DateTime>(&v);
-    if (!d) return db::toText(v);
-    const QDate data = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(d->days)));
-    return data.toString("dd/MM/yyyy").toStdString();
-}
-
-// A number as the order lists show it, without decimals when whole.
-std::string textoNumero(double n) {
-    if (n == std::floor(n)) return std::to_string(static_cast<std::int64_t>(n));
-    return std::to_string(n);
-}
-
 double numero(const db::Value& v) {
     if (db::isNull(v)) return 0;
     try {
@@ -168,39 +155,8 @@ bool TF_Romaneio_Detalhe_Pedido_Romaneio::validaClienteInadimplenteRomaneio(doub
     titulos.paramByName("CODIGO_CLIENTE").setAsFloat(codigoCliente);
     titulos.paramByName("CODIGO_EMPRESA").setAsFloat(codigoEmpresa);
     titulos.open();
-    if (titulos.isEmpty()) {
-        usuarioInclusaoRomaneio = RetornaUsuario();
-        dataInclusaoRomaneio = RetornaDataServidor();
-        return true;
-    }
-    const std::string pergunta = "O cliente \"" + textoNumero(codigoCliente) + " - " +
-                                 titulos.fieldByName("RAZAO_SOCIAL").asString() + "\" possui título vencido desde " +
-                                 dataBrasil(titulos.fieldByName("DATA_VENCIMENTO").value()) +
-                                 ". Confirma a inclusão deste pedido no Romaneio?";
-    if (forms::application().messageBox(pergunta, ".:Aviso:.", forms::mb::yesNo | forms::mb::iconQuestion) !=
-        forms::mrYes)
-        return false;
-
-    F_Login_Confirmacao = forms::Form::create<TF_Login_Confirmacao>(this);
-    const auto libera =
-        core::onScopeExit([] { forms::Component::destroy(std::exchange(F_Login_Confirmacao, nullptr)); });
-    try {
-        F_Login_Confirmacao->showModal();
-    } catch (const db::Abort&) {
-        throw;
-    } catch (...) {
-        throw db::Abort();
-    }
-    if (!F_Login_Confirmacao->conectou) return false;
-    if (!F_Login_Confirmacao->permiteClienteDevRomaneio()) {
-        forms::application().messageBox(
-            "O usuário informado não possue permissão para incluir Cliente Inadimplente na Montagem de Romaneio!",
-            ".:Aviso:.", forms::mb::ok | forms::mb::iconError);
-        return false;
-    }
-    usuarioInclusaoRomaneio = F_Login_Confirmacao->Usuario->text();
-    dataInclusaoRomaneio = RetornaDataServidor();
-    return true;
+    return orders::ConfirmaClienteInadimplente(this, codigoCliente, titulos, "DATA_VENCIMENTO", usuarioInclusaoRomaneio,
+                                               dataInclusaoRomaneio);
 }
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::b_adicionaClick(forms::Component*) {

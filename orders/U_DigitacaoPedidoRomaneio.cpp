@@ -4,7 +4,7 @@
 #include "orders/U_DigitacaoPedido.h"
 
 #include "dbutil/U_Global_Library.h"
-#include "framework/U_Login_Confirmacao.h"
+#include "orders/ClienteInadimplente.h"
 #include "orders/PedidoSql.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
@@ -13,7 +13,6 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/DialogService.h"
 #include "platform/forms/Edit.h"
-#include "platform/forms/ScriptError.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/DisplayFormat.h"
 
@@ -23,8 +22,6 @@
 #include <cmath>
 
 namespace {
-
-std::string numero(double v) { return QString::number(v, 'g', 15).toStdString(); }
 
 const char* kSqlInadimplente =
     "SELECT T.CODIGO_CLIENTE, C.RAZAO_SOCIAL, T.NUMERO_TITULO NUMERO, T.DATA_VENCIMENTO VENCIMENTO, T.VALOR\n"
@@ -115,36 +112,6 @@ bool TF_DigitacaoPedido::validaClienteInadimplenteRomaneio(double codigoCliente,
     q.paramByName("CODIGO_EMPRESA").setAsFloat(codigoEmpresa);
     q.paramByName("CODIGO_CLIENTE").setAsFloat(codigoCliente);
     q.open();
-    if (q.isEmpty()) {
-        usuarioInclusaoRomaneio = RetornaUsuario();
-        dataInclusaoRomaneio = RetornaDataServidor();
-        return true;
-    }
-    const std::string vencimento =
-        grid::formatDateTime(db::DateTime{std::floor(q.fieldByName("VENCIMENTO").asDateTime().days)}, "dd/mm/yyyy");
-    const std::string texto = "O cliente \"" + numero(q.fieldByName("CODIGO_CLIENTE").asFloat()) + " - " +
-                              q.fieldByName("RAZAO_SOCIAL").asString() + "\" possui título vencido desde " +
-                              vencimento + ". Confirma a inclusão deste pedido no Romaneio?";
-    if (forms::dialogService().messageBox(texto, ".:Aviso:.", forms::mb::yesNo | forms::mb::iconQuestion) !=
-        forms::mrYes)
-        return false;
-    auto* login = forms::Form::create<TF_Login_Confirmacao>(this);
-    core::ScopeGuard libera([login] { delete login; });
-    try {
-        login->showModal();
-    } catch (const forms::ScriptError&) {
-        throw;
-    } catch (const std::exception&) {
-        throw db::Abort();  // a failure while the login is shown stops the caller's operation silently
-    }
-    if (!login->conectou) return false;
-    if (!login->permiteClienteDevRomaneio()) {
-        forms::dialogService().messageBox(
-            "O usuário informado não possue permissão para incluir Cliente Inadimplente na Montagem de Romaneio!",
-            ".:Aviso:.", forms::mb::ok | forms::mb::iconError);
-        return false;
-    }
-    usuarioInclusaoRomaneio = login->Usuario->text();
-    dataInclusaoRomaneio = RetornaDataServidor();
-    return true;
+    return orders::ConfirmaClienteInadimplente(this, codigoCliente, q, "VENCIMENTO", usuarioInclusaoRomaneio,
+                                               dataInclusaoRomaneio);
 }
