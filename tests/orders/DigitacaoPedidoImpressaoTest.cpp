@@ -176,6 +176,45 @@ TEST_F(ImpressaoPedidos, TwoOrdersAPageAndTheContinuation) {
     EXPECT_EQ(rtrim(pagina(1)[28]), "  FAVOR CONFERIR A MERCADORIA NO ATO DA ENTREGA");
 }
 
+TEST_F(ImpressaoPedidos, SituationAsTheOrderListWordsIt) {
+    // The representative's minimum for species 2 is above any of these orders.
+    exec(
+        "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA, PEDIDO_MINIMO)"
+        " VALUES (5, 2, 100000)");
+    struct Caso {
+        int pedido;
+        const char* situacao;
+        int fechado;
+        int especie;
+        const char* itens;  // what the order's items carry
+        const char* esperado;
+    } casos[] = {
+        {11, "A", 1, 1, "EXPEDIDO = 1", "Expedido"},   {12, "A", 1, 1, "QUANTIDADE_PESO = 5", "Em Expedição"},
+        {13, "A", 1, 1, "EXPEDIDO = 0", "Aprovado"},   {14, "E", 1, 1, "EXPEDIDO = 0", "Pendente"},
+        {15, "E", 0, 1, "EXPEDIDO = 0", "Incompleto"}, {16, "E", 1, 2, "EXPEDIDO = 0", "Incompleto"},
+        {17, "F", 1, 2, "EXPEDIDO = 1", "Faturado"},
+    };
+    std::vector<int> pedidos;
+    for (const Caso& c : casos) {
+        exec(
+            "INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,"
+            " CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA, SITUACAO, FECHADO, DATA_EMISSAO) VALUES (" +
+            std::to_string(c.pedido) + ", '" + std::to_string(c.pedido) + "', 1, 10, 5, " + std::to_string(c.especie) +
+            ", '" + c.situacao + "', " + std::to_string(c.fechado) + ", SYSDATE)");
+        item(c.pedido * 100, c.pedido, "U", 3, 10);
+        item(c.pedido * 100 + 1, c.pedido, "U", 2, 10);
+        exec(std::string("UPDATE ORVEX_VEN.ITEM_PEDIDO SET ") + c.itens +
+             " WHERE SEQUENCIAL_PEDIDO = " + std::to_string(c.pedido));
+        pedidos.push_back(c.pedido);
+    }
+    chave2(pedidos);
+    janela->Q_Pedidos.open();
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(janela->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", {db::Value(double(c.pedido))})) << c.pedido;
+        EXPECT_EQ(janela->Q_Pedidos.fieldByName("SITUACAO_PED").asString(), c.esperado) << c.pedido;
+    }
+}
+
 TEST_F(ImpressaoPedidos, PrintedOnlyAfterAJobWentOut) {
     fila.resultado = textprint::QueueAnswer::Outcome::refused;
     EXPECT_THROW(imprimeMatricial(1), std::runtime_error);
