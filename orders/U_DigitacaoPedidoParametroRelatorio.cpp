@@ -133,6 +133,10 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(forms
     RDprint1.setPrintFolder(settings::setting("printing/folder"));
 
     ConstroiRelatorios();
+    // A report marks the orders once for each print that went out, from the
+    // print button or from the preview window.
+    for (report::Report* r : {Report1.get(), Report2.get(), RepModeloB.get()})
+        r->onPrinted = [this](report::Report&) { MarcaPedidosImpressos(); };
     B_Visualiza->onClick = [this](forms::Component* s) { B_ImprimeClick(s); };
     B_Imprime->onClick = [this](forms::Component* s) { B_ImprimeClick(s); };
     onCreate = [this](forms::Component* s) { FormCreate(s); };
@@ -206,7 +210,6 @@ void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(forms::Component* send
         return;
     }
     relatorio->print(PrintDialog1->printer());
-    MarcaPedidosImpressos();
 }
 
 void TF_DigitacaoPedidoParametroRelatorio::MarcaPedidosImpressos() {

@@ -6,6 +6,7 @@
 #include "tests/support/ErpDatabase.h"
 
 #include "dbutil/U_Global_Library.h"
+#include "framework/U_Preview.h"
 #include "orders/PedidoSql.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Query.h"
@@ -16,6 +17,7 @@
 #include "platform/oracle/Clock.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
+#include "platform/report/testing/CapturingPrinters.h"
 #include "platform/textprint/RawQueue.h"
 
 #include <QDate>
@@ -228,6 +230,43 @@ TEST_F(ImpressaoPedidos, PrintedOnlyAfterAJobWentOut) {
     janela->B_ImprimeClick(janela->B_Visualiza);
     EXPECT_EQ(fila.trabalhos, 1);
     EXPECT_EQ(impresso(1), 0);
+}
+
+TEST_F(ImpressaoPedidos, AReportPrintMarksTheOrdersWhereverItWentOutFrom) {
+    report::testing::CapturingPrinters impressoras;
+    chave2({1, 2});
+    auto imprimeDaVisualizacao = [](forms::Form& f) {
+        static_cast<TF_Preview&>(f).B_ImprimeClick(&f);
+        f.setModalResult(forms::mrCancel);
+    };
+    // A print the printer system refuses marks nothing.
+    {
+        report::testing::CapturingPrinters nenhuma({}, "");
+        ui.onModal("F_Preview", [](forms::Form& f) {
+            EXPECT_THROW(static_cast<TF_Preview&>(f).B_ImprimeClick(&f), std::runtime_error);
+            f.setModalResult(forms::mrCancel);
+        });
+        janela->B_ImprimeClick(janela->B_Visualiza);
+        EXPECT_EQ(impresso(1), 0);
+    }
+    // The preview's own print button.
+    ui.onModal("F_Preview", imprimeDaVisualizacao);
+    janela->B_ImprimeClick(janela->B_Visualiza);
+    ASSERT_EQ(impressoras.prints().size(), 1u);
+    EXPECT_EQ(impressoras.prints()[0].jobName, "Pedidos de Venda");
+    EXPECT_EQ(impresso(1), 1);
+    EXPECT_EQ(impresso(2), 1);
+    EXPECT_EQ(impresso(3), 0);
+
+    // The dialog's print button on a report layout ("Distribuição").
+    exec("UPDATE ORVEX_VEN.PEDIDO SET IMPRESSO = 0");
+    janela->RadioGroup1->setItemIndex(2);
+    ui.answerPrint("PDF");
+    janela->B_ImprimeClick(janela->B_Imprime);
+    ASSERT_EQ(impressoras.prints().size(), 2u);
+    EXPECT_EQ(impressoras.prints()[1].printer, "PDF");
+    EXPECT_EQ(impresso(1), 1);
+    EXPECT_EQ(impresso(3), 0);
 }
 
 TEST_F(ImpressaoPedidos, LayoutAndFormatRules) {
