@@ -69,6 +69,8 @@ std::string sqlItemPedido() {
         " WHERE I2.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)";
     const std::string frete = "CASE WHEN P.TIPO_FRETE = 'C' AND NVL(" + valorPedido + ", 0) <> 0 THEN ROUND(" + valor +
                               " / " + valorPedido + " * NVL(P.VALOR_FRETE, 0), 2) ELSE 0 END";
+    // The IPI on the item's value at the product's rate.
+    const std::string ipi = "ROUND(" + valor + " * NVL(PR.ALIQUOTA_IPI, 0) / 100, 2)";
     return "SELECT /*PRG# 0263*/ IT.SEQUENCIAL_ITEM_PEDIDO, PR.CODIGO_PRODUTO, PR.DESCRICAO NOME,\n"
            "       IT.QUANTIDADE, IT.VALOR_UNITARIO, " +
            valor +
@@ -80,20 +82,28 @@ std::string sqlItemPedido() {
            "       DECODE(IT.TIPO_UNIDADE_MEDIDA, 'U', 'Und', 'Peso') TIPO_UNIDADE,\n"
            "       CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'P' THEN NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)\n"
            "            WHEN PR.CLASSIFICACAO = 'CCO' THEN 'PC' ELSE 'CX' END TIPO_UNIDADE_MEDIDA_PRODUTO,\n"
-           "       0 ICMS, 0 IPI, 0 VALOR_IPI,\n"
+           "       NVL(IGI.ALIQUOTA_ICMS, 0) ICMS, NVL(PR.ALIQUOTA_IPI, 0) IPI, " +
+           ipi +
+           " VALOR_IPI,\n"
            "       " +
-           frete + " VALOR_FRETE,\n       " + valor + " + " + frete +
+           frete + " VALOR_FRETE,\n       " + valor + " + " + ipi + " + " + frete +
            " TOTAL_ITEM,\n"
-           "       ' ' PROBLEMA_CADASTRAL,\n"
+           // No ICMS rate of the product's group for the order's category and the customer's state.
+           "       CASE WHEN IGI.ALIQUOTA_ICMS IS NULL THEN '*' END PROBLEMA_CADASTRAL,\n"
            "       (SELECT MAX(CASE WHEN ROUND(I3.VALOR_UNITARIO, 0) = I3.VALOR_UNITARIO THEN 0\n"
            "                        WHEN ROUND(I3.VALOR_UNITARIO, 1) = I3.VALOR_UNITARIO THEN 1\n"
            "                        WHEN ROUND(I3.VALOR_UNITARIO, 2) = I3.VALOR_UNITARIO THEN 2\n"
            "                        WHEN ROUND(I3.VALOR_UNITARIO, 3) = I3.VALOR_UNITARIO THEN 3 ELSE 4 END)\n"
            "          FROM ORVEX_VEN.ITEM_PEDIDO I3 WHERE I3.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) QTDE_DECIMAL\n"
-           "  FROM ORVEX_VEN.ITEM_PEDIDO IT, ORVEX_VEN.PRODUTO PR, ORVEX_VEN.PEDIDO P\n"
-           " WHERE PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
-           "   AND P.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO\n"
-           "   AND IT.SEQUENCIAL_PEDIDO = :sequencial_pedido\n"
+           "  FROM ORVEX_VEN.ITEM_PEDIDO IT\n"
+           "  JOIN ORVEX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
+           "  JOIN ORVEX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO\n"
+           "  LEFT JOIN ORVEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE\n"
+           "  LEFT JOIN ORVEX_MAT.ESTADO EST ON EST.UF = C.UF\n"
+           "  LEFT JOIN ORVEX_VEN.ITEM_GRUPO_ICMS IGI ON IGI.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS\n"
+           "        AND IGI.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO\n"
+           "        AND IGI.DESTINO = EST.CODIGO_REGIAO_UF\n"
+           " WHERE IT.SEQUENCIAL_PEDIDO = :sequencial_pedido\n"
            " ORDER BY IT.SEQUENCIAL_ITEM_PEDIDO";
 }
 

@@ -65,13 +65,26 @@ protected:
             "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO, PESO_BRUTO,"
             " CODIGO_UNIDADE_PESO) VALUES (42, '1042', 'COXA E SOBRECOXA DE FRANGO CONGELADA IQF BANDEJA 1KG', 1, 1.1,"
             " 'KG')");
+        // The customer is in PR (region 4). The product's ICMS group has a rate for category 1 there;
+        // for category 2 (order 2's) only elsewhere.
+        exec("INSERT INTO ORVEX_MAT.ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('PR', 4)");
+        exec(
+            "INSERT INTO ORVEX_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, CODIGO_GRUPO_ICMS, DESCRICAO) VALUES (3, '03',"
+            " 'CARNES')");
+        exec(
+            "INSERT INTO ORVEX_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, SEQUENCIAL_CATEGORIA_PEDIDO, DESTINO,"
+            " ALIQUOTA_ICMS) VALUES (3, 1, 4, 12)");
+        exec(
+            "INSERT INTO ORVEX_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, SEQUENCIAL_CATEGORIA_PEDIDO, DESTINO,"
+            " ALIQUOTA_ICMS) VALUES (3, 2, 5, 7)");
+        exec("UPDATE ORVEX_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 3, ALIQUOTA_IPI = 5 WHERE SEQUENCIAL_PRODUTO = 42");
         for (int p = 1; p <= 3; ++p) {
             exec(
                 "INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,"
                 " CODIGO_REPRESENTANTE, SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, SITUACAO, FECHADO,"
-                " DATA_EMISSAO) VALUES (" +
+                " DATA_EMISSAO, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (" +
                 std::to_string(p) + ", '" + std::to_string(500 + p) +
-                "', 1, 10, 5, 1, 1, 'A', 1, TO_DATE('17/12/2026', 'DD/MM/YYYY'))");
+                "', 1, 10, 5, 1, 1, 'A', 1, TO_DATE('17/12/2026', 'DD/MM/YYYY'), " + (p == 2 ? "2" : "1") + ")");
             item(p * 100, p, "U", 12, 8.5);
         }
         item(101, 1, "P", 1234.5, 10.125);  // a price with three decimals: the whole order shows four
@@ -214,6 +227,38 @@ TEST_F(ImpressaoPedidos, SituationAsTheOrderListWordsIt) {
     for (const Caso& c : casos) {
         ASSERT_TRUE(janela->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", {db::Value(double(c.pedido))})) << c.pedido;
         EXPECT_EQ(janela->Q_Pedidos.fieldByName("SITUACAO_PED").asString(), c.esperado) << c.pedido;
+    }
+}
+
+TEST_F(ImpressaoPedidos, TaxRatesAndTheRegistryProblemOfEachItem) {
+    // Product 43 has no ICMS group.
+    exec("INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (43, '1043', 'MIUDOS')");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+        " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (102, 1, 43, 'U', 2, 10)");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET TIPO_FRETE = 'C', VALOR_FRETE = 10 WHERE SEQUENCIAL_PEDIDO = 3");
+
+    struct Caso {
+        int item;
+        double icms, ipi, valorIpi, totalItem;
+        const char* problema;
+    } casos[] = {
+        {100, 12, 5, 5.10, 107.10, ""}, {101, 12, 5, 624.97, 13124.28, ""},  // 1234.5 x 10.125 = 12,499.31
+        {102, 0, 0, 0, 20, "*"},  // a product without an ICMS group
+        {200, 0, 5, 5.10, 107.10, "*"},  // the category has no rate for the customer's state
+        {300, 12, 5, 5.10, 117.10, ""},  // plus the whole CIF freight of its order
+    };
+    db::Query& itens = janela->Q_ItemPedido;
+    for (const Caso& c : casos) {
+        itens.close();
+        itens.paramByName("sequencial_pedido").setAsFloat(c.item / 100);
+        itens.open();
+        ASSERT_TRUE(itens.locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(double(c.item))})) << c.item;
+        EXPECT_DOUBLE_EQ(itens.fieldByName("ICMS").asFloat(), c.icms) << c.item;
+        EXPECT_DOUBLE_EQ(itens.fieldByName("IPI").asFloat(), c.ipi) << c.item;
+        EXPECT_NEAR(itens.fieldByName("VALOR_IPI").asFloat(), c.valorIpi, 1e-9) << c.item;
+        EXPECT_NEAR(itens.fieldByName("TOTAL_ITEM").asFloat(), c.totalItem, 1e-9) << c.item;
+        EXPECT_EQ(itens.fieldByName("PROBLEMA_CADASTRAL").asString(), c.problema) << c.item;
     }
 }
 
