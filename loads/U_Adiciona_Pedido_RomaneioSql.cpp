@@ -49,8 +49,10 @@ std::string SqlPedidosDisponiveis(bool carregamento, bool regiao, bool filtroDat
     s += "       C.CEP, C.CIDADE, C.UF, NVL(LE.BAIRRO, C.BAIRRO) BAIRRO\n";
     s += "  FROM ORVEX_VEN.PEDIDO PEDIDO, ORVEX_FIN.CLIENTE C, ORVEX_FIN.LOCAL_ENTREGA LE,"
          " ORVEX_FIN.REPRESENTANTE R, ORVEX_FIN.TIPO_COMISSAO TC";
-    if (!regiao) s += ", ORVEX_VEN.EQUIPE_VENDA EQP";
+    s += regiao ? ", ORVEX_FIN.SITUACAO_CLIENTE SC" : ", ORVEX_VEN.EQUIPE_VENDA EQP";
     s += "\n WHERE C.CODIGO_CLIENTE(+) = PEDIDO.CODIGO_CLIENTE\n";
+    // The region family keeps the orders of customers without a matching situation.
+    if (regiao) s += "   AND SC.SEQUENCIAL_SITUACAO_CLIENTE(+) = C.SEQUENCIAL_SITUACAO_CLIENTE\n";
     s += "   AND LE.SEQUENCIAL_LOCAL_ENTREGA(+) = PEDIDO.SEQUENCIAL_LOCAL_ENTREGA\n";
     s += "   AND R.CODIGO_REPRESENTANTE(+) = PEDIDO.CODIGO_REPRESENTANTE\n";
     s += "   AND TC.ID_TIPO_COMISSAO(+) = R.ID_TIPO_COMISSAO\n";

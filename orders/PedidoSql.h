@@ -29,6 +29,18 @@ std::string ValorItemPedido(bool arredonda, bool pesoMedio);
 enum class RegraSituacao { lista, formulario };
 std::string SituacaoPedido(RegraSituacao regra);
 
+// The per-order values SituacaoPedido reads besides the order's own SITUACAO
+// and SITUACAO_SINTEGRA, as select-list lines (each ending ",\n") over alias
+// PEDIDO joined to its price table TP and the sales parameters PAR:
+// VALOR_TOTAL (the sum of `valorItem` over the items), PEDIDO_MINIMO,
+// QUANTIA_ITENS, COUNT_EXPEDIDO, QUANTIDADE_PESO, QUANTIDADE_EXPEDIDO,
+// ESPCOB_CLIENTE, PEDIDO_MIX, FECHADO_PEDIDO, CORTE_AUTOMATICO_PEDIDO.
+std::string ColunasSituacaoPedido(const std::string& valorItem);
+
+// The item value as the list's branch of the order sums it: the region
+// branch's for an order without a sales team, the team branch's otherwise.
+std::string ValorItemPedidoRamo();
+
 // The order list query (program "/*PRG# 0263*/") with the markers
 // "/*FILTRO_DATA*/", "/*FILTRO_PEDIDO*/", "/*FILTRO_ROMANEIO*/" in both
 // branches and "/*FILTRO*/", "/*FILTRO_SITUACAO*/" at the end, one per line.

@@ -2,6 +2,7 @@
 
 #include "dbutil/U_Global_Library.h"
 #include "host/InstallationSettings.h"
+#include "orders/PedidoSql.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Transaction.h"
@@ -18,38 +19,45 @@ TF_DigitacaoPedidoParametroRelatorio* F_DigitacaoPedidoParametroRelatorio = null
 
 namespace {
 
-const char* kSqlPedidos =
-    "SELECT /*PRG# 0263*/ PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.NUMERO_PEDIDO, PEDIDO.CODIGO_EMPRESA,\n"
-    "       E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, E.CGC CGC_EMPRESA,\n"
-    "       PEDIDO.DATA_EMISSAO, PEDIDO.DATA_ENTREGA, PEDIDO.DATA_FATURAMENTO,\n"
-    "       DECODE(PEDIDO.SITUACAO, 'C', 'Cancelado', 'F', 'Faturado', 'R', 'Reprovado',\n"
-    "              DECODE(NVL(PEDIDO.FECHADO, 0), 0, 'Incompleto', DECODE(PEDIDO.SITUACAO, 'A', 'Aprovado',\n"
-    "              'Pendente'))) SITUACAO_PED,\n"
-    "       PEDIDO.CODIGO_CLIENTE, NVL(C.NOME_FANTAZIA, C.RAZAO_SOCIAL) NOME_CLIENTE,\n"
-    "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, C.CGC CGC_CLIENTE,\n"
-    "       C.ENDERECO || DECODE(C.NUMERO, NULL, NULL, ', ' || C.NUMERO) CLIENTE_ENDERECO_NUMERO,\n"
-    "       C.BAIRRO CLIENTE_BAIRRO, C.CIDADE CLIENTE_CIDADE, C.UF CLIENTE_UF, C.CEP CLIENTE_CEP,\n"
-    "       EN.FONE FONE_CLIENTE,\n"
-    "       PEDIDO.CODIGO_REPRESENTANTE, R.NOME_FANTASIA NOME_FANTASIA_REPRESENTANTE,\n"
-    "       PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO, CAT.DESCRICAO DESCRICAO_CATEGORIA,\n"
-    "       TP.DESCRICAO DESCRICAO_TABELA_PRECO, CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,\n"
-    "       EC.DESCRICAO ESPECIE_COBRANCA,\n"
-    "       PEDIDO.SEQUENCIAL_ROMANEIO, PEDIDO.ORDEM_CARREGAMENTO, NVL(PEDIDO.IMPRESSO, 0) IMPRESSO,\n"
-    "       PEDIDO.USUARIO_DIGITACAO, PEDIDO.TIPO_FRETE, NVL(PEDIDO.VALOR_FRETE, 0) VALOR_FRETE,\n"
-    "       PEDIDO.OBSERVACAO_PEDIDO, PEDIDO.OBSERVACAO OBSERVACAO_EXPEDICAO, PEDIDO.OBSERVACAO_NOTA\n"
-    "  FROM ORVEX_VEN.PEDIDO PEDIDO, ORVEX_FIS.EMPRESA E, ORVEX_FIN.CLIENTE C, ORVEX_VEN.ENTIDADE EN,\n"
-    "       ORVEX_FIN.REPRESENTANTE R, ORVEX_VEN.CATEGORIA_PEDIDO CAT, ORVEX_VEN.TABELA_PRECO TP,\n"
-    "       ORVEX_VEN.CONDICAO_PAGAMENTO CP, ORVEX_FIN.ESPECIE_COBRANCA EC\n"
-    " WHERE E.CODIGO_EMPRESA(+) = PEDIDO.CODIGO_EMPRESA\n"
-    "   AND C.CODIGO_CLIENTE(+) = PEDIDO.CODIGO_CLIENTE\n"
-    "   AND EN.ID_ENTIDADE(+) = C.ID_ENTIDADE\n"
-    "   AND R.CODIGO_REPRESENTANTE(+) = PEDIDO.CODIGO_REPRESENTANTE\n"
-    "   AND CAT.SEQUENCIAL_CATEGORIA_PEDIDO(+) = PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO\n"
-    "   AND TP.SEQUENCIAL_TABELA_PRECO(+) = PEDIDO.SEQUENCIAL_TABELA_PRECO\n"
-    "   AND CP.SEQUENCIAL_CONDICAO_PAGAMENTO(+) = PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO\n"
-    "   AND EC.ID_ESPECIE_COBRANCA(+) = PEDIDO.ID_ESPECIE_COBRANCA\n"
-    "/*FILTRO*/\n"
-    " ORDER BY PEDIDO.SEQUENCIAL_PEDIDO";
+// The chosen orders with their situation worded as the order list words it.
+std::string sqlPedidos() {
+    return "SELECT /*PRG# 0263*/ D.*,\n"
+           "       " +
+           orders::SituacaoPedido(orders::RegraSituacao::lista) +
+           " SITUACAO_PED\n"
+           "  FROM (SELECT PEDIDO.SEQUENCIAL_PEDIDO, PEDIDO.NUMERO_PEDIDO, PEDIDO.CODIGO_EMPRESA,\n"
+           "       E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, E.CGC CGC_EMPRESA,\n"
+           "       PEDIDO.DATA_EMISSAO, PEDIDO.DATA_ENTREGA, PEDIDO.DATA_FATURAMENTO,\n"
+           "       PEDIDO.SITUACAO, PEDIDO.SITUACAO_SINTEGRA,\n" +
+           orders::ColunasSituacaoPedido(orders::ValorItemPedidoRamo()) +
+           "       PEDIDO.CODIGO_CLIENTE, NVL(C.NOME_FANTAZIA, C.RAZAO_SOCIAL) NOME_CLIENTE,\n"
+           "       C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, C.CGC CGC_CLIENTE,\n"
+           "       C.ENDERECO || DECODE(C.NUMERO, NULL, NULL, ', ' || C.NUMERO) CLIENTE_ENDERECO_NUMERO,\n"
+           "       C.BAIRRO CLIENTE_BAIRRO, C.CIDADE CLIENTE_CIDADE, C.UF CLIENTE_UF, C.CEP CLIENTE_CEP,\n"
+           "       EN.FONE FONE_CLIENTE,\n"
+           "       PEDIDO.CODIGO_REPRESENTANTE, R.NOME_FANTASIA NOME_FANTASIA_REPRESENTANTE,\n"
+           "       PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO, CAT.DESCRICAO DESCRICAO_CATEGORIA,\n"
+           "       TP.DESCRICAO DESCRICAO_TABELA_PRECO, CP.DESCRICAO DESCRICAO_CONDICAO_PAGAMENTO,\n"
+           "       EC.DESCRICAO ESPECIE_COBRANCA,\n"
+           "       PEDIDO.SEQUENCIAL_ROMANEIO, PEDIDO.ORDEM_CARREGAMENTO, NVL(PEDIDO.IMPRESSO, 0) IMPRESSO,\n"
+           "       PEDIDO.USUARIO_DIGITACAO, PEDIDO.TIPO_FRETE, NVL(PEDIDO.VALOR_FRETE, 0) VALOR_FRETE,\n"
+           "       PEDIDO.OBSERVACAO_PEDIDO, PEDIDO.OBSERVACAO OBSERVACAO_EXPEDICAO, PEDIDO.OBSERVACAO_NOTA\n"
+           "  FROM ORVEX_VEN.PEDIDO PEDIDO, ORVEX_FIS.EMPRESA E, ORVEX_FIN.CLIENTE C, ORVEX_VEN.ENTIDADE EN,\n"
+           "       ORVEX_FIN.REPRESENTANTE R, ORVEX_VEN.CATEGORIA_PEDIDO CAT, ORVEX_VEN.TABELA_PRECO TP,\n"
+           "       ORVEX_VEN.CONDICAO_PAGAMENTO CP, ORVEX_FIN.ESPECIE_COBRANCA EC, ORVEX_VEN.PARAMETROS PAR\n"
+           " WHERE E.CODIGO_EMPRESA(+) = PEDIDO.CODIGO_EMPRESA\n"
+           "   AND C.CODIGO_CLIENTE(+) = PEDIDO.CODIGO_CLIENTE\n"
+           "   AND EN.ID_ENTIDADE(+) = C.ID_ENTIDADE\n"
+           "   AND R.CODIGO_REPRESENTANTE(+) = PEDIDO.CODIGO_REPRESENTANTE\n"
+           "   AND CAT.SEQUENCIAL_CATEGORIA_PEDIDO(+) = PEDIDO.SEQUENCIAL_CATEGORIA_PEDIDO\n"
+           "   AND TP.SEQUENCIAL_TABELA_PRECO(+) = PEDIDO.SEQUENCIAL_TABELA_PRECO\n"
+           "   AND CP.SEQUENCIAL_CONDICAO_PAGAMENTO(+) = PEDIDO.SEQUENCIAL_CONDICAO_PAGAMENTO\n"
+           "   AND EC.ID_ESPECIE_COBRANCA(+) = PEDIDO.ID_ESPECIE_COBRANCA\n"
+           "   AND PAR.CODIGO_EMPRESA(+) = PEDIDO.CODIGO_EMPRESA\n"
+           "/*FILTRO*/\n"
+           "       ) D\n"
+           " ORDER BY D.SEQUENCIAL_PEDIDO";
+}
 
 // The item's value, as the order list sums it.
 const char* kValorItem = "ROUND(NVL(IT.QUANTIDADE, 0) * NVL(IT.VALOR_UNITARIO, 0), 2)";
@@ -61,6 +69,8 @@ std::string sqlItemPedido() {
         " WHERE I2.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)";
     const std::string frete = "CASE WHEN P.TIPO_FRETE = 'C' AND NVL(" + valorPedido + ", 0) <> 0 THEN ROUND(" + valor +
                               " / " + valorPedido + " * NVL(P.VALOR_FRETE, 0), 2) ELSE 0 END";
+    // The IPI on the item's value at the product's rate.
+    const std::string ipi = "ROUND(" + valor + " * NVL(PR.ALIQUOTA_IPI, 0) / 100, 2)";
     return "SELECT /*PRG# 0263*/ IT.SEQUENCIAL_ITEM_PEDIDO, PR.CODIGO_PRODUTO, PR.DESCRICAO NOME,\n"
            "       IT.QUANTIDADE, IT.VALOR_UNITARIO, " +
            valor +
@@ -72,20 +82,28 @@ std::string sqlItemPedido() {
            "       DECODE(IT.TIPO_UNIDADE_MEDIDA, 'U', 'Und', 'Peso') TIPO_UNIDADE,\n"
            "       CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'P' THEN NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)\n"
            "            WHEN PR.CLASSIFICACAO = 'CCO' THEN 'PC' ELSE 'CX' END TIPO_UNIDADE_MEDIDA_PRODUTO,\n"
-           "       0 ICMS, 0 IPI, 0 VALOR_IPI,\n"
+           "       NVL(IGI.ALIQUOTA_ICMS, 0) ICMS, NVL(PR.ALIQUOTA_IPI, 0) IPI, " +
+           ipi +
+           " VALOR_IPI,\n"
            "       " +
-           frete + " VALOR_FRETE,\n       " + valor + " + " + frete +
+           frete + " VALOR_FRETE,\n       " + valor + " + " + ipi + " + " + frete +
            " TOTAL_ITEM,\n"
-           "       ' ' PROBLEMA_CADASTRAL,\n"
+           // No ICMS rate of the product's group for the order's category and the customer's state.
+           "       CASE WHEN IGI.ALIQUOTA_ICMS IS NULL THEN '*' END PROBLEMA_CADASTRAL,\n"
            "       (SELECT MAX(CASE WHEN ROUND(I3.VALOR_UNITARIO, 0) = I3.VALOR_UNITARIO THEN 0\n"
            "                        WHEN ROUND(I3.VALOR_UNITARIO, 1) = I3.VALOR_UNITARIO THEN 1\n"
            "                        WHEN ROUND(I3.VALOR_UNITARIO, 2) = I3.VALOR_UNITARIO THEN 2\n"
            "                        WHEN ROUND(I3.VALOR_UNITARIO, 3) = I3.VALOR_UNITARIO THEN 3 ELSE 4 END)\n"
            "          FROM ORVEX_VEN.ITEM_PEDIDO I3 WHERE I3.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO) QTDE_DECIMAL\n"
-           "  FROM ORVEX_VEN.ITEM_PEDIDO IT, ORVEX_VEN.PRODUTO PR, ORVEX_VEN.PEDIDO P\n"
-           " WHERE PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
-           "   AND P.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO\n"
-           "   AND IT.SEQUENCIAL_PEDIDO = :sequencial_pedido\n"
+           "  FROM ORVEX_VEN.ITEM_PEDIDO IT\n"
+           "  JOIN ORVEX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n"
+           "  JOIN ORVEX_VEN.PEDIDO P ON P.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO\n"
+           "  LEFT JOIN ORVEX_FIN.CLIENTE C ON C.CODIGO_CLIENTE = P.CODIGO_CLIENTE\n"
+           "  LEFT JOIN ORVEX_MAT.ESTADO EST ON EST.UF = C.UF\n"
+           "  LEFT JOIN ORVEX_VEN.ITEM_GRUPO_ICMS IGI ON IGI.SEQUENCIAL_GRUPO_ICMS = PR.SEQUENCIAL_GRUPO_ICMS\n"
+           "        AND IGI.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO\n"
+           "        AND IGI.DESTINO = EST.CODIGO_REGIAO_UF\n"
+           " WHERE IT.SEQUENCIAL_PEDIDO = :sequencial_pedido\n"
            " ORDER BY IT.SEQUENCIAL_ITEM_PEDIDO";
 }
 
@@ -114,7 +132,7 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(forms
     RadioGroup2->onClick = [this](forms::Component* s) { RadioGroup2Click(s); };
 
     Q_Pedidos.setDatabaseName("Data_Base");
-    Q_Pedidos.sql().setText(kSqlPedidos);
+    Q_Pedidos.sql().setText(sqlPedidos());
     Q_ItemPedido.setDatabaseName("Data_Base");
     Q_ItemPedido.sql().setText(sqlItemPedido());
 
@@ -125,6 +143,10 @@ TF_DigitacaoPedidoParametroRelatorio::TF_DigitacaoPedidoParametroRelatorio(forms
     RDprint1.setPrintFolder(settings::setting("printing/folder"));
 
     ConstroiRelatorios();
+    // A report marks the orders once for each print that went out, from the
+    // print button or from the preview window.
+    for (report::Report* r : {Report1.get(), Report2.get(), RepModeloB.get()})
+        r->onPrinted = [this](report::Report&) { MarcaPedidosImpressos(); };
     B_Visualiza->onClick = [this](forms::Component* s) { B_ImprimeClick(s); };
     B_Imprime->onClick = [this](forms::Component* s) { B_ImprimeClick(s); };
     onCreate = [this](forms::Component* s) { FormCreate(s); };
@@ -198,7 +220,6 @@ void TF_DigitacaoPedidoParametroRelatorio::B_ImprimeClick(forms::Component* send
         return;
     }
     relatorio->print(PrintDialog1->printer());
-    MarcaPedidosImpressos();
 }
 
 void TF_DigitacaoPedidoParametroRelatorio::MarcaPedidosImpressos() {

@@ -3,7 +3,8 @@
 // under key 2 of ORVEX.CLAUSULA_IN) as sales sheets ("Venda", or the second
 // commercial layout for orders whose category asks for model "B"), as
 // distribution sheets, or as a text sheet on a dot-matrix printer. A real
-// print marks the orders of key 2 as printed once it succeeded.
+// print (from the print button or from the preview window) marks the orders
+// of key 2 as printed once it succeeded.
 #include "framework/U_Print_Form5.h"
 #include "platform/db/Query.h"
 #include "platform/textprint/TextPrinter.h"

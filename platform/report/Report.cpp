@@ -541,6 +541,9 @@ void Report::exportPdf(const std::string& path) {
     sink.finish();
 }
 
-void Report::print(const std::string& printer) { printReport(*prepare(), printer); }
+void Report::print(const std::string& printer) {
+    printReport(*prepare(), printer);
+    if (onPrinted) onPrinted(*this);
+}
 
 }  // namespace report

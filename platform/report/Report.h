@@ -360,6 +360,10 @@ public:
 
     // Runs before the report is laid out.
     std::function<void(Report& report)> onBeforePrint;
+    // Runs once each time the report went out to a printer (print(), or a
+    // viewer's print of its pages), after the printer system took the job;
+    // never after a failed print.
+    std::function<void(Report& report)> onPrinted;
 
 private:
     std::string title_;

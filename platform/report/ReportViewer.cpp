@@ -150,6 +150,7 @@ void ReportViewer::print(const std::string& printer) {
     if (!pages_) return;
     setStatus("Imprimindo...");
     printReport(*pages_, printer);
+    if (report_ && report_->onPrinted) report_->onPrinted(*report_);
     setStatus("Página " + std::to_string(page_) + " de " + std::to_string(pageCount()));
 }
 

@@ -162,6 +162,18 @@ TEST_F(AdicionaPedido, AvailableOrdersFollowKey2OrThePeriod) {
               "Selecione o(s) pedido(s) mantendo a tecla CTRL pressionada e clicando na linha desejada !");
 }
 
+TEST_F(AdicionaPedido, RegionFamilyKeepsCustomersWithoutAMatchingSituation) {
+    exec("INSERT INTO ORVEX_FIN.SITUACAO_CLIENTE (SEQUENCIAL_SITUACAO_CLIENTE, DESCRICAO) VALUES (1, 'ATIVO')");
+    exec("INSERT INTO ORVEX_FIN.CLIENTE (CODIGO_CLIENTE, NOME_FANTAZIA) VALUES (12, 'SEM SITUACAO')");
+    exec("UPDATE ORVEX_FIN.CLIENTE SET SEQUENCIAL_SITUACAO_CLIENTE = 99 WHERE CODIGO_CLIENTE = 10");
+    exec("UPDATE ORVEX_FIN.CLIENTE SET SEQUENCIAL_SITUACAO_CLIENTE = 1 WHERE CODIGO_CLIENTE = 11");
+    pedido(7, 12, "1", "NULL", "SYSDATE");  // a customer whose situation is not set at all
+    pedido(8, 13, "1", "NULL", "SYSDATE");  // a customer that is not registered
+    abre<TF_AdicionaPedidoRomaneio>();
+    EXPECT_EQ(disponiveis(), (std::set<double>{1, 2, 3, 4, 5, 7, 8}));
+    EXPECT_EQ(janela->DBGrid1->rowCount(), 7);  // each order once
+}
+
 TEST_F(AdicionaPedido, NewLoadWithoutTheQuestionForUsersWhoCannotAlterOrders) {
     abre<TF_AdicionaPedidoRomaneio>();
     seleciona({2, 1});  // focused: order 2, without a freight modality

@@ -6,6 +6,7 @@
 #include "tests/support/ErpDatabase.h"
 
 #include "dbutil/U_Global_Library.h"
+#include "framework/U_Preview.h"
 #include "orders/PedidoSql.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Query.h"
@@ -16,6 +17,7 @@
 #include "platform/oracle/Clock.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
+#include "platform/report/testing/CapturingPrinters.h"
 #include "platform/textprint/RawQueue.h"
 
 #include <QDate>
@@ -63,13 +65,26 @@ protected:
             "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO, PESO_BRUTO,"
             " CODIGO_UNIDADE_PESO) VALUES (42, '1042', 'COXA E SOBRECOXA DE FRANGO CONGELADA IQF BANDEJA 1KG', 1, 1.1,"
             " 'KG')");
+        // The customer is in PR (region 4). The product's ICMS group has a rate for category 1 there;
+        // for category 2 (order 2's) only elsewhere.
+        exec("INSERT INTO ORVEX_MAT.ESTADO (UF, CODIGO_REGIAO_UF) VALUES ('PR', 4)");
+        exec(
+            "INSERT INTO ORVEX_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, CODIGO_GRUPO_ICMS, DESCRICAO) VALUES (3, '03',"
+            " 'CARNES')");
+        exec(
+            "INSERT INTO ORVEX_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, SEQUENCIAL_CATEGORIA_PEDIDO, DESTINO,"
+            " ALIQUOTA_ICMS) VALUES (3, 1, 4, 12)");
+        exec(
+            "INSERT INTO ORVEX_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, SEQUENCIAL_CATEGORIA_PEDIDO, DESTINO,"
+            " ALIQUOTA_ICMS) VALUES (3, 2, 5, 7)");
+        exec("UPDATE ORVEX_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 3, ALIQUOTA_IPI = 5 WHERE SEQUENCIAL_PRODUTO = 42");
         for (int p = 1; p <= 3; ++p) {
             exec(
                 "INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,"
                 " CODIGO_REPRESENTANTE, SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, SITUACAO, FECHADO,"
-                " DATA_EMISSAO) VALUES (" +
+                " DATA_EMISSAO, SEQUENCIAL_CATEGORIA_PEDIDO) VALUES (" +
                 std::to_string(p) + ", '" + std::to_string(500 + p) +
-                "', 1, 10, 5, 1, 1, 'A', 1, TO_DATE('17/12/2026', 'DD/MM/YYYY'))");
+                "', 1, 10, 5, 1, 1, 'A', 1, TO_DATE('17/12/2026', 'DD/MM/YYYY'), " + (p == 2 ? "2" : "1") + ")");
             item(p * 100, p, "U", 12, 8.5);
         }
         item(101, 1, "P", 1234.5, 10.125);  // a price with three decimals: the whole order shows four
@@ -176,6 +191,77 @@ TEST_F(ImpressaoPedidos, TwoOrdersAPageAndTheContinuation) {
     EXPECT_EQ(rtrim(pagina(1)[28]), "  FAVOR CONFERIR A MERCADORIA NO ATO DA ENTREGA");
 }
 
+TEST_F(ImpressaoPedidos, SituationAsTheOrderListWordsIt) {
+    // The representative's minimum for species 2 is above any of these orders.
+    exec(
+        "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA, PEDIDO_MINIMO)"
+        " VALUES (5, 2, 100000)");
+    struct Caso {
+        int pedido;
+        const char* situacao;
+        int fechado;
+        int especie;
+        const char* itens;  // what the order's items carry
+        const char* esperado;
+    } casos[] = {
+        {11, "A", 1, 1, "EXPEDIDO = 1", "Expedido"},   {12, "A", 1, 1, "QUANTIDADE_PESO = 5", "Em Expedição"},
+        {13, "A", 1, 1, "EXPEDIDO = 0", "Aprovado"},   {14, "E", 1, 1, "EXPEDIDO = 0", "Pendente"},
+        {15, "E", 0, 1, "EXPEDIDO = 0", "Incompleto"}, {16, "E", 1, 2, "EXPEDIDO = 0", "Incompleto"},
+        {17, "F", 1, 2, "EXPEDIDO = 1", "Faturado"},
+    };
+    std::vector<int> pedidos;
+    for (const Caso& c : casos) {
+        exec(
+            "INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,"
+            " CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA, SITUACAO, FECHADO, DATA_EMISSAO) VALUES (" +
+            std::to_string(c.pedido) + ", '" + std::to_string(c.pedido) + "', 1, 10, 5, " + std::to_string(c.especie) +
+            ", '" + c.situacao + "', " + std::to_string(c.fechado) + ", SYSDATE)");
+        item(c.pedido * 100, c.pedido, "U", 3, 10);
+        item(c.pedido * 100 + 1, c.pedido, "U", 2, 10);
+        exec(std::string("UPDATE ORVEX_VEN.ITEM_PEDIDO SET ") + c.itens +
+             " WHERE SEQUENCIAL_PEDIDO = " + std::to_string(c.pedido));
+        pedidos.push_back(c.pedido);
+    }
+    chave2(pedidos);
+    janela->Q_Pedidos.open();
+    for (const Caso& c : casos) {
+        ASSERT_TRUE(janela->Q_Pedidos.locate("SEQUENCIAL_PEDIDO", {db::Value(double(c.pedido))})) << c.pedido;
+        EXPECT_EQ(janela->Q_Pedidos.fieldByName("SITUACAO_PED").asString(), c.esperado) << c.pedido;
+    }
+}
+
+TEST_F(ImpressaoPedidos, TaxRatesAndTheRegistryProblemOfEachItem) {
+    // Product 43 has no ICMS group.
+    exec("INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (43, '1043', 'MIUDOS')");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+        " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (102, 1, 43, 'U', 2, 10)");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET TIPO_FRETE = 'C', VALOR_FRETE = 10 WHERE SEQUENCIAL_PEDIDO = 3");
+
+    struct Caso {
+        int item;
+        double icms, ipi, valorIpi, totalItem;
+        const char* problema;
+    } casos[] = {
+        {100, 12, 5, 5.10, 107.10, ""}, {101, 12, 5, 624.97, 13124.28, ""},  // 1234.5 x 10.125 = 12,499.31
+        {102, 0, 0, 0, 20, "*"},  // a product without an ICMS group
+        {200, 0, 5, 5.10, 107.10, "*"},  // the category has no rate for the customer's state
+        {300, 12, 5, 5.10, 117.10, ""},  // plus the whole CIF freight of its order
+    };
+    db::Query& itens = janela->Q_ItemPedido;
+    for (const Caso& c : casos) {
+        itens.close();
+        itens.paramByName("sequencial_pedido").setAsFloat(c.item / 100);
+        itens.open();
+        ASSERT_TRUE(itens.locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(double(c.item))})) << c.item;
+        EXPECT_DOUBLE_EQ(itens.fieldByName("ICMS").asFloat(), c.icms) << c.item;
+        EXPECT_DOUBLE_EQ(itens.fieldByName("IPI").asFloat(), c.ipi) << c.item;
+        EXPECT_NEAR(itens.fieldByName("VALOR_IPI").asFloat(), c.valorIpi, 1e-9) << c.item;
+        EXPECT_NEAR(itens.fieldByName("TOTAL_ITEM").asFloat(), c.totalItem, 1e-9) << c.item;
+        EXPECT_EQ(itens.fieldByName("PROBLEMA_CADASTRAL").asString(), c.problema) << c.item;
+    }
+}
+
 TEST_F(ImpressaoPedidos, PrintedOnlyAfterAJobWentOut) {
     fila.resultado = textprint::QueueAnswer::Outcome::refused;
     EXPECT_THROW(imprimeMatricial(1), std::runtime_error);
@@ -189,6 +275,43 @@ TEST_F(ImpressaoPedidos, PrintedOnlyAfterAJobWentOut) {
     janela->B_ImprimeClick(janela->B_Visualiza);
     EXPECT_EQ(fila.trabalhos, 1);
     EXPECT_EQ(impresso(1), 0);
+}
+
+TEST_F(ImpressaoPedidos, AReportPrintMarksTheOrdersWhereverItWentOutFrom) {
+    report::testing::CapturingPrinters impressoras;
+    chave2({1, 2});
+    auto imprimeDaVisualizacao = [](forms::Form& f) {
+        static_cast<TF_Preview&>(f).B_ImprimeClick(&f);
+        f.setModalResult(forms::mrCancel);
+    };
+    // A print the printer system refuses marks nothing.
+    {
+        report::testing::CapturingPrinters nenhuma({}, "");
+        ui.onModal("F_Preview", [](forms::Form& f) {
+            EXPECT_THROW(static_cast<TF_Preview&>(f).B_ImprimeClick(&f), std::runtime_error);
+            f.setModalResult(forms::mrCancel);
+        });
+        janela->B_ImprimeClick(janela->B_Visualiza);
+        EXPECT_EQ(impresso(1), 0);
+    }
+    // The preview's own print button.
+    ui.onModal("F_Preview", imprimeDaVisualizacao);
+    janela->B_ImprimeClick(janela->B_Visualiza);
+    ASSERT_EQ(impressoras.prints().size(), 1u);
+    EXPECT_EQ(impressoras.prints()[0].jobName, "Pedidos de Venda");
+    EXPECT_EQ(impresso(1), 1);
+    EXPECT_EQ(impresso(2), 1);
+    EXPECT_EQ(impresso(3), 0);
+
+    // The dialog's print button on a report layout ("Distribuição").
+    exec("UPDATE ORVEX_VEN.PEDIDO SET IMPRESSO = 0");
+    janela->RadioGroup1->setItemIndex(2);
+    ui.answerPrint("PDF");
+    janela->B_ImprimeClick(janela->B_Imprime);
+    ASSERT_EQ(impressoras.prints().size(), 2u);
+    EXPECT_EQ(impressoras.prints()[1].printer, "PDF");
+    EXPECT_EQ(impresso(1), 1);
+    EXPECT_EQ(impresso(3), 0);
 }
 
 TEST_F(ImpressaoPedidos, LayoutAndFormatRules) {

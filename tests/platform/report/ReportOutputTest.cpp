@@ -109,10 +109,13 @@ TEST_F(ReportOutput, PdfFromPagesAndStraightFromLayoutHaveEveryPage) {
 
 TEST_F(ReportOutput, PrintsGoToDefaultOrChosenPrinterAsNamedJobs) {
     build(3);
+    int printed = 0;
+    report.onPrinted = [&](Report&) { ++printed; };
     testing::CapturingPrinters printers;
     report.print();
     report.print("PDF");
     ASSERT_EQ(printers.prints().size(), 2u);
+    EXPECT_EQ(printed, 2);
     EXPECT_EQ(printers.prints()[0].printer, "Laser Expedição");
     EXPECT_EQ(printers.prints()[1].printer, "PDF");
     EXPECT_EQ(printers.prints()[0].jobName, "Relação de Linhas");
@@ -129,6 +132,7 @@ TEST_F(ReportOutput, PrintsGoToDefaultOrChosenPrinterAsNamedJobs) {
         }
     }
     EXPECT_EQ(&printerSystem(), &printers);
+    EXPECT_EQ(printed, 2);  // never after a failed print
 }
 
 TEST_F(ReportOutput, ViewerMakesPagesOnDemandAndPagesZoomsScrolls) {
@@ -170,10 +174,18 @@ TEST_F(ReportOutput, ViewerMakesPagesOnDemandAndPagesZoomsScrolls) {
     viewer->setZoom(ZoomMode::percentage, 150);
     if (const char* dir = std::getenv("ORVEX_SCREENS"))
         forms::renderToPng(form, std::string(dir) + "/ReportViewer.png");
+    int printed = 0;
+    report.onPrinted = [&](Report&) { ++printed; };
+    {
+        testing::CapturingPrinters none({}, "");
+        EXPECT_THROW(viewer->print(), std::runtime_error);
+        EXPECT_EQ(printed, 0);
+    }
     testing::CapturingPrinters printers;
     viewer->print();
     ASSERT_EQ(printers.prints().size(), 1u);
     EXPECT_EQ(printers.prints()[0].pageCount, 3);
+    EXPECT_EQ(printed, 1);
 }
 
 TEST_F(ReportOutput, PreviewWindowShowsPagesInModalRun) {
