@@ -17,7 +17,6 @@
 #include "platform/forms/PageControl.h"
 #include "platform/grid/TableView.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <set>
