@@ -204,4 +204,19 @@ bool condicaoValida(double condicao, double cliente, double tabela) {
     return q.fieldByName("QTDE").asInteger() > 0;
 }
 
+double valor(const db::Field& f) { return f.isNull() ? 0.0 : f.asFloat(); }
+
+std::unique_ptr<db::Query> consulta(const std::string& sql, const std::vector<std::pair<const char*, db::Value>>& ps) {
+    auto q = std::make_unique<db::Query>();
+    q->setDatabaseName(kDataBase);
+    q->sql().setText(sql);
+    for (const auto& [nome, v] : ps) {
+        db::Param& p = q->paramByName(nome);
+        if (db::isNull(v)) p.setDataType(db::DataType::Float);
+        p.setValue(v);
+    }
+    q->open();
+    return q;
+}
+
 }  // namespace commercial

@@ -3,8 +3,14 @@
 // the release worksheet: the discount of a release, the user's discount bands,
 // the table price a release departs from and whether a payment condition may
 // be used with a client and a price table.
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/Value.h"
+
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace commercial {
@@ -87,5 +93,12 @@ bool condicaoValida(double condicao, double cliente, double tabela);
 
 // A key written as SQL number text ("12", "3.5").
 std::string numeroSql(double valor);
+
+// A field's number, 0 when null.
+double valor(const db::Field& f);
+
+// A statement on the shared database, opened with its parameters; a missing
+// key binds as a null number, so that the statement then finds nothing.
+std::unique_ptr<db::Query> consulta(const std::string& sql, const std::vector<std::pair<const char*, db::Value>>& ps);
 
 }  // namespace commercial

@@ -52,12 +52,12 @@ const char* const kLiberacaoPrecoSelect =
 
 namespace {
 
+using commercial::valor;
+
 constexpr const char* kInativoCliente =
     "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
 constexpr const char* kInativoAgente =
     "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
-
-double valor(const db::Field& f) { return f.isNull() ? 0.0 : f.asFloat(); }
 
 bool mesmoValor(const db::Value& a, const db::Value& b) {
     if (db::isNull(a) || db::isNull(b)) return db::isNull(a) == db::isNull(b);

@@ -21,22 +21,8 @@
 
 namespace {
 
-double valor(const db::Field& f) { return f.isNull() ? 0.0 : f.asFloat(); }
-
-// The first row of a statement on the shared database.
-std::unique_ptr<db::Query> consulta(const std::string& sql, const std::vector<std::pair<const char*, db::Value>>& ps) {
-    auto q = std::make_unique<db::Query>();
-    q->setDatabaseName("Data_Base");
-    q->sql().setText(sql);
-    for (const auto& [nome, v] : ps) {
-        db::Param& p = q->paramByName(nome);
-        // A missing key binds as a null number: the statement then finds nothing.
-        if (db::isNull(v)) p.setDataType(db::DataType::Float);
-        p.setValue(v);
-    }
-    q->open();
-    return q;
-}
+using commercial::consulta;
+using commercial::valor;
 
 }  // namespace
 

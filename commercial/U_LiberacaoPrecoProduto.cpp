@@ -30,25 +30,12 @@
 
 namespace {
 
+using commercial::consulta;
+using commercial::valor;
+
 constexpr const char* kCondicaoInvalida =
     "Esta Condição de Pagamento não está cadastrada para a tabela de preço informada !";
 constexpr const char* kSelecioneEmpresa = "Atenção! Selecione a empresa da liberação. Por favor, verifique!";
-
-double valor(const db::Field& f) { return f.isNull() ? 0.0 : f.asFloat(); }
-
-std::unique_ptr<db::Query> consulta(const std::string& sql, const std::vector<std::pair<const char*, db::Value>>& ps) {
-    auto q = std::make_unique<db::Query>();
-    q->setDatabaseName("Data_Base");
-    q->sql().setText(sql);
-    for (const auto& [nome, v] : ps) {
-        db::Param& p = q->paramByName(nome);
-        // A missing key binds as a null number: the statement then finds nothing.
-        if (db::isNull(v)) p.setDataType(db::DataType::Float);
-        p.setValue(v);
-    }
-    q->open();
-    return q;
-}
 
 // A release matches the header: its company (any for 0), representative,
 // client, table and condition, and both dates within its validity.

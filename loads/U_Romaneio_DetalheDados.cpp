@@ -117,8 +117,8 @@ std::string pesoSql() {
         "          THEN NVL(I.QUANTIDADE, 0) * NVL(PR.PESO_BRUTO, 0) * NVL(I.VALOR_UNITARIO, 0)"
         "        ELSE NVL(I.QUANTIDADE, 0) * NVL(I.VALOR_UNITARIO, 0) END"
         " END";
-    const std::string capacidade = [](const char* coluna) {
-        const std::string c = coluna;
+    // The vehicle's capacity for an own vehicle ('PR') that is registered, else the carrier's.
+    const auto capacidadeDe = [](const std::string& c) {
         return "CASE WHEN :TIPO_TRANSPORTE = 'PR' AND EXISTS (SELECT 1 FROM ORVEX_FRO.EQUIPAMENTO EQ"
                " WHERE EQ.CODIGO_EQUIPAMENTO = :CODIGO_VEICULO)"
                " THEN (SELECT NVL(EQ.CAPACIDADE_" +
@@ -128,19 +128,9 @@ std::string pesoSql() {
                c +
                " FROM ORVEX_VEN.TRANSPORTADORA T"
                " WHERE T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA), 0) END";
-    }("CARGA");
-    const std::string capacidadeM3 = [](const char* coluna) {
-        const std::string c = coluna;
-        return "CASE WHEN :TIPO_TRANSPORTE = 'PR' AND EXISTS (SELECT 1 FROM ORVEX_FRO.EQUIPAMENTO EQ"
-               " WHERE EQ.CODIGO_EQUIPAMENTO = :CODIGO_VEICULO)"
-               " THEN (SELECT NVL(EQ.CAPACIDADE_" +
-               c +
-               ", 0) FROM ORVEX_FRO.EQUIPAMENTO EQ WHERE EQ.CODIGO_EQUIPAMENTO = :CODIGO_VEICULO)"
-               " ELSE NVL((SELECT T.CAPACIDADE_" +
-               c +
-               " FROM ORVEX_VEN.TRANSPORTADORA T"
-               " WHERE T.SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA), 0) END";
-    }("M3");
+    };
+    const std::string capacidade = capacidadeDe("CARGA");
+    const std::string capacidadeM3 = capacidadeDe("M3");
     // Box products weigh as the unit product of their material: whole boxes
     // at its weight each, the remainder at its weight per unit of the box.
     const std::string caixas =
