@@ -407,10 +407,8 @@ TEST_F(CancelaMovePedido, CleanUpOperations) {
 
 }  // namespace
 
-#include "erp/Packages.h"
-#include "erp/demo/DemoData.h"
 #include "platform/forms/Render.h"
-#include "platform/oracle/Embedded.h"
+#include "tests/support/DemoSession.h"
 
 namespace {
 
@@ -420,15 +418,7 @@ TEST(CancelaMovePedidoDemo, DialogsDrawnOverTheDemoOrders) {
     const char* dir = std::getenv("ORVEX_SCREENS");
     if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     forms::testing::ScriptedUi ui;
-    erp::registerPackages();
-    const std::string uri = "file:orders_cancel_demo?mode=memory&cache=shared";
-    auto owner = oracle::openEmbedded({uri, "", ""});
-    erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
-    auto session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
-    std::vector<db::BoundParam> none;
-    session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
-    db::Database database{"Data_Base"};
-    database.setHandle(session.get());
+    testsupport::DemoSession demo("orders_cancel_demo");
     {
         auto* lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
         lista->FormShow(lista);
@@ -468,7 +458,6 @@ TEST(CancelaMovePedidoDemo, DialogsDrawnOverTheDemoOrders) {
         delete impressao;
         delete lista;
     }
-    database.setHandle(nullptr);
 }
 
 }  // namespace
