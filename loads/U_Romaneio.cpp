@@ -448,8 +448,13 @@ void TF_Romaneio::NumEdit1KeyDown(forms::Component*, forms::Key& key, forms::Shi
 void TF_Romaneio::abreDetalhe(int novo) {
     if (!F_Romaneio_Detalhe) return;
     F_Romaneio_Detalhe->novo = novo == 1;
-    if (novo == 1) F_Romaneio_Detalhe->NovoRegistro(Q_Romaneio);
-    else F_Romaneio_Detalhe->AlteraRegistro(Q_Romaneio);
+    if (novo == 1) {
+        // A new load may be built whatever an earlier load left disabled.
+        F_Romaneio_Detalhe->Panel1->setEnabled(true);
+        F_Romaneio_Detalhe->DBCheckBox3->setEnabled(true);  // "Transbordo de Carga"
+        F_Romaneio_Detalhe->TabSheet1->setEnabled(true);
+        F_Romaneio_Detalhe->NovoRegistro(Q_Romaneio);
+    } else F_Romaneio_Detalhe->AlteraRegistro(Q_Romaneio);
 }
 
 void TF_Romaneio::B_NovoClick(forms::Component*) {

@@ -13,7 +13,9 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Field.h"
 #include "platform/forms/Button.h"
+#include "platform/forms/Containers.h"
 #include "platform/forms/DBLookupComboBox.h"
+#include "platform/forms/DataControls.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Menu.h"
@@ -467,7 +469,14 @@ TEST_F(LoadList, NewAndAlterOpenTheLoadForm) {
     };
     ui.onModal("F_Romaneio_Detalhe", fecha);
     ui.answer(forms::mrNo);  // "Dados alterados. Deseja gravar o registro?"
+    // Controls an invoiced load left disabled are open again for a new load.
+    F_Romaneio_Detalhe->Panel1->setEnabled(false);
+    F_Romaneio_Detalhe->DBCheckBox3->setEnabled(false);
+    F_Romaneio_Detalhe->TabSheet1->setEnabled(false);
     w.B_Novo->click();
+    EXPECT_TRUE(F_Romaneio_Detalhe->Panel1->enabled());
+    EXPECT_TRUE(F_Romaneio_Detalhe->DBCheckBox3->enabled());
+    EXPECT_TRUE(F_Romaneio_Detalhe->TabSheet1->enabled());
     EXPECT_EQ(w.flag, 1);
     ui.onModal("F_Romaneio_Detalhe", fecha);
     ui.answer(forms::mrNo);  // opening gave the load its first freight modality
