@@ -461,7 +461,8 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
         StoredProcPromocao->params().add(nome, db::ParamType::Output, db::DataType::DateTime);
 
     // The discount condition that fits the order best: the customer's own
-    // before its head office's, the most specific keys first.
+    // before its head office's, the most specific keys first (a key left
+    // empty matches any value, so it comes after the ones that are set).
     const std::string chavesCondicao =
         " AND (CD.CODIGO_EMPRESA IS NULL OR CD.CODIGO_EMPRESA = :codigo_empresa)"
         " AND (CD.CODIGO_REPRESENTANTE IS NULL OR CD.CODIGO_REPRESENTANTE = :codigo_representante)"
@@ -483,8 +484,9 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
                   " JOIN ORVEX_FIN.CLIENTE F ON F.CGC_MATRIZ = M.CGC AND F.CODIGO_CLIENTE = :codigo_cliente"
                   " WHERE CD.REDE = 1 AND NVL(CD.INCLUIR_REDE, 0) = 1" +
                   chavesCondicao +
-                  ") X ORDER BY X.REDE, X.CODIGO_EMPRESA DESC, X.CODIGO_CLIENTE DESC, X.CODIGO_REPRESENTANTE DESC,"
-                  " X.ID_ESPECIE_COBRANCA DESC, X.SEQUENCIAL_CONDICAO_PAGAMENTO DESC");
+                  ") X ORDER BY X.REDE, X.CODIGO_EMPRESA DESC NULLS LAST, X.CODIGO_CLIENTE DESC NULLS LAST,"
+                  " X.CODIGO_REPRESENTANTE DESC NULLS LAST, X.ID_ESPECIE_COBRANCA DESC NULLS LAST,"
+                  " X.SEQUENCIAL_CONDICAO_PAGAMENTO DESC NULLS LAST");
 
     // Re-invoicing from an occurrence report: its products for one customer,
     // what is left of each, and the items copied into the new order.

@@ -1,6 +1,7 @@
 // Translation of Oracle SQL into SQLite SQL: the system's own statements, and
 // the pathological shapes a typed filter can take (deep nesting, long
-// compound selects, long subtraction chains), which must stay cheap.
+// compound selects, long subtraction chains, long ORDER BY lists), which must
+// stay cheap.
 #include "erp/Packages.h"
 #include "platform/oracle/internal/Translation.h"
 #include "tests/erp/StatementTable.h"
@@ -51,9 +52,17 @@ void Translate_SubtractionChain(benchmark::State& state) {
     translateEach(state, {sql + " FROM T"});
 }
 
+// Every key of a long ORDER BY gets its NULLS FIRST / LAST in one pass.
+void Translate_LongOrderBy(benchmark::State& state) {
+    std::string sql = "SELECT A FROM T ORDER BY K0";
+    for (int64_t k = 1; k < state.range(0); ++k) sql += ", K" + std::to_string(k) + (k % 2 ? " DESC" : "");
+    translateEach(state, {sql});
+}
+
 BENCHMARK(Translate_SystemStatements);
 BENCHMARK(Translate_NestedParentheses)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(Translate_UnionAllInsert)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Translate_SubtractionChain)->Arg(24)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Translate_LongOrderBy)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -111,10 +111,11 @@ void Dataset::refresh() {
 }
 
 namespace {
-// Class of a value in the database's ordering: nulls, numbers (dates are
-// stored as day numbers), texts, blobs.
+// Class of a value in the database's ordering: numbers (dates are stored as
+// day numbers), texts, blobs, and last the nulls, which Oracle sorts as the
+// largest value (last in ascending order, first in descending order).
 int orderClass(const Value& v) {
-    if (isNull(v)) return 0;
+    if (isNull(v)) return 4;
     if (std::holds_alternative<std::string>(v)) return 2;
     if (std::holds_alternative<Blob>(v)) return 3;
     return 1;

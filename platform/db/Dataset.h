@@ -63,8 +63,8 @@ public:
     // Reads the rows again, keeping the current record when it still exists.
     void refresh();
     // Puts the records in the order the database gives a column ordered by
-    // `field`: nulls first, then numbers and dates by value, then texts byte
-    // by byte, then blobs; all reversed when descending. Records of equal
+    // `field`: numbers and dates by value, then texts byte by byte, then
+    // blobs, then nulls (Oracle's largest value); all reversed when descending. Records of equal
     // values keep the order they were read in. The first record becomes
     // current. Only in browse state without pending cached updates.
     void sortRecords(const Field& field, bool descending);

@@ -26,6 +26,7 @@ void rewriteTree(Nodes& level) {
     rewriteSelects(level);
     rewriteConcat(level);
     rewriteTextLiterals(level);
+    rewriteNullOrdering(level);
 }
 
 // The column name Oracle gives an unnamed select-list expression.

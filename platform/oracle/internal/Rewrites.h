@@ -29,6 +29,11 @@ void rewriteConcat(Nodes& level);
 size_t expressionStart(const Nodes& level, size_t k);
 size_t expressionEnd(const Nodes& level, size_t k);
 
+// Every ORDER BY key (of a query, a subquery or a window) that names no
+// NULLS FIRST / LAST gets Oracle's order: NULLS LAST ascending, NULLS FIRST
+// descending. On one nesting level.
+void rewriteNullOrdering(Nodes& level);
+
 // A date or number written as text beside a comparison ('10/02/2024', '1,5')
 // is read as one when the other side gives a date or a number, as Oracle's
 // implicit conversion does.
