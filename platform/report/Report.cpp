@@ -25,6 +25,7 @@ constexpr double kPixelsPerMm = 96.0 / 25.4;
 constexpr double kA4WidthMm = 210.0;
 constexpr double kA4HeightMm = 297.0;
 constexpr int kTextPadding = 2;
+constexpr int kAccentRoom = 3;
 
 QColor colorOf(unsigned rgb) { return QColor::fromRgb(QRgb(0xFF000000u | rgb)); }
 
@@ -135,7 +136,9 @@ void TextItem::drawText(QPainter& painter, const QRect& box, const std::string& 
         alignmentFlags() | Qt::AlignTop | Qt::TextDontClip | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
     // A little room at both sides, so that neighbouring texts never touch.
     const QRect inner = box.adjusted(kTextPadding, 0, -kTextPadding, 0);
-    BoxClip clip(painter, inner);
+    // The accents of capitals rise above the font's ascent: the clip leaves
+    // them that room above the box, so that "Ó" is not printed as "O".
+    BoxClip clip(painter, inner.adjusted(0, -kAccentRoom, 0, 0));
     painter.drawText(inner, flags, QString::fromStdString(text));
 }
 

@@ -125,5 +125,23 @@ TEST_F(PagePicture, OnePixelRulesAreWholeBlackPixelsAsWhenDrawnStraight) {
     }
 }
 
+TEST_F(PagePicture, AccentsOfCapitalsAreDrawnAboveTheirBox) {
+    // The same word with and without its accents, each at the top of a box.
+    Band& band = report.addBand(BandKind::title, "accents");
+    band.setHeight(60);
+    for (const auto& [name, text, top] :
+         {std::tuple{"plain", "EMPORIO PARANA", 10}, {"accented", "EMPÓRIO PARANÁ", 40}}) {
+        Label& label = band.add<Label>(name, text);
+        label.setBounds(0, top, 200, 14);
+        label.setFont(Font::pixels(10));
+    }
+    const QImage page = report.prepare()->pageImage(0);
+    const QPoint origin = report.page().printableRect().topLeft();
+    const QRect plain(origin + QPoint(0, 10 - 3), QSize(200, 3));
+    const QRect accented(origin + QPoint(0, 40 - 3), QSize(200, 3));
+    EXPECT_EQ(darkIn(page, plain, 200), 0);
+    EXPECT_GT(darkIn(page, accented, 200), 0) << "the accents rise above the box and must still print";
+}
+
 }  // namespace
 }  // namespace report::test
