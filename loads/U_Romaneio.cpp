@@ -465,6 +465,21 @@ void TF_Romaneio::B_NovoClick(forms::Component*) {
 void TF_Romaneio::B_AlteraClick(forms::Component* sender) {
     TF_EntryGrid2::B_AlteraClick(sender);
     flag = 2;
+    if (F_Romaneio_Detalhe && Q_Romaneio.active() && !Q_Romaneio.isEmpty()) {
+        const auto valor = [this](const char* campo) {
+            const db::Field* f = Q_Romaneio.findField(campo);
+            return f && !f->isNull() ? f->asFloat() : 0.0;
+        };
+        // The form is reused: a cancelled load shown before must not leave
+        // its buttons off for this one.
+        F_Romaneio_Detalhe->LiberaBotoesCarga();
+        // Billing by load: what may still change follows the load's invoices.
+        if (db::toText(RetornaConfiguracao("forma_faturamento")) == "R")
+            F_Romaneio_Detalhe->HabilitaMontagemCarga(valor("POSSUI_PEDIDO_SEM_FATURAR") != 0,
+                                                      valor("SEQUENCIAL_NOTA_SAIDA") == 1,
+                                                      valor("ALTERA_TRANSBORDO") > 0);
+        if (Q_Romaneio.fieldByName("SITUACAO").asString() == "C") F_Romaneio_Detalhe->BloqueiaCargaCancelada();
+    }
     abreDetalhe(0);
 }
 

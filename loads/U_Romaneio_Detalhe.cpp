@@ -342,6 +342,7 @@ void TF_Romaneio_Detalhe::criaCarga() {
         x += 140;
     }
 
+    criaBotoesCarga();
     grdCarga = new grid::TableView(this, TabSheet2, "grdCarga");
     grdCarga->setAlign(forms::Align::client);
     grdCarga->setDataSource(&DS_Pedido);
@@ -379,6 +380,7 @@ void TF_Romaneio_Detalhe::criaCarga() {
     grdCargaEXPEDIR = grdCarga->columnByFieldName("LOCAL_EXPEDICAO");
     grdCargaORDEM = grdCarga->columnByFieldName("ORDEM_CARREGAMENTO");
     grdCargaEXPEDIR->setVisible(false);
+    ligaCarga();
 }
 
 void TF_Romaneio_Detalhe::ligaEventos() {
