@@ -149,6 +149,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(forms::Component* owner, std::string na
     tabSafeTrace->setTabVisible(false);
 
     preparaDados();
+    preparaRemocao();
     criaCabecalho();
     criaCarga();
     criaIntegracoes();

@@ -12,6 +12,7 @@
 
 #include <string>
 
+class TF_InformarMotivoRemocaoPedido;
 class TF_Romaneio;
 namespace forms {
 class Button;
@@ -145,6 +146,15 @@ public:
     bool RomaneioNaoRoteirizado();
     // Enables the load-building controls by the load's invoices (billing by load).
     void HabilitaMontagemCarga(bool possuiPedidoSemFaturar, bool faturado, bool alteraTransbordo);
+    // ---- removing orders (U_Romaneio_DetalheRemocao.cpp)
+    // Takes the marked orders (or, on a routed load, all of them) off their
+    // load after the re-login and the reason.
+    void B_RemoverPedidoClick(forms::Component* sender);
+    // Whether the connected user may take orders off loads of the company.
+    bool PermiteRemoverPedido();
+    // Whether the load of the focused order row was routed automatically.
+    bool RomaneioRoteirizado();
+
     // Enables the cargo buttons and shows the marking column, as designed.
     void LiberaBotoesCarga();
     // Disables the cargo buttons of a cancelled load.
@@ -171,6 +181,11 @@ public:
     db::Query Q_RomaneioTransbordo{"Q_RomaneioTransbordo"};
     db::Query Q_Certificado{"Q_Certificado"};
     db::Query Q_SafeTrace{"Q_SafeTrace"};
+    db::Query Q_ConsultaItemSelecionado{"Q_ConsultaItemSelecionado"};
+    db::Query Q_ConsultaItensExpedidos{"Q_ConsultaItensExpedidos"};
+    db::Query Q_RemocaoPedidos{"Q_RemocaoPedidos"};
+    db::Query Q_PedidoCancelamento{"Q_PedidoCancelamento"};
+    db::Query Q_LogPedidoCancelado{"Q_LogPedidoCancelado"};
     db::DataSource DS_SafeTrace{&Q_SafeTrace};
 
     // ---- published components
@@ -378,6 +393,18 @@ private:
     void ligaCarga();
     // Refuses (message and false) when the list's load is cancelled.
     bool cargaNaoCancelada();
+    void preparaRemocao();
+    // Asks the reason, then takes the marked orders or the whole load off.
+    void removePedidos(TF_InformarMotivoRemocaoPedido& motivo);
+    // Takes the focused order off its load; stops the walk (db::Abort) on an
+    // order with expedition batches.
+    void RemovePedidoRomaneio(double motivo);
+    // Takes every order off the focused row's load.
+    void RemoveTodosPedidosRomaneio(double motivo);
+    // One history row for a removed order.
+    void registraRemocao(const db::Value& pedido, const db::Value& romaneio, double motivo);
+    // Deletes the load's loose items once it carries no order.
+    void limpaItensRomaneioVazio(const db::Value& romaneio);
     // Runs the loading-order procedure on the focused order.
     void moveOrdemCarregamento(const char* procedimento);
     // The company's XML folder, for the save dialogs.

@@ -98,6 +98,7 @@ void TF_Romaneio_Detalhe::ligaCarga() {
     f.grdCarga->setPopupMenu(f.PopupCarga);
 
     f.B_MontagemCarga->onClick = [&f](forms::Component* s) { f.B_MontagemCargaClick(s); };
+    f.B_RemoverPedido->onClick = [&f](forms::Component* s) { f.B_RemoverPedidoClick(s); };
     f.B_DetalhesCarga->onClick = [&f](forms::Component* s) { f.B_DetalhesCargaClick(s); };
     f.B_AdiantarOrdemCarregamento->onClick = [&f](forms::Component* s) { f.B_AdiantarOrdemCarregamentoClick(s); };
     f.B_RetardarOrdemCarregamento->onClick = [&f](forms::Component* s) { f.B_RetardarOrdemCarregamentoClick(s); };
