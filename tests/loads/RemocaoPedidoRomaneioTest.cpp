@@ -238,5 +238,33 @@ TEST_F(RemocaoPedido, CancelledLoadIsRefused) {
     EXPECT_EQ(historicos(), 0);
 }
 
+TEST_F(RemocaoPedido, DialogsDrawnToPictures) {
+    const char* dir = std::getenv("ORVEX_SCREENS");
+    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
+    exec(
+        "INSERT INTO ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, SEQUENCIAL_PEDIDO, "
+        "SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_REENTREGA, ID_BOLETIM_OCORRENCIA_DEV, SITUACAO) VALUES (90, 1006, 5, "
+        "7, 33, 'A')");
+    open(5, [&](TF_Romaneio_Detalhe& d) {
+        d.PageControl1->setActivePage(d.TabSheet2);
+        marca(d, {carga[1]});
+        d.Q_Pedido.first();
+        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_CargaBotoes.png");
+        ui.answer(forms::mrYes);
+        ui.onModal("F_Login_Romaneio", [&](forms::Form& f) {
+            forms::renderToPng(f, std::string(dir) + "/TF_Login_Romaneio.png");
+            f.setModalResult(forms::mrCancel);
+        });
+        d.B_RemoverPedido->click();
+        TF_InformarMotivoRemocaoPedido motivo(&d);
+        ui.onModal("F_InformarMotivoRemocaoPedido", [&](forms::Form& f) {
+            motivo.DBLKMotivo->setKeyValue(db::Value(std::int64_t(1)));
+            forms::renderToPng(f, std::string(dir) + "/TF_InformarMotivoRemocaoPedido.png");
+            f.setModalResult(forms::mrCancel);
+        });
+        motivo.MotivoRemocao();
+    });
+}
+
 }  // namespace
 }  // namespace loads::test
