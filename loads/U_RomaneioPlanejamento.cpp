@@ -222,7 +222,7 @@ void TF_Romaneio::criaPlanejamento() {
                                    {{"SEQUENCIAL_ROMANEIO", "Romaneio", 65},
                                     {"DATA", "Data", 80},
                                     {"OBSERVACOES", "Observações", 160},
-                                    {"CAPACIDADE_CARGA", "Capacidade (Kg)", 95},
+                                    {"CAPACIDADE_CARGA", "Capacidade (Kg)", 110},
                                     {"PESO_BRUTO", "Peso Bruto", 80},
                                     {"CAPACIDADE_DISPONIVEL", "Disponível", 80},
                                     {"QUANTIDADE_TOTAL", "Pedidos", 55},
@@ -331,6 +331,8 @@ void TF_Romaneio::ligaPlanejamento() {
     };
     Q_RomaneioPlanejado.afterOpen = [this](db::Dataset& d) {
         formata(d);
+        // The loads are listed by day.
+        if (db::Field* dia = d.findField("DATA")) dia->setDisplayFormat("dd/mm/yyyy");
         tabPedidoRomaneioPlanejamento->setTabVisible(!d.isEmpty());
     };
     Q_RomaneioPlanejado.afterPost = [this](db::Dataset&) {

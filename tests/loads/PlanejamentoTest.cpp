@@ -211,5 +211,19 @@ TEST_F(Planejamento, AlterFindsThePlannedLoadWideningThePeriod) {
     EXPECT_EQ(ui.lastMessage().text, "Selecione um romaneio para realizar esta operação!");
 }
 
+TEST_F(Planejamento, TabDrawnToPictures) {
+    const char* dir = std::getenv("ORVEX_SCREENS");
+    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
+    list->setBounds(0, 0, 1400, 760);
+    ASSERT_TRUE(focaSetor(900));
+    list->AbrePedidosDisponiveis();
+    marca(list->Q_PedidoDisponivel, {9202});
+    forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento.png");
+    ASSERT_TRUE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
+    list->cxPageControl1->setActivePage(list->tabPedidoRomaneioPlanejamento);
+    list->cxPageControl1Change(nullptr);
+    forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento_Pedidos.png");
+}
+
 }  // namespace
 }  // namespace loads::test
