@@ -7,6 +7,8 @@
 #include "platform/forms/RadioGroup.h"
 #include "tests/loads/LoadFormFixture.h"
 
+#include <map>
+
 namespace loads::test {
 namespace {
 
@@ -144,6 +146,41 @@ TEST_F(Planejamento, AttachAfterTheHighestPositionAndDetachLeavesGaps) {
     EXPECT_EQ(ordemDe(9205), "9300/4");
     EXPECT_EQ(ordemDe(9201), "9300/6");
     EXPECT_EQ(ordemDe(9204), "9300/8");
+}
+
+// The day's loads weigh, value and measure a load as the load form's totals do,
+// box products included.
+TEST_F(Planejamento, DaysLoadTotalsMatchTheLoadForm) {
+    exec(
+        "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL, "
+        "QUANTIDADE_CAIXA, "
+        "PESO_BRUTO, PESO_LIQUIDO, VOLUME) VALUES (9401, 9401, 'UNIDADE', 94, 1, 2, 1.8, 0.01)");
+    exec(
+        "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL, "
+        "QUANTIDADE_CAIXA) "
+        "VALUES (9402, 9402, 'CAIXA COM 4', 94, 4)");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, "
+        "QUANTIDADE_FATURAR, VALOR_UNITARIO, TIPO_UNIDADE_MEDIDA) VALUES (94021, 9205, 9402, 10, 10, 3, 'U')");
+    exec(
+        "UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = 10, QUANTIDADE_PESO = 0 WHERE SEQUENCIAL_PEDIDO IN "
+        "(9205, 9206)"
+        " AND SEQUENCIAL_PRODUTO = 11");
+    list->AbreRomaneiosPlanejados();
+    db::Query& r = list->Q_RomaneioPlanejado;
+    ASSERT_TRUE(r.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
+    // 10 of a box of 4: two whole boxes and two units at the unit product's
+    // weights, and 2 x 10 kg of weight items.
+    EXPECT_NEAR(r.fieldByName("PESO_BRUTO").asFloat(), 2 * 2 + 2 * (2.0 / 4) + 20, 1e-9);
+    const char* const campos[] = {"PESO_BRUTO", "PESO_LIQUIDO", "VOLUME_M3", "VALOR_TOTAL", "CAPACIDADE_CARGA"};
+    std::map<std::string, double> planejado;
+    for (const char* campo : campos) planejado[campo] = r.fieldByName(campo).asFloat();
+    list->PageControl1->setActivePage(list->tabRomaneios);
+    list->B_LocalizaClick(nullptr);
+    open(9300, [&](TF_Romaneio_Detalhe& d) {
+        for (const char* campo : campos)
+            EXPECT_NEAR(planejado[campo], d.Q_Peso.fieldByName(campo).asFloat(), 1e-9) << campo;
+    });
 }
 
 TEST_F(Planejamento, AttachWithoutADaysLoadIsRefused) {
