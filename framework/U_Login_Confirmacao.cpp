@@ -153,17 +153,10 @@ void TF_Login_Confirmacao::SenhaKeyDown(forms::Component*, forms::Key& key, form
 void TF_Login_Confirmacao::B_OKClick(forms::Component*) {
     try {
         Query1.open();
-        Database_Login.close();
-        const db::Database& biblioteca = db::Database::byName("Data_Base");
-        Database_Login.setParams(biblioteca.params());
-        Database_Login.setParam("SERVER NAME", biblioteca.paramValue("SERVER NAME"));
-        Database_Login.setParam("USER NAME", Usuario->text());
-        Database_Login.setParam("PASSWORD", Senha->text());
-        Database_Login.open();
     } catch (...) {
-        // a refused log-on, like a server out of reach, only means: not connected
+        // the log-on below says what matters
     }
-    if (Database_Login.connected()) {
+    if (ConectaComoUsuario(Database_Login, Usuario->text(), Senha->text())) {
         current_user = Usuario->text();
         conectou = true;
         if (isModal()) setModalResult(forms::mrOk);
@@ -173,6 +166,21 @@ void TF_Login_Confirmacao::B_OKClick(forms::Component*) {
     conectou = false;
     forms::messageDlg("Senha e usuário não combinam !", forms::MsgKind::error, {forms::MsgButton::ok});
     if (Senha->canFocus()) Senha->setFocus();
+}
+
+bool ConectaComoUsuario(db::Database& conexao, const std::string& usuario, const std::string& senha) {
+    try {
+        conexao.close();
+        const db::Database& biblioteca = db::Database::byName("Data_Base");
+        conexao.setParams(biblioteca.params());
+        conexao.setParam("SERVER NAME", biblioteca.paramValue("SERVER NAME"));
+        conexao.setParam("USER NAME", usuario);
+        conexao.setParam("PASSWORD", senha);
+        conexao.open();
+    } catch (...) {
+        // a refused log-on, like a server out of reach, only means: not connected
+    }
+    return conexao.connected();
 }
 
 void TF_Login_Confirmacao::B_CancelaClick(forms::Component*) {

@@ -64,5 +64,10 @@ private:
     bool usuarioPreenchido_ = false;  // the current user was put in Usuario for this showing
 };
 
+// Opens `conexao` on the library connection's database with its parameters
+// but the user and password given: whether it connected. A refused log-on,
+// like a server out of reach, only means false.
+bool ConectaComoUsuario(db::Database& conexao, const std::string& usuario, const std::string& senha);
+
 // The library's reference to the dialog while a caller uses it.
 extern TF_Login_Confirmacao* F_Login_Confirmacao;

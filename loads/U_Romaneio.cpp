@@ -217,6 +217,7 @@ TF_Romaneio::TF_Romaneio(forms::Component* owner, std::string name) : TF_EntryGr
     PageControl1->setAlign(forms::Align::client);
     tabRomaneios = new forms::TabSheet(this, PageControl1, "tabRomaneios", "Romaneios");
     tabPlanejamentoDia = new forms::TabSheet(this, PageControl1, "tabPlanejamentoDia", "Planejamento do Dia");
+    criaPlanejamento();
 
     Panel_Filtro = new forms::Panel(this, tabRomaneios, "Panel_Filtro");
     Panel_Filtro->setBounds(0, 0, 1000, 64);
@@ -368,8 +369,11 @@ void TF_Romaneio::B_LocalizaClick(forms::Component*) {
     Q_Romaneio.paramByName("SEQUENCIAL_ROMANEIO").setAsInteger(static_cast<std::int64_t>(NumEdit1->Value()));
     Q_Romaneio.paramByName("SITUACAO").setAsString(RB_Cancelados->checked() ? "C" : "A");
     Q_Romaneio.open();
-    // The planning tab (its sector list, day's loads and available orders)
-    // is reopened here once it holds its lists.
+    if (PageControl1->activePage() == tabPlanejamentoDia) {
+        AbreSetoresEntrega();
+        AbreRomaneiosPlanejados();
+        AbrePedidosDisponiveis();
+    }
 }
 
 void TF_Romaneio::RB_AtivosClick(forms::Component* sender) { B_LocalizaClick(sender); }
@@ -404,10 +408,6 @@ void TF_Romaneio::grdRomaneioDBTableView1CustomDrawCell(const grid::CellContext&
         style.background = QColor(10, 36, 106);
     }
     if (db::toText(cell.value("SITUACAO")) == "C") style.textColor = corCancelado();
-}
-
-void TF_Romaneio::PageControl1Change(forms::Component*) {
-    // The planning tab fills its lists here once it holds them.
 }
 
 void TF_Romaneio::B_LegendaClick(forms::Component*) {
@@ -464,7 +464,23 @@ void TF_Romaneio::B_NovoClick(forms::Component*) {
 
 void TF_Romaneio::B_AlteraClick(forms::Component* sender) {
     TF_EntryGrid2::B_AlteraClick(sender);
+    if (!PosicionaRomaneioPlanejado()) return;
     flag = 2;
+    if (F_Romaneio_Detalhe && Q_Romaneio.active() && !Q_Romaneio.isEmpty()) {
+        const auto valor = [this](const char* campo) {
+            const db::Field* f = Q_Romaneio.findField(campo);
+            return f && !f->isNull() ? f->asFloat() : 0.0;
+        };
+        // The form is reused: a cancelled load shown before must not leave
+        // its buttons off for this one.
+        F_Romaneio_Detalhe->LiberaBotoesCarga();
+        // Billing by load: what may still change follows the load's invoices.
+        if (db::toText(RetornaConfiguracao("forma_faturamento")) == "R")
+            F_Romaneio_Detalhe->HabilitaMontagemCarga(valor("POSSUI_PEDIDO_SEM_FATURAR") != 0,
+                                                      valor("SEQUENCIAL_NOTA_SAIDA") == 1,
+                                                      valor("ALTERA_TRANSBORDO") > 0);
+        if (Q_Romaneio.fieldByName("SITUACAO").asString() == "C") F_Romaneio_Detalhe->BloqueiaCargaCancelada();
+    }
     abreDetalhe(0);
 }
 
@@ -514,7 +530,7 @@ bool TF_Romaneio::CancelaRomaneio(double motivo) {
 }
 
 void TF_Romaneio::B_ExcluiClick(forms::Component*) {
-    // The planning tab positions the list on its chosen load here once it holds its lists.
+    if (!PosicionaRomaneioPlanejado()) return;
     if (!Q_Romaneio.active() || Q_Romaneio.isEmpty()) {
         erro("Selecione um registro para Cancelar!");
         return;

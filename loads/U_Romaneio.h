@@ -15,6 +15,8 @@
 class TNumEdit;
 class TF_Romaneio_Detalhe;
 namespace forms {
+class Button;
+class CheckBox;
 class DateEdit;
 class DBLookupComboBox;
 class Label;
@@ -22,6 +24,7 @@ class PageControl;
 class Panel;
 class RadioButton;
 class SpeedButton;
+class RadioGroup;
 class TabSheet;
 }  // namespace forms
 namespace grid {
@@ -74,6 +77,74 @@ public:
     bool TransportadoraEmiteCTe(double sequencialTransportadora);
     void grdRomaneioDBTableView1CustomDrawCell(const grid::CellContext& cell, grid::CellStyle& style);
     void PageControl1Change(forms::Component* sender);
+
+    // ---- the day's planning tab (U_RomaneioPlanejamento.cpp)
+    void edtplanDataBaseExit(forms::Component* sender);
+    void ckbplanDataEntregaClick(forms::Component* sender);
+    void edtplanDataEntregaFinalExit(forms::Component* sender);
+    void rgdplanFiltroSetorEntregaPropertiesChange(forms::Component* sender);
+    void rgdFiltroIdentificarClientesClick(forms::Component* sender);
+    void cxPageControl1Change(forms::Component* sender);
+    void btnAdicionarRomaneioClick(forms::Component* sender);
+    void btnAdicionarPedidosRomaneioClick(forms::Component* sender);
+    void btnRemoverPedidosRomaneioClick(forms::Component* sender);
+    void btnAdiantaOrdemPedidoClick(forms::Component* sender);
+    void btnAtrasaOrdemPedidoClick(forms::Component* sender);
+    void SpeedButton3Click(forms::Component* sender);  // next load
+    void SpeedButton4Click(forms::Component* sender);  // previous load
+    // Places the list on the load focused on the planning tab (when that tab
+    // is active); false after its message when it cannot.
+    bool PosicionaRomaneioPlanejado();
+    void AbreSetoresEntrega();
+    void AbrePedidosDisponiveis();
+    void AbreRomaneiosPlanejados();
+    void AtualizaPedidosRomaneio();
+    // Marks (0), unmarks (1) or inverts (2) SELECIONADO of every row.
+    void MarcaRegistros(db::Query& dataSet, int modo);
+    void CriaRomaneioSetor(const std::string& texto, double setor);
+    void VinculaPedidoRomaneio(double romaneio, double pedido, double posicao);
+    void DesvinculaPedidoRomaneio(double pedido);
+
+    db::Query Q_SetorEntrega{"Q_SetorEntrega"};
+    db::DataSource DS_SetorEntrega{&Q_SetorEntrega};
+    db::Query Q_PedidoDisponivel{"Q_PedidoDisponivel"};
+    db::DataSource DS_PedidoDisponivel{&Q_PedidoDisponivel};
+    db::Query Q_RomaneioPlanejado{"Q_RomaneioPlanejado"};
+    db::DataSource DS_RomaneioPlanejado{&Q_RomaneioPlanejado};
+    db::UpdateSql Upd_RomaneioPlanejado;
+    db::Query Q_PedidoRomaneioPlanejado{"Q_PedidoRomaneioPlanejado"};
+    db::DataSource DS_PedidoRomaneioPlanejado{&Q_PedidoRomaneioPlanejado};
+
+    forms::DateEdit* edtplanDataBase;
+    forms::CheckBox* ckbplanDataEntrega;
+    forms::DateEdit* edtplanDataEntregaInicial;
+    forms::DateEdit* edtplanDataEntregaFinal;
+    forms::RadioGroup* rgdplanFiltroSetorEntrega;
+    forms::RadioGroup* rgdFiltroIdentificarClientes;
+    grid::TableView* cxGridPlanSetorEntregaDBTV;
+    grid::TableView* cxGridPlanPedidosDBTV;
+    grid::TableView* cxGridPlanRomaneioDBTV;
+    grid::TableView* cxGridPlanPedidosRomaneioDBTV;
+    forms::Button* b_SelecionarTodosSetores;
+    forms::Button* b_DesmarcarTodosSetores;
+    forms::Button* b_InverterSelecaoSetores;
+    forms::Button* b_SelecionarTodosPedidos;
+    forms::Button* b_DesmarcarTodosPedidos;
+    forms::Button* b_InverterSelecaoPedidos;
+    forms::Button* b_SelecionarTodosPedidosRomaneio;
+    forms::Button* b_DeselecionarTodosPedidosRomaneio;
+    forms::Button* b_InverterSelecaoPedidosRomaneio;
+    forms::Button* btnAdicionarRomaneio;  // "+"
+    forms::Button* btnAdicionarPedidosRomaneio;  // ">"
+    forms::Button* btnRemoverPedidosRomaneio;  // "<"
+    forms::PageControl* cxPageControl1;
+    forms::TabSheet* tabRomaneioPlanejamento;
+    forms::TabSheet* tabPedidoRomaneioPlanejamento;
+    forms::Label* lblRomaneioPlanejado;
+    forms::SpeedButton* SpeedButton3;
+    forms::SpeedButton* SpeedButton4;
+    forms::SpeedButton* btnAdiantaOrdemPedido;
+    forms::SpeedButton* btnAtrasaOrdemPedido;
 
     // Datasets.
     db::Query Q_Empresa{"Q_Empresa"};
@@ -142,6 +213,11 @@ private:
     void AplicaContainer(db::Dataset& romaneio);
 
     bool Selecionando = false;
+    void criaPlanejamento();
+    void ligaPlanejamento();
+    // The action buttons by the inner page and the lists.
+    void atualizaBotoesPlanejamento();
+    void moveOrdemPlanejada(const char* procedimento);
 };
 
 // The load list window opened last by the host; the load windows reach it here.

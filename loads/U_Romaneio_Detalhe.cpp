@@ -149,6 +149,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(forms::Component* owner, std::string na
     tabSafeTrace->setTabVisible(false);
 
     preparaDados();
+    preparaRemocao();
     criaCabecalho();
     criaCarga();
     criaIntegracoes();
@@ -342,6 +343,7 @@ void TF_Romaneio_Detalhe::criaCarga() {
         x += 140;
     }
 
+    criaBotoesCarga();
     grdCarga = new grid::TableView(this, TabSheet2, "grdCarga");
     grdCarga->setAlign(forms::Align::client);
     grdCarga->setDataSource(&DS_Pedido);
@@ -379,6 +381,7 @@ void TF_Romaneio_Detalhe::criaCarga() {
     grdCargaEXPEDIR = grdCarga->columnByFieldName("LOCAL_EXPEDICAO");
     grdCargaORDEM = grdCarga->columnByFieldName("ORDEM_CARREGAMENTO");
     grdCargaEXPEDIR->setVisible(false);
+    ligaCarga();
 }
 
 void TF_Romaneio_Detalhe::ligaEventos() {

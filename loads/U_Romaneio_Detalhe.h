@@ -12,6 +12,7 @@
 
 #include <string>
 
+class TF_InformarMotivoRemocaoPedido;
 class TF_Romaneio;
 namespace forms {
 class Button;
@@ -25,7 +26,9 @@ class DBMemo;
 class DBRadioGroup;
 class GroupBox;
 class Label;
+class MenuItem;
 class PageControl;
+class PopupMenu;
 class Panel;
 class SpeedButton;
 class TabSheet;
@@ -125,6 +128,38 @@ public:
     void Q_PesoBeforeOpen(db::Dataset& dataSet);
     void Q_PedidoAfterPost(db::Dataset& dataSet);
 
+    // ---- cargo tab (U_Romaneio_DetalheCarga.cpp)
+    void B_MontagemCargaClick(forms::Component* sender);
+    void B_DetalhesCargaClick(forms::Component* sender);
+    void B_AdiantarOrdemCarregamentoClick(forms::Component* sender);
+    void B_RetardarOrdemCarregamentoClick(forms::Component* sender);
+    void b_SelecionarTodosClick(forms::Component* sender);
+    void b_DesmarcarTodosClick(forms::Component* sender);
+    void b_InverterSelecaoClick(forms::Component* sender);
+    void Detalhes1Click(forms::Component* sender);
+    // Sets MARCAR of every order row to `marca` (0 or 1).
+    void MarcaTodosPedidos(int marca);
+    void InverteSelecaoPedidos();
+    // AtualizaPedidosCarga keeping the focused order.
+    void AtualizaPosicionaPedido();
+    // False when the focused row's load was routed automatically.
+    bool RomaneioNaoRoteirizado();
+    // Enables the load-building controls by the load's invoices (billing by load).
+    void HabilitaMontagemCarga(bool possuiPedidoSemFaturar, bool faturado, bool alteraTransbordo);
+    // ---- removing orders (U_Romaneio_DetalheRemocao.cpp)
+    // Takes the marked orders (or, on a routed load, all of them) off their
+    // load after the re-login and the reason.
+    void B_RemoverPedidoClick(forms::Component* sender);
+    // Whether the connected user may take orders off loads of the company.
+    bool PermiteRemoverPedido();
+    // Whether the load of the focused order row was routed automatically.
+    bool RomaneioRoteirizado();
+
+    // Enables the cargo buttons and shows the marking column, as designed.
+    void LiberaBotoesCarga();
+    // Disables the cargo buttons of a cancelled load.
+    void BloqueiaCargaCancelada();
+
     // The load's data source: the list's, when the list owns the form.
     db::DataSource* DS_Romaneio = nullptr;
 
@@ -146,6 +181,11 @@ public:
     db::Query Q_RomaneioTransbordo{"Q_RomaneioTransbordo"};
     db::Query Q_Certificado{"Q_Certificado"};
     db::Query Q_SafeTrace{"Q_SafeTrace"};
+    db::Query Q_ConsultaItemSelecionado{"Q_ConsultaItemSelecionado"};
+    db::Query Q_ConsultaItensExpedidos{"Q_ConsultaItensExpedidos"};
+    db::Query Q_RemocaoPedidos{"Q_RemocaoPedidos"};
+    db::Query Q_PedidoCancelamento{"Q_PedidoCancelamento"};
+    db::Query Q_LogPedidoCancelado{"Q_LogPedidoCancelado"};
     db::DataSource DS_SafeTrace{&Q_SafeTrace};
 
     // ---- published components
@@ -303,6 +343,21 @@ public:
     grid::TableView* grdCarga;
     grid::GridColumn* grdCargaEXPEDIR;
     grid::GridColumn* grdCargaORDEM;
+    grid::GridColumn* grdCargaDBTableViewMarcarPedido;  // "Remover"
+    forms::Panel* pnlBotoesCarga;
+    forms::SpeedButton* B_MontagemCarga;
+    forms::SpeedButton* B_DetalhesCarga;
+    forms::SpeedButton* B_RemoverPedido;
+    forms::SpeedButton* B_AdiantarOrdemCarregamento;
+    forms::SpeedButton* B_RetardarOrdemCarregamento;
+    forms::Panel* pnlSelecaoCarga;
+    forms::Button* b_SelecionarTodos;
+    forms::Button* b_DesmarcarTodos;
+    forms::Button* b_InverterSelecao;
+    forms::Panel* shpReentrega;  // the legend's red square
+    forms::Label* lblReentrega;
+    forms::PopupMenu* PopupCarga;
+    forms::MenuItem* Detalhes1;
 
     // ---- public fields, in their order
     bool novo = false;
@@ -333,6 +388,25 @@ private:
     void criaCabecalho();
     void criaCarga();
     void criaIntegracoes();
+    void criaBotoesCarga();
+    // The cargo grid's colours, pop-up and the tab's buttons; after its columns.
+    void ligaCarga();
+    // Refuses (message and false) when the list's load is cancelled.
+    bool cargaNaoCancelada();
+    void preparaRemocao();
+    // Asks the reason, then takes the marked orders or the whole load off.
+    void removePedidos(TF_InformarMotivoRemocaoPedido& motivo);
+    // Takes the focused order off its load; stops the walk (db::Abort) on an
+    // order with expedition batches.
+    void RemovePedidoRomaneio(double motivo);
+    // Takes every order off the focused row's load.
+    void RemoveTodosPedidosRomaneio(double motivo);
+    // One history row for a removed order.
+    void registraRemocao(const db::Value& pedido, const db::Value& romaneio, double motivo);
+    // Deletes the load's loose items once it carries no order.
+    void limpaItensRomaneioVazio(const db::Value& romaneio);
+    // Runs the loading-order procedure on the focused order.
+    void moveOrdemCarregamento(const char* procedimento);
     // The company's XML folder, for the save dialogs.
     std::string pastaExportacaoXml();
     // A file name chosen in the XML save dialog ("" when cancelled).

@@ -27,4 +27,21 @@ std::string CondicaoMarchant(const std::string& pedido);
 // `marcador` is the program-number comment.
 std::string SqlPedidoRomaneioPlanejado(const std::string& marcador);
 
+// The delivery sectors with closed orders on no load (parameters
+// codigo_empresa, data_entrega, data_entrega_inicial, data_entrega_final,
+// exibir_todos): per sector its orders, customers and gross weight; the
+// pseudo-sector 0 "Sem Setor Definido"; with exibir_todos 1 every active
+// sector with zeros.
+std::string SqlSetorEntrega();
+
+// The closed orders on no load of one delivery sector (0: customers without
+// sector); parameters ID_SETOR_ENTREGA, CODIGO_EMPRESA, DATA_ENTREGA,
+// DATA_ENTREGA_INICIAL, DATA_ENTREGA_FINAL.
+std::string SqlPedidoDisponivel();
+
+// The company's live loads of one day without an invoiced order
+// (parameters CODIGO_EMPRESA, DATA_BASE), with counts, value, highest
+// loading position, capacity, weights and what is left of the capacity.
+std::string SqlRomaneioPlanejado();
+
 }  // namespace loads
