@@ -108,13 +108,33 @@ public:
     // ---- Calls into the form's later parts (each does nothing yet)
     void Visualiza_Descontos() {}
     void ExibeLimitesRede() {}
-    void AtualizaCreditoCliente() {}
     void AjustaPainelSituacaoCliente() {}
     void ConfiguraAbasCategoria() {}
     void ConfiguraQuantidadeNegociada() {}
     void CalculaPrecoMinimoItens() {}
-    void HabilitaCondicaoPagamento() {}
     void dbEquipeVendaExit(forms::Component*) {}
+    // ---- Limits and value checks
+    // The value about to be added exceeds the customer's available credit.
+    bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
+    // The order's value plus the pending value exceeds the limit per order.
+    bool UltrapassouLimitePedido(double valorPendente);
+    // The same against what remains of the day's limit.
+    bool UltrapassouLimiteDia(double valorPendente);
+    double QuantidadeItensPedido(double seqPedido);
+    // The payment condition may be changed only while the order has no items.
+    void HabilitaCondicaoPagamento();
+    bool ValidaTabelaPreco();
+    // Two decimals, half up on the third.
+    static double Truncar(double Valor);
+    static double ArredondaCasasPedido(unsigned char places, double value);
+    static double TruncaCasasPedido(unsigned char places, double value);
+    // Reloads the customer and its credit position.
+    void AtualizaCreditoCliente();
+    void ValidaPedidoMinimoEspecie();
+    void ValidaPedidoCliente();
+    // The pause between two attempts of the credit history refresh.
+    std::function<void(int milissegundos)> pausaTentativa;
+
     // A re-invoiced item copied into the order is written at once.
     void Q_IncluirItemRefaturamentoAfterPost();
 
@@ -373,6 +393,10 @@ private:
     std::string campoTexto(const char* campo) const;
     double campoNumero(const char* campo) const;
     bool campoNulo(const char* campo) const;
+    bool utilizaLimiteRpl(int valor) const;
+    void AtualizaHistoricoCredito();
+    double LimitePorPedido();
+    void ExcluiItensPedido(double pedido);
 
     TF_DigitacaoPedido& lista_;
     bool vRepresentanteDigitando = false;
