@@ -160,6 +160,15 @@ public:
     // row holds refuses the save.
     void geraRegistroNumeroReservado();
     void MainTableBeforeDelete();
+
+    // ---- The header's save checks (skipped while vSelecao)
+    void MainTableBeforePost();
+    // The delivery date against the commercial limit, once the row is posted.
+    void MainTableAfterPost();
+    // `date` moved forward `count` business days of the order's company.
+    db::DateTime CalculaDataLimiteDiasUteis(int count, db::DateTime date);
+    std::unique_ptr<db::Query> Q_AcordoComercial;
+    std::unique_ptr<db::Query> Q_EspecieCobranca;
     // The registry consultation window, made on first use and kept with the list.
     TF_SEFAZ& sefaz();
     void visualizaPedido(bool ativa);
@@ -266,6 +275,11 @@ private:
     // The datasets and buttons of cancelling and moving orders.
     void ligaAcoesPedido();
     void montaRegistro();
+    void montaValidacao();
+    void ValidaCabecalhoPartes();
+    void ValidaCabecalhoComercial();
+    // A column of the company's sales parameters (null without them).
+    db::Value valorParametro(const char* coluna);
     // Refreshes the list (as the order form's caller) and finds the order again.
     void atualizaELocaliza(const db::Value& pedido);
     void montaFiltro();

@@ -144,6 +144,7 @@ void TF_DigitacaoPedido::montaRegistro() {
     MainTable->onNewRecord = [this](db::Dataset&) { MainTableNewRecord(); };
     MainTable->afterCancel = [this](db::Dataset&) { MainTableAfterCancel(); };
     MainTable->beforeDelete = [this](db::Dataset&) { MainTableBeforeDelete(); };
+    montaValidacao();
 }
 
 std::string TF_DigitacaoPedido::SequenciaPedido() {
