@@ -54,6 +54,7 @@ TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe() {
 }
 
 void TF_DigitacaoPedidoDetalhe::ligaEventos() {
+    btnAtualizaLimiteCredito->onClick = [this](forms::Component* s) { btnAtualizaLimiteCreditoClick(s); };
     onShow = [this](forms::Component* s) { FormShow(s); };
     onCreate = [this](forms::Component* s) { FormCreate(s); };
     onDestroy = [this](forms::Component* s) { FormDestroy(s); };

@@ -128,6 +128,9 @@ public:
     static double Truncar(double Valor);
     static double ArredondaCasasPedido(unsigned char places, double value);
     static double TruncaCasasPedido(unsigned char places, double value);
+    // The credit panel: formats, colours, the outside analysis logo and the buttons.
+    void Q_Credito_ClienteAfterOpen();
+    void btnAtualizaLimiteCreditoClick(forms::Component* sender);
     // Reloads the customer and its credit position.
     void AtualizaCreditoCliente();
     void ValidaPedidoMinimoEspecie();
@@ -196,6 +199,10 @@ public:
     forms::DBText* DBTextSituacaoPagamento;
     forms::Button* btnSituacaoPagamento;
     forms::Button* btnAtualizaLimiteCredito;
+    forms::DBText* dbSaldoC;
+    forms::DBText* dbLimitePedidoC;
+    forms::DBText* dbLimitePedidoR;
+    forms::DBText* dbObsAtualizacaoLimiteCredito;
     forms::Panel* pnlLogoAnalise;
     forms::Image* imgFoto;
     forms::GroupBox* gbConsultaSefaz;

@@ -136,6 +136,8 @@ std::string sqlCreditoCliente(bool historico) {
     s += historico ? "       DECODE(H.ID_HISTORICO_LIMITE_CREDITO, NULL, 'LIMITE DESATUALIZADO!!!', ' ')"
                      " OBS_ATUALIZACAO, DECODE(H.ID_HISTORICO_LIMITE_CREDITO, NULL, 0, 1) SITUACAO_ATUALIZACAO\n"
                    : "       ' ' OBS_ATUALIZACAO, 1 SITUACAO_ATUALIZACAO\n";
+    s += "       , C.CODIGO_CLIENTE, NVL((SELECT T.FORMA_ANALISE FROM ORVEX_FIN.TIPO_ANALISE_CREDITO T"
+         " WHERE T.ID_TIPO_ANALISE_CREDITO = C.ID_TIPO_ANALISE_CREDITO), 0) FORMA_ANALISE_CREDITO\n";
     s += "  FROM ORVEX_FIN.CLIENTE C\n"
          "  LEFT JOIN ORVEX_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE\n";
     if (historico)
@@ -212,6 +214,7 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
     prcAtualizaHistCreditoCliente->params().add("P_EMPRESA_LOCAL", db::ParamType::Input, db::DataType::Float);
     Q_Credito_Cliente = query("Q_Credito_Cliente", "");
     DsQ_Credito_Cliente = std::make_unique<db::DataSource>(Q_Credito_Cliente.get());
+    Q_Credito_Cliente->afterOpen = [this](db::Dataset&) { Q_Credito_ClienteAfterOpen(); };
 
     Q_Peso = query("Q_Peso",
                    "SELECT /*PRG#270*/ NVL(SUM(CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'P' THEN IT.QUANTIDADE ELSE"
