@@ -160,6 +160,8 @@ public:
     // row holds refuses the save.
     void geraRegistroNumeroReservado();
     void MainTableBeforeDelete();
+    // A column of the company's sales parameters (null without them).
+    db::Value valorParametro(const char* coluna);
 
     // ---- The header's save checks (skipped while vSelecao)
     void MainTableBeforePost();
@@ -278,8 +280,6 @@ private:
     void montaValidacao();
     void ValidaCabecalhoPartes();
     void ValidaCabecalhoComercial();
-    // A column of the company's sales parameters (null without them).
-    db::Value valorParametro(const char* coluna);
     // Refreshes the list (as the order form's caller) and finds the order again.
     void atualizaELocaliza(const db::Value& pedido);
     void montaFiltro();

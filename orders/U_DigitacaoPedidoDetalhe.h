@@ -113,6 +113,16 @@ public:
     void ConfiguraQuantidadeNegociada() {}
     void CalculaPrecoMinimoItens() {}
     void dbEquipeVendaExit(forms::Component*) {}
+    // ---- Header defaults and checks
+    // The payment species to propose: the customer's (its default first) for
+    // the condition, else that of its latest invoiced order of the category,
+    // else the company's default.
+    double buscaEspecieCobrancaPadrao(double codigoEmpresa, double codigoCliente, double codigoCategoria,
+                                      double sequencialCondicaoPagamento);
+    // On activation of a stored order: its payment species must be allowed.
+    void FormActivate(forms::Component* sender);
+    void Q_ItemComissaoAfterOpen();
+
     // ---- Limits and value checks
     // The value about to be added exceeds the customer's available credit.
     bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
@@ -401,6 +411,7 @@ private:
     double campoNumero(const char* campo) const;
     bool campoNulo(const char* campo) const;
     bool utilizaLimiteRpl(int valor) const;
+    bool verificandoEspecie_ = false;
     void AtualizaHistoricoCredito();
     double LimitePorPedido();
     void ExcluiItensPedido(double pedido);

@@ -356,6 +356,7 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
               " LEFT JOIN ORVEX_FIN.ESPECIE_COMISSAO E ON E.ID_ESPECIE_COMISSAO = C.ID_ESPECIE_COMISSAO"
               " WHERE C.SEQUENCIAL_PEDIDO = :sequencial_pedido ORDER BY C.DATA_CRIACAO");
     Q_ItemComissao->setCachedUpdates(true);
+    Q_ItemComissao->afterOpen = [this](db::Dataset&) { Q_ItemComissaoAfterOpen(); };
     DS_ItemComissao = std::make_unique<db::DataSource>(Q_ItemComissao.get());
 
     Q_VerificaTabelaPrecoCliente =
