@@ -4,7 +4,9 @@
 // the post.
 #include "tests/orders/PedidoFormFixture.h"
 
+#include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
+#include "platform/forms/Label.h"
 
 #include <functional>
 
@@ -249,6 +251,49 @@ TEST_F(PedidoValidacao, DeliveryLimitAcceptsEmissionPlusTheDaysAndRefusesOneMore
         }
         ui.answer(forms::mrNo);  // leaving without saving
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PedidoValidacao, RegistrySituationFillsTheLabelAndNeverRefuses) {
+    struct Caso {
+        const char* tipoPessoa;
+        const char* consultaCategoria;
+        std::string situacao, rotulo;
+        bool habilita;
+    } casos[] = {
+        {"J", "0", "H", "", false},  // the category needs no consultation
+        {"F", "1", "H", "HABILITADO", false},  // a natural person is not consulted
+        {"J", "1", "H", "HABILITADO", false},  // no usable answer still counts as enabled
+        {"J", "1", "N", "Não foi possível consultar...", true},  // the consultation fails
+    };
+    for (const auto& c : casos) {
+        if (c.situacao == "N") exec("DROP TABLE ORVEX_FIN.OCORRENCIA_CLIENTE");
+        exec(std::string("UPDATE ORVEX_FIN.CLIENTE SET TIPO_PESSOA = '") + c.tipoPessoa +
+             "', CGC = '12345678000190' WHERE CODIGO_CLIENTE = 10");
+        exec(std::string("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET CONSULTA_SIT_CLIENTE_SEFAZ = ") + c.consultaCategoria);
+        exec("DELETE FROM ORVEX_VEN.CATEGORIA_PEDIDO_REPRESENTANTE");
+        exec(
+            "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REPRESENTANTE)"
+            " SELECT SEQUENCIAL_CATEGORIA_PEDIDO, 7 FROM ORVEX_VEN.CATEGORIA_PEDIDO");
+        abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
+            db::Dataset& t = *d.MainTable;
+            d.txtSituacaoConsultaSefaz->setCaption("");
+            t.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setAsFloat(4);  // a changed category consults again
+            exec(
+                "INSERT INTO ORVEX_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, SEQUENCIAL_CATEGORIA_PEDIDO, DESTINO)"
+                " SELECT 1, 4, 4 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ORVEX_VEN.ITEM_GRUPO_ICMS)");
+            exec("UPDATE ORVEX_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 1");
+            EXPECT_NO_THROW(t.post()) << c.tipoPessoa << c.consultaCategoria;
+            EXPECT_EQ(t.fieldByName("SITUACAO_SINTEGRA").asString(), c.situacao);
+            EXPECT_EQ(d.txtSituacaoConsultaSefaz->caption(), c.rotulo);
+            EXPECT_EQ(d.btnHabilitaPedido->enabled(), c.habilita);
+            ui.answer(forms::mrNo);  // leaving without saving
+        });
+        exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 3 WHERE SEQUENCIAL_PEDIDO = 1");
+    }
 }
 
 }  // namespace
