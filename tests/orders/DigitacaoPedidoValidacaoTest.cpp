@@ -297,3 +297,37 @@ TEST_F(PedidoValidacao, RegistrySituationFillsTheLabelAndNeverRefuses) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PedidoValidacao, SalesTeamMustBeTheUsersAndHoldTheRepresentative) {
+    exec(
+        "INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (50, '5', 'Sul')");
+    exec(
+        "INSERT INTO ORVEX_VEN.EQUIPE_VENDA (ID_EQUIPE_VENDA, CODIGO_EQUIPE_VENDA, DESCRICAO) VALUES (60, '6', "
+        "'Norte')");
+    exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA_USUARIO (ID_EQUIPE_VENDA, USERNAME) VALUES (50, 'ORVEX')");
+    abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
+        lista->vFiltro_digitacao_pedido = "E";
+        // Steps of the region filter do not run: no region is needed for the user.
+        exec("DELETE FROM ORVEX_FIN.REGIAO_USUARIO");
+        db::Dataset& t = *d.MainTable;
+        t.fieldByName("CODIGO_EQUIPE_VENDA").clear();
+        recusa(t, "Atenção! É Obrigatório informar a Equipe de Venda. Por favor verifique.", "no team");
+        t.fieldByName("CODIGO_EQUIPE_VENDA").setAsString("6");
+        recusa(t,
+               "O usuário \"ORVEX\" não possui permissão de cadastro de pedidos\rna Equipe de Venda informada ou a "
+               "equipe de venda não existe.\r\rInforme uma Equipe de Venda válida!",
+               "team of another user");
+        t.fieldByName("CODIGO_EQUIPE_VENDA").setAsString("5");
+        recusa(t, "Este representante não existe ou não está relacionado\rcom a Equipe de Venda informada !",
+               "representative outside the team");
+        EXPECT_EQ(t.fieldByName("ID_EQUIPE_VENDA").asFloat(), 50);  // kept although refused
+        exec("INSERT INTO ORVEX_VEN.EQUIPE_VENDA_MEMBRO (ID_EQUIPE_VENDA, CODIGO_REPRESENTANTE) VALUES (50, 7)");
+        EXPECT_NO_THROW(t.post());
+        EXPECT_EQ(t.fieldByName("DESCRICAO_EQUIPE_VENDA").asString(), "Sul");
+        ui.answer(forms::mrNo);  // leaving without saving
+    });
+}
+
+}  // namespace
