@@ -331,3 +331,21 @@ TEST_F(PedidoValidacao, SalesTeamMustBeTheUsersAndHoldTheRepresentative) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PedidoValidacao, SwitchingChainDistributionOffDeletesItsRowsWithTheSave) {
+    exec("UPDATE ORVEX_VEN.PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 1");
+    exec(
+        "INSERT INTO ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_ITEM_PEDIDO,"
+        " SEQUENCIAL_PEDIDO) VALUES (1, 11, 1)");
+    abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
+        db::Dataset& t = *d.MainTable;
+        t.fieldByName("DISTRIBUICAO_REDE").setAsFloat(0);
+        t.post();
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE"), 0);
+        ui.answer(forms::mrNo);  // leaving without saving
+    });
+}
+
+}  // namespace
