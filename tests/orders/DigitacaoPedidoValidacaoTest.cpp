@@ -349,3 +349,22 @@ TEST_F(PedidoValidacao, SwitchingChainDistributionOffDeletesItsRowsWithTheSave) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PedidoValidacao, ReturnOfGoodsHeldForOthersNeedsTheThirdPartysWarehouse) {
+    exec("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET RETORNO_BENEF_TERCEIRO = 1 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 3");
+    abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
+        db::Dataset& t = *d.MainTable;
+        recusa(t,
+               "Não existe almoxarifado cadastrado com o tipo 'Estoque de Terceiro' para o terceiro 10 - Mercado Bom",
+               "no warehouse");
+        exec(
+            "INSERT INTO ORVEX_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO, TIPO, ID_ENTIDADE_RELACIONADA) VALUES (1,"
+            " 'TERCEIROS', 'T', 10)");
+        EXPECT_NO_THROW(t.post());
+        ui.answer(forms::mrNo);  // leaving without saving
+    });
+}
+
+}  // namespace
