@@ -4,6 +4,7 @@
 // the payment species and the customer's purchase-order number.
 #include "tests/orders/PedidoFormFixture.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/StoredProc.h"
 #include "platform/oracle/Routines.h"
 
@@ -208,6 +209,20 @@ TEST_F(PedidoLimites, HistoryRefreshTriesThreeTimesPausingAfterEachFailureThenOp
         EXPECT_EQ(chamadas, 3);
         EXPECT_EQ(pausas.size(), 3u);
         EXPECT_TRUE(d.Q_Credito_Cliente->active());
+
+        // Inside the order's save the refresh leaves the save's transaction open:
+        // a refused save still rolls everything back.
+        db::Database& base = *db::Database::find("Data_Base");
+        base.startTransaction();
+        exec("INSERT INTO ORVEX_MAT.INUTILIZACAO_NFE (ID_INUTILIZACAO_NFE, SERIE, NUMERO_INICIAL) VALUES (1, '1', 9)");
+        chamadas = 0;
+        falhas = 0;
+        d.vExecutouAtualizacaoLimiteCredCliente = false;
+        d.AtualizaCreditoCliente();
+        EXPECT_EQ(chamadas, 1);
+        ASSERT_TRUE(base.inTransaction());
+        base.rollback();
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_MAT.INUTILIZACAO_NFE"), 0);
     });
 }
 
