@@ -164,7 +164,12 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(forms::Component* owner, std::string name
     MainTable->afterScroll = [this](db::Dataset&) { view_PedidoFocusedRecordChanged(); };
     MainTable->beforeEdit = [this](db::Dataset&) { vSelecao = false; };
     MainTable->afterPost = [this](db::Dataset&) {
-        vSelecao = false;
+        // A print-selection change only ends the selection.
+        if (vSelecao) {
+            vSelecao = false;
+            return;
+        }
+        auto fim = core::onScopeExit([this] { vSelecao = false; });
         MainTableAfterPost();
     };
 

@@ -36,6 +36,8 @@ struct TRetornoPedido {
     int idRoteirizadorPedido = 0;
 };
 
+class TF_SEFAZ;
+
 class TF_DigitacaoPedido : public TF_EntryGrid5 {
 public:
     explicit TF_DigitacaoPedido(forms::Component* owner, std::string name = "F_DigitacaoPedido");
@@ -147,6 +149,30 @@ public:
     void verificaPedidoPedentes();
     void verificaPedidoEntregaFutura();
     void MarcaOrigemRefaturamento(db::Dataset& dataset);
+
+    // ---- Customer registry check and reserved invoice numbers
+    // "H" enabled, "B" blocked, "N" not consulted; a natural person is
+    // never consulted. Failures give "N" and are not shown.
+    char ConsultaSituacaoSefazCliente(double codigoCliente, double codigoEmpresa);
+    void GravaOcorrenciaConsultaSefaz(const std::string& CNPJ, const std::string& XML, double codigoCliente);
+    void GravaBloqueioClienteSefaz(double codigoCliente);
+    // Rewrites the current order's reserved invoice number; a number another
+    // row holds refuses the save.
+    void geraRegistroNumeroReservado();
+    void MainTableBeforeDelete();
+    // A column of the company's sales parameters (null without them).
+    db::Value valorParametro(const char* coluna);
+
+    // ---- The header's save checks (skipped while vSelecao)
+    void MainTableBeforePost();
+    // The delivery date against the commercial limit, once the row is posted.
+    void MainTableAfterPost();
+    // `date` moved forward `count` business days of the order's company.
+    db::DateTime CalculaDataLimiteDiasUteis(int count, db::DateTime date);
+    std::unique_ptr<db::Query> Q_AcordoComercial;
+    std::unique_ptr<db::Query> Q_EspecieCobranca;
+    // The registry consultation window, made on first use and kept with the list.
+    TF_SEFAZ& sefaz();
     void visualizaPedido(bool ativa);
     void Registra_Log_Orvex(std::string& log, const std::string& action, const std::string& form);
     // Writes the occurrence row of the new order just saved (inside the
@@ -245,11 +271,15 @@ public:
     std::string usuarioInclusaoRomaneio;
     db::DateTime dataInclusaoRomaneio;
     double CODIGO_CLIENTE_REFATURAMENTO = 0;
+    TF_SEFAZ* F_SEFAZ = nullptr;
 
 private:
     // The datasets and buttons of cancelling and moving orders.
     void ligaAcoesPedido();
     void montaRegistro();
+    void montaValidacao();
+    void ValidaCabecalhoPartes();
+    void ValidaCabecalhoComercial();
     // Refreshes the list (as the order form's caller) and finds the order again.
     void atualizaELocaliza(const db::Value& pedido);
     void montaFiltro();

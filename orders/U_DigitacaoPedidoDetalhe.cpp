@@ -17,6 +17,9 @@
 #include "platform/forms/PageControl.h"
 #include "platform/grid/TableView.h"
 
+#include <chrono>
+#include <thread>
+
 TF_DigitacaoPedidoDetalhe* F_DigitacaoPedidoDetalhe = nullptr;
 
 namespace digitacao_pedido {
@@ -28,6 +31,7 @@ TF_DigitacaoPedidoDetalhe::TF_DigitacaoPedidoDetalhe(forms::Component* owner, TF
                                                      std::string name)
     : TF_DetailGrid5(owner, std::move(name)),
       lista_(lista) {
+    pausaTentativa = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     setCaption("Detalhe Pedido");
     setBounds(0, 0, 1240, 780);
     montaDados();
@@ -50,6 +54,7 @@ TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe() {
 }
 
 void TF_DigitacaoPedidoDetalhe::ligaEventos() {
+    btnAtualizaLimiteCredito->onClick = [this](forms::Component* s) { btnAtualizaLimiteCreditoClick(s); };
     onShow = [this](forms::Component* s) { FormShow(s); };
     onCreate = [this](forms::Component* s) { FormCreate(s); };
     onDestroy = [this](forms::Component* s) { FormDestroy(s); };

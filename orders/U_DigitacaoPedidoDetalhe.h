@@ -108,13 +108,46 @@ public:
     // ---- Calls into the form's later parts (each does nothing yet)
     void Visualiza_Descontos() {}
     void ExibeLimitesRede() {}
-    void AtualizaCreditoCliente() {}
     void AjustaPainelSituacaoCliente() {}
     void ConfiguraAbasCategoria() {}
     void ConfiguraQuantidadeNegociada() {}
     void CalculaPrecoMinimoItens() {}
-    void HabilitaCondicaoPagamento() {}
     void dbEquipeVendaExit(forms::Component*) {}
+    // ---- Header defaults and checks
+    // The payment species to propose: the customer's (its default first) for
+    // the condition, else that of its latest invoiced order of the category,
+    // else the company's default.
+    double buscaEspecieCobrancaPadrao(double codigoEmpresa, double codigoCliente, double codigoCategoria,
+                                      double sequencialCondicaoPagamento);
+    // On activation of a stored order: its payment species must be allowed.
+    void FormActivate(forms::Component* sender);
+    void Q_ItemComissaoAfterOpen();
+
+    // ---- Limits and value checks
+    // The value about to be added exceeds the customer's available credit.
+    bool UltrapassouLimiteCredito(double valorPendente, bool atualizaItem);
+    // The order's value plus the pending value exceeds the limit per order.
+    bool UltrapassouLimitePedido(double valorPendente);
+    // The same against what remains of the day's limit.
+    bool UltrapassouLimiteDia(double valorPendente);
+    double QuantidadeItensPedido(double seqPedido);
+    // The payment condition may be changed only while the order has no items.
+    void HabilitaCondicaoPagamento();
+    bool ValidaTabelaPreco();
+    // Two decimals, half up on the third.
+    static double Truncar(double Valor);
+    static double ArredondaCasasPedido(unsigned char places, double value);
+    static double TruncaCasasPedido(unsigned char places, double value);
+    // The credit panel: formats, colours, the outside analysis logo and the buttons.
+    void Q_Credito_ClienteAfterOpen();
+    void btnAtualizaLimiteCreditoClick(forms::Component* sender);
+    // Reloads the customer and its credit position.
+    void AtualizaCreditoCliente();
+    void ValidaPedidoMinimoEspecie();
+    void ValidaPedidoCliente();
+    // The pause between two attempts of the credit history refresh.
+    std::function<void(int milissegundos)> pausaTentativa;
+
     // A re-invoiced item copied into the order is written at once.
     void Q_IncluirItemRefaturamentoAfterPost();
 
@@ -176,6 +209,10 @@ public:
     forms::DBText* DBTextSituacaoPagamento;
     forms::Button* btnSituacaoPagamento;
     forms::Button* btnAtualizaLimiteCredito;
+    forms::DBText* dbSaldoC;
+    forms::DBText* dbLimitePedidoC;
+    forms::DBText* dbLimitePedidoR;
+    forms::DBText* dbObsAtualizacaoLimiteCredito;
     forms::Panel* pnlLogoAnalise;
     forms::Image* imgFoto;
     forms::GroupBox* gbConsultaSefaz;
@@ -373,6 +410,11 @@ private:
     std::string campoTexto(const char* campo) const;
     double campoNumero(const char* campo) const;
     bool campoNulo(const char* campo) const;
+    bool utilizaLimiteRpl(int valor) const;
+    bool verificandoEspecie_ = false;
+    void AtualizaHistoricoCredito();
+    double LimitePorPedido();
+    void ExcluiItensPedido(double pedido);
 
     TF_DigitacaoPedido& lista_;
     bool vRepresentanteDigitando = false;

@@ -281,6 +281,8 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
     B_SolicitaCredito->setEnabled(solicita);
     B_SolicitaCredito->setHint(solicita ? "Criar Solicitação de Crédito"
                                         : "Você não possui permissão para Solicitar Crédito!");
+    // A customer analysed outside keeps the panel its credit position gave.
+    if (Q_Credito_Cliente->active()) Q_Credito_ClienteAfterOpen();
     if (parametro(parametros, "BUSCA_ESPECIE_COBRANCA_VENDA") == 1) {
         Ativa_Desativa_Campo(*DBEdit11, 0);
         DBEdit11->setEnabled(false);

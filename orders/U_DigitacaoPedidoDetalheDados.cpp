@@ -114,7 +114,8 @@ std::string sqlCreditoCliente(bool historico) {
     std::string s =
         "SELECT /*PRG#270*/ UPPER(TRIM(REPLACE(REPLACE(REPLACE(C.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '')))"
         " INSCRICAO_ESTADUAL, C.UF, C.TIPO_PESSOA, S.DESCRICAO DESCRICAO_SITUACAO,\n";
-    s += historico ? "       NVL(H.BLOQUEIO_LIMITE, 0) BLOQUEIO_LIMITE,\n" : "       0 BLOQUEIO_LIMITE,\n";
+    s += historico ? "       NVL(H.BLOQUEIO_LIMITE, 0) BLOQUEIO_LIMITE_CLIENTE,\n"
+                   : "       NVL(C.BLOQUEIO_LIMITE_CLIENTE, 0) BLOQUEIO_LIMITE_CLIENTE,\n";
     s += "       NVL(C.LIMITE_PEDIDO, 0) VALOR_LIMITE_PEDIDO, " + tolerancia + " VALOR_TOLERANCIA_CTG,\n";
     s += "       NVL((SELECT MAX(M.LIMITE_PEDIDO) FROM ORVEX_FIN.CLIENTE M WHERE M.CGC = C.CGC_MATRIZ), 0)"
          " VALOR_LIMITE_PEDIDO_REDE,\n";
@@ -135,6 +136,8 @@ std::string sqlCreditoCliente(bool historico) {
     s += historico ? "       DECODE(H.ID_HISTORICO_LIMITE_CREDITO, NULL, 'LIMITE DESATUALIZADO!!!', ' ')"
                      " OBS_ATUALIZACAO, DECODE(H.ID_HISTORICO_LIMITE_CREDITO, NULL, 0, 1) SITUACAO_ATUALIZACAO\n"
                    : "       ' ' OBS_ATUALIZACAO, 1 SITUACAO_ATUALIZACAO\n";
+    s += "       , C.CODIGO_CLIENTE, NVL((SELECT T.FORMA_ANALISE FROM ORVEX_FIN.TIPO_ANALISE_CREDITO T"
+         " WHERE T.ID_TIPO_ANALISE_CREDITO = C.ID_TIPO_ANALISE_CREDITO), 0) FORMA_ANALISE_CREDITO\n";
     s += "  FROM ORVEX_FIN.CLIENTE C\n"
          "  LEFT JOIN ORVEX_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE\n";
     if (historico)
@@ -211,6 +214,7 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
     prcAtualizaHistCreditoCliente->params().add("P_EMPRESA_LOCAL", db::ParamType::Input, db::DataType::Float);
     Q_Credito_Cliente = query("Q_Credito_Cliente", "");
     DsQ_Credito_Cliente = std::make_unique<db::DataSource>(Q_Credito_Cliente.get());
+    Q_Credito_Cliente->afterOpen = [this](db::Dataset&) { Q_Credito_ClienteAfterOpen(); };
 
     Q_Peso = query("Q_Peso",
                    "SELECT /*PRG#270*/ NVL(SUM(CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'P' THEN IT.QUANTIDADE ELSE"
@@ -352,6 +356,7 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
               " LEFT JOIN ORVEX_FIN.ESPECIE_COMISSAO E ON E.ID_ESPECIE_COMISSAO = C.ID_ESPECIE_COMISSAO"
               " WHERE C.SEQUENCIAL_PEDIDO = :sequencial_pedido ORDER BY C.DATA_CRIACAO");
     Q_ItemComissao->setCachedUpdates(true);
+    Q_ItemComissao->afterOpen = [this](db::Dataset&) { Q_ItemComissaoAfterOpen(); };
     DS_ItemComissao = std::make_unique<db::DataSource>(Q_ItemComissao.get());
 
     Q_VerificaTabelaPrecoCliente =
@@ -387,8 +392,10 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
                      " PR.PESO_LIQUIDO * IT.VALOR_UNITARIO, 2) ELSE ROUND(IT.QUANTIDADE * IT.VALOR_UNITARIO, 2) END),"
                      " 0) VALOR FROM ORVEX_VEN.ITEM_PEDIDO IT JOIN ORVEX_VEN.PRODUTO PR"
                      " ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE IT.SEQUENCIAL_PEDIDO = :pedido");
+    // The order's items with their chain-store rows, in one transaction.
     Q_ExcluirPedido = query("Q_ExcluirPedido",
-                            "BEGIN /*PRG#270*/ DELETE FROM ORVEX_VEN.ITEM_PEDIDO"
+                            "BEGIN /*PRG#270*/ DELETE FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE"
+                            " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; DELETE FROM ORVEX_VEN.ITEM_PEDIDO"
                             " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; COMMIT; END;");
     Q_LiberacaoPreco = query("Q_LiberacaoPreco", commercial::kLiberacaoItemPedidoSelect);
     std::string colunas = "SELECT /*PRG#270*/ ";
@@ -414,17 +421,21 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
                            "SELECT /*PRG#270*/ T.COMPOSICAO FROM ORVEX_FIN.REPRESENTANTE R"
                            " JOIN ORVEX_FIN.TIPO_COMISSAO T ON T.ID_TIPO_COMISSAO = R.ID_TIPO_COMISSAO"
                            " WHERE R.CODIGO_REPRESENTANTE = :codigo_representante");
-    // The customer's other orders of the day; with the network limit those of
-    // its head office and of every branch of it.
+    // The value of the customer's other orders of the day; with a network
+    // limit, of the head office and every branch of it instead.
     Q_Pedidos_Dia =
         query("Q_Pedidos_Dia",
-              "SELECT /*PRG#270*/ NVL(SUM(ROUND(IT.QUANTIDADE * IT.VALOR_UNITARIO, 2)), 0) VALOR"
-              " FROM ORVEX_VEN.PEDIDO P JOIN ORVEX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
-              " WHERE P.SEQUENCIAL_PEDIDO <> :PEDIDO AND NVL(P.SITUACAO, ' ') <> 'C'"
-              " AND TRUNC(P.DATA_EMISSAO) = TRUNC(:DATA)"
-              " AND (P.CODIGO_CLIENTE = :CLIENTE OR (:LIMITE_REDE = 1 AND P.CODIGO_CLIENTE IN (SELECT R.CODIGO_CLIENTE"
-              " FROM ORVEX_FIN.CLIENTE R, ORVEX_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE"
-              " AND (R.CGC_MATRIZ = NVL(C.CGC_MATRIZ, C.CGC) OR R.CGC = NVL(C.CGC_MATRIZ, C.CGC)))))");
+              "SELECT /*PRG#270*/ NVL(SUM(" + orders::ValorItemPedido(true, false) +
+                  "), 0) VALOR_TOTAL"
+                  " FROM ORVEX_VEN.PEDIDO P JOIN ORVEX_VEN.ITEM_PEDIDO IT ON IT.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
+                  " JOIN ORVEX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO"
+                  " WHERE P.SEQUENCIAL_PEDIDO <> :P_SEQUENCIAL_PEDIDO AND NVL(P.SITUACAO, ' ') <> 'C'"
+                  " AND P.DATA_EMISSAO >= :P_DATA_EMISSAO AND P.DATA_EMISSAO < :P_DATA_EMISSAO + 1"
+                  " AND ((NVL(:LIMITE_REDE, 0) = 0 AND P.CODIGO_CLIENTE = :P_CODIGO_CLIENTE)"
+                  " OR (:LIMITE_REDE > 0 AND P.CODIGO_CLIENTE IN (SELECT R.CODIGO_CLIENTE"
+                  " FROM ORVEX_FIN.CLIENTE R, ORVEX_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :P_CODIGO_CLIENTE"
+                  " AND ((R.CGC_MATRIZ = C.CGC_MATRIZ AND R.CGC <> C.CGC_MATRIZ) OR R.CGC = C.CGC_MATRIZ))))");
+    Q_Pedidos_Dia->paramByName("LIMITE_REDE").setDataType(db::DataType::Float);
 
     // The prices of a product for the order: table, minimum, released,
     // agreed and promotional prices, with the quantity negotiated.

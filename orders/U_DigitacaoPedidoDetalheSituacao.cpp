@@ -261,7 +261,15 @@ void TF_DigitacaoPedidoDetalhe::dblkModalidadeFreteCloseUp(forms::Component* sen
 }
 
 void TF_DigitacaoPedidoDetalhe::chkCobrarFreteClick(forms::Component*) {
-    edtValorFrete->setReadOnly(!chkCobrarFrete->checked());
+    if (campoNumero("COBRAR_FRETE_VENDA") != 1 && !chkCobrarFrete->checked()) {
+        Ativa_Desativa_Campo(*edtValorFrete, 0);
+        edtValorFrete->setReadOnly(true);
+        // Freight not charged to the customer carries no value.
+        if (MainTable->editing() && campoNumero("VALOR_FRETE") > 0) MainTable->fieldByName("VALOR_FRETE").setAsFloat(0);
+    } else if (campoNumero("FECHADO") == 0) {
+        Ativa_Desativa_Campo(*edtValorFrete, 1);
+        edtValorFrete->setReadOnly(false);
+    }
 }
 
 void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterScroll() {}

@@ -143,6 +143,8 @@ void TF_DigitacaoPedido::montaRegistro() {
     MainTable->afterInsert = [this](db::Dataset&) { MainTableAfterInsert(); };
     MainTable->onNewRecord = [this](db::Dataset&) { MainTableNewRecord(); };
     MainTable->afterCancel = [this](db::Dataset&) { MainTableAfterCancel(); };
+    MainTable->beforeDelete = [this](db::Dataset&) { MainTableBeforeDelete(); };
+    montaValidacao();
 }
 
 std::string TF_DigitacaoPedido::SequenciaPedido() {

@@ -4,7 +4,8 @@
 // for the company given, with the figures of ORVEX_FIN.PKG_CLIENTE
 // (LIMITE_CREDITO, VALOR_DEBITO, PEDIDOS_PENDENTES(client, 0, 0), nulls as 0),
 // the total debit (debit + pending orders) and the available credit (limit -
-// total debit); P_ATUALIZOU becomes 1. An unknown or null customer writes
+// total debit), the customer's BLOQUEIO_LIMITE_CLIENTE as the block switch;
+// P_ATUALIZOU becomes 1. An unknown or null customer writes
 // nothing and gives P_ATUALIZOU 0.
 #include "erp/packages/PackageRegistration.h"
 #include "erp/packages/RoutineArgs.h"
@@ -28,11 +29,14 @@ void registerAtualizaHistCreditoCliente() {
             "INSERT INTO ORVEX_VEN.HISTORICO_LIMITE_CREDITO_RPL (ID_HISTORICO_LIMITE_CREDITO, CODIGO_CLIENTE,"
             " CODIGO_EMPRESA, DATA_ATUALIZACAO, BLOQUEIO_LIMITE, VALOR_CREDITO_TOTAL, VALOR_DEBITO_FINANCEIRO,"
             " VALOR_DEBITO_PEDIDOS_PENDENTES, VALOR_DEBITO_TOTAL, VALOR_DISPONIVEL)"
-            " SELECT ORVEX_VEN.SQ_HISTORICO_LIMITE_CREDITO.NEXTVAL, :CLIENTE, :EMPRESA, SYSDATE, 0, X.LIMITE, X.DEBITO,"
+            " SELECT ORVEX_VEN.SQ_HISTORICO_LIMITE_CREDITO.NEXTVAL, :CLIENTE, :EMPRESA, SYSDATE, X.BLOQUEIO, X.LIMITE,"
+            " X.DEBITO,"
             " X.PENDENTES, X.DEBITO + X.PENDENTES, X.LIMITE - X.DEBITO - X.PENDENTES"
             " FROM (SELECT NVL(ORVEX_FIN.PKG_CLIENTE.LIMITE_CREDITO(:CLIENTE), 0) LIMITE,"
             " NVL(ORVEX_FIN.PKG_CLIENTE.VALOR_DEBITO(:CLIENTE), 0) DEBITO,"
-            " NVL(ORVEX_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(:CLIENTE, 0, 0), 0) PENDENTES FROM DUAL) X",
+            " NVL(ORVEX_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(:CLIENTE, 0, 0), 0) PENDENTES,"
+            " NVL((SELECT C.BLOQUEIO_LIMITE_CLIENTE FROM ORVEX_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE = :CLIENTE), 0)"
+            " BLOQUEIO FROM DUAL) X",
             params);
         call.args[1] = db::Value(std::int64_t(1));
         return db::Value{};

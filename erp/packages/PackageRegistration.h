@@ -21,6 +21,7 @@ void registerPkgCtePedido();
 void registerPkgTabelaPreco();
 void registerValorPedido();
 void registerPkgEspecieCobranca();
+void registerPkgFinanceiro();
 void registerAtualizaHistCreditoCliente();
 void registerPkgPromocao();
 void registerPkgBoletimPedidoRefaturado();

@@ -23,6 +23,7 @@ void registerPackages() {
     packages::registerPkgTabelaPreco();
     packages::registerValorPedido();
     packages::registerPkgEspecieCobranca();
+    packages::registerPkgFinanceiro();
     packages::registerAtualizaHistCreditoCliente();
     packages::registerPkgPromocao();
     packages::registerPkgBoletimPedidoRefaturado();

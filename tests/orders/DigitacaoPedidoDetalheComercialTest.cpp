@@ -86,6 +86,7 @@ class CartaoPedido : public PedidoForm {
 protected:
     void SetUp() override {
         PedidoForm::SetUp();
+        cadastroVenda();
         chamadas.clear();
         anterior = digitacao_pedido::CriarLinkPagamento;
         digitacao_pedido::CriarLinkPagamento = [this](const std::string& id, std::string& retorno) {
@@ -123,7 +124,7 @@ TEST_F(CartaoPedido, OnlyAnIntegratedCardSpeciesAsksForALinkAtEveryCall) {
     };
     const Caso casos[] = {{1, "1", 2}, {2, "2", 0}, {3, "3", 0}, {4, "4", 0}, {5, "NULL", 0}};
     for (const Caso& c : casos) {
-        pedido(c.pedido, "A", {{"ID_ESPECIE_COBRANCA", c.especie}});
+        pedido(c.pedido, "A", venda({{"ID_ESPECIE_COBRANCA", c.especie}}));
         chamadas.clear();
         abrePedido(c.pedido, [&](TF_DigitacaoPedidoDetalhe& d) {
             EXPECT_EQ(d.pnlSituacaoPagamento->visible(),
@@ -141,7 +142,7 @@ TEST_F(CartaoPedido, OnlyAnIntegratedCardSpeciesAsksForALinkAtEveryCall) {
 }
 
 TEST_F(CartaoPedido, AFailedLinkRaisesTheCauseWithTheOrderSaved) {
-    pedido(1, "A", {{"ID_ESPECIE_COBRANCA", "1"}});
+    pedido(1, "A", venda({{"ID_ESPECIE_COBRANCA", "1"}}));
     struct Caso {
         const char* resposta;  // "" : the call itself throws
         const char* pedidoCliente;

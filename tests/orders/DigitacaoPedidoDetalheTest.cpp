@@ -40,6 +40,7 @@ using orders_test::PedidoForm;
 // ---- New orders
 
 TEST_F(PedidoForm, NewOrderTakesItsDefaultsAndIsStoredWithItsOccurrenceRow) {
+    cadastroVenda();
     exec("CREATE SEQUENCE ORVEX_VEN.SQ_PEDIDO_EMP1 START WITH 700");
     // The company's default modality comes first among the customer's choices too.
     exec("UPDATE ORVEX_FIS.MODALIDADE_FRETE_NFE SET PADRAO = 1 WHERE CODIGO_MODALIDADE_FRETE = 9");
@@ -80,7 +81,7 @@ TEST_F(PedidoForm, NewOrderTakesItsDefaultsAndIsStoredWithItsOccurrenceRow) {
             EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.OCORRENCIA_PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
                              std::to_string(int(c.esperado))),
                       0);
-            t.fieldByName("CODIGO_CLIENTE").setAsFloat(10);
+            preencheVenda(t);
             d.Grava();
             d.setModalResult(forms::mrOk);
         });
@@ -113,10 +114,12 @@ TEST_F(PedidoForm, AbandonedNewOrderLeavesNoRowAndNoOccurrence) {
 }
 
 TEST_F(PedidoForm, OccurrenceRowAndOrderAreSavedTogether) {
+    cadastroVenda();
     exec("UPDATE ORVEX.CONFIG_ORVEX SET CONTROLA_NUMERACAO_PEDIDO = 1");
     lista->FormShow(lista);
     ui.onModal("F_DigitacaoPedidoDetalhe", [this](forms::Form& f) {
         auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+        preencheVenda(*d.MainTable);
         session->failOn = "OCORRENCIA_PEDIDO";
         EXPECT_THROW(d.Grava(), db::DatabaseError);
         session->failOn.clear();
@@ -392,13 +395,14 @@ TEST_F(PedidoForm, ItemButtonsFollowTheInvoicingWayAndTheOrigin) {
 // ---- The header record's smaller routines
 
 TEST_F(PedidoForm, ObservationsOfANewOrderAreStoredWithIt) {
+    cadastroVenda();
     ui.onModal("F_DigitacaoPedidoDetalhe", [this](forms::Form& f) {
         auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
         // A new order's observations start as one row of blanks.
         EXPECT_EQ(lista->Q_Observacoes->recordCount(), 1);
         EXPECT_EQ(lista->Q_Observacoes->state(), db::DatasetState::Edit);
         lista->Q_Observacoes->fieldByName("OBSERVACAO_PEDIDO").setAsString("Entregar pela manhã");
-        d.MainTable->fieldByName("CODIGO_CLIENTE").setAsFloat(10);
+        preencheVenda(*d.MainTable);
         d.Grava();
         d.setModalResult(forms::mrOk);
     });
@@ -711,10 +715,12 @@ TEST_F(PedidoForm, RegistryButtonOnlyForANotConsultedOrderAndTheCreditRequestRig
 }
 
 TEST_F(PedidoForm, ChangedDeliveryDateOfAnOrderWithAnOriginIsSavedAtOnce) {
-    pedido(1, "A", {{"FECHADO", "0"}});
-    pedido(
-        2, "A",
-        {{"FECHADO", "0"}, {"SEQUENCIAL_PEDIDO_ORIGEM", "1"}, {"DATA_ENTREGA", "TO_DATE('20/12/2026', 'DD/MM/YYYY')"}});
+    cadastroVenda();
+    pedido(1, "A", venda({{"FECHADO", "0"}}));
+    pedido(2, "A",
+           venda({{"FECHADO", "0"},
+                  {"SEQUENCIAL_PEDIDO_ORIGEM", "1"},
+                  {"DATA_ENTREGA", "TO_DATE('20/12/2026', 'DD/MM/YYYY')"}}));
     auto entrega = [this](int p) {
         return numero("SELECT DATA_ENTREGA FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + std::to_string(p));
     };

@@ -102,6 +102,72 @@ protected:
             extraColunas + ") VALUES (" + std::to_string(seq) + ", " + std::to_string(pedido) + ", 42, 'P', 10, 2" +
             extraValores + ")");
     }
+    // The registrations an order of customer 10 needs to pass the header's
+    // save checks: the customer's addresses, region 1 (the user's and agent
+    // 7's), agent 7 with its customer and category 3, payment condition "C1"
+    // with an instalment, price table 1, active entities, and no payment
+    // species test (busca_especie_cobranca_venda 1).
+    void cadastroVenda() {
+        exec(
+            "INSERT INTO ORVEX_FIN.CIDADE (ID_CIDADE, CODIGO, DESCRICAO, CODIGO_MUNICIPIO_IBGE, UF) VALUES (1, 4106902,"
+            " 'Curitiba', 4106902, 'PR')");
+        exec("INSERT INTO ORVEX_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('80000-000', 4106902)");
+        exec("UPDATE ORVEX_VEN.ENTIDADE SET CEP = '80000-000', ATIVA = 1 WHERE ID_ENTIDADE = 100");
+        exec("INSERT INTO ORVEX_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'Sul')");
+        exec("INSERT INTO ORVEX_FIN.REGIAO_USUARIO (SEQUENCIAL_REGIAO_VENDA, USUARIO) VALUES (1, 'ORVEX')");
+        exec(
+            "INSERT INTO ORVEX_FIN.REGIAO_REPRESENTANTE (SEQUENCIAL_REGIAO_VENDA, CODIGO_REPRESENTANTE) VALUES (1, 7)");
+        exec(
+            "UPDATE ORVEX_FIN.CLIENTE SET CEP = '80000-000', SEQUENCIAL_REGIAO_VENDA = 1,"
+            " SEQUENCIAL_SITUACAO_CLIENTE = 1 WHERE CODIGO_CLIENTE = 10");
+        exec(
+            "INSERT INTO ORVEX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (700, 70, 'Vendedor',"
+            " 1)");
+        exec(
+            "INSERT INTO ORVEX_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, ID_ENTIDADE, NOME_FANTASIA) VALUES (7, 700,"
+            " 'Vendedor')");
+        exec("INSERT INTO ORVEX_FIN.CLIENTE_REPRESENTANTE (CODIGO_CLIENTE, CODIGO_REPRESENTANTE) VALUES (10, 7)");
+        exec("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET ATIVA = 1 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 3");
+        exec(
+            "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REPRESENTANTE)"
+            " VALUES (3, 7)");
+        exec(
+            "INSERT INTO ORVEX_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO,"
+            " DESCRICAO) VALUES (1, 'C1', 'A VISTA')");
+        exec(
+            "INSERT INTO ORVEX_FIN.CONDICAO_SITUACAO (SEQUENCIAL_CONDICAO_PAGAMENTO, SEQUENCIAL_SITUACAO_CLIENTE)"
+            " VALUES (1, 1)");
+        exec(
+            "INSERT INTO ORVEX_VEN.PARCELA_CONDICAO (SEQUENCIAL_CONDICAO_PAGAMENTO, NUMERO_PARCELA, DIAS) VALUES (1, 1,"
+            " 0)");
+        exec(
+            "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA, TIPO_PRECO)"
+            " VALUES (1, 1, 1, 'UN')");
+        exec(
+            "INSERT INTO ORVEX_VEN.TABELA_PRECO_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO) VALUES"
+            " (7, 1)");
+        exec("UPDATE ORVEX_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1, DIAS_MAXIMO_ENTREGA = 30");
+        lista->Q_Parametros->close();
+    }
+    // The columns of an order that passes the header's save checks.
+    static std::map<std::string, std::string> venda(std::map<std::string, std::string> extra = {}) {
+        std::map<std::string, std::string> c = {{"CODIGO_REPRESENTANTE", "7"},
+                                                {"SEQUENCIAL_CATEGORIA_PEDIDO", "3"},
+                                                {"SEQUENCIAL_REGIAO_VENDA", "1"},
+                                                {"SEQUENCIAL_TABELA_PRECO", "1"},
+                                                {"SEQUENCIAL_CONDICAO_PAGAMENTO", "1"}};
+        for (const auto& [coluna, valor] : extra) c[coluna] = valor;
+        return c;
+    }
+    // The same on a new order being typed.
+    static void preencheVenda(db::Dataset& t) {
+        t.fieldByName("CODIGO_CLIENTE").setAsFloat(10);
+        t.fieldByName("CODIGO_ENTIDADE_CLIENTE").setAsFloat(10);
+        t.fieldByName("CODIGO_REPRESENTANTE").setAsFloat(7);
+        t.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setAsFloat(3);
+        t.fieldByName("NUMERO_TABELA").setAsFloat(1);
+        t.fieldByName("CODIGO_CONDICAO_PAGAMENTO").setAsString("C1");
+    }
     // Lists order `seq` (by number) and makes it the current row.
     void lista_pedido(int seq) {
         lista->ComboCampo->setItemIndex(0);
