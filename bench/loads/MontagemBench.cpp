@@ -2,6 +2,7 @@
 // orders added (500 customers in 20 cities of 10 delivery sectors, three
 // items each): opening the dialog on a load (candidates, the load's list),
 // the same translated statements stepped on raw SQLite, and a filter by agent.
+#include "bench/loads/LeGrade.h"
 #include "bench/loads/LoadDatabase.h"
 #include "loads/U_Romaneio_Detalhe_Pedido_Romaneio.h"
 #include "platform/db/Query.h"
@@ -112,21 +113,13 @@ TF_Romaneio_Detalhe_Pedido_Romaneio& dialogo() {
     return *d;
 }
 
-int leGrade(grid::TableView& grade) {
-    QAbstractItemModel* model = grade.tableWidget()->model();
-    const int rows = model->rowCount();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < model->columnCount(); ++c) benchmark::DoNotOptimize(model->data(model->index(r, c)));
-    return rows;
-}
-
 // Showing the dialog: available candidates, the load's orders, every cell read.
 void abreDialogo(benchmark::State& state) {
     TF_Romaneio_Detalhe_Pedido_Romaneio& d = dialogo();
     int linhas = 0;
     for (auto _ : state) {
         d.show();
-        linhas = leGrade(*d.View_Disponiveis) + leGrade(*d.View_Carga);
+        linhas = bench_loads::leGrade(*d.View_Disponiveis) + bench_loads::leGrade(*d.View_Carga);
         d.close();
     }
     state.counters["rows"] = linhas;
@@ -185,7 +178,7 @@ void filtraPorAgente(benchmark::State& state) {
     int linhas = 0;
     for (auto _ : state) {
         d.b_executaClick(nullptr);
-        linhas = leGrade(*d.View_Disponiveis);
+        linhas = bench_loads::leGrade(*d.View_Disponiveis);
     }
     if (linhas != kCandidatos / 25) state.SkipWithError("the filter did not narrow the list");
     state.counters["rows"] = linhas;

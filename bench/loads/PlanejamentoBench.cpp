@@ -2,6 +2,7 @@
 // orders on no load added (500 customers in 10 delivery sectors, three items
 // each): the sector list, the largest sector's orders and the day's loads
 // reopened, and the same translated statements stepped on raw SQLite.
+#include "bench/loads/LeGrade.h"
 #include "bench/loads/LoadDatabase.h"
 #include "loads/U_Romaneio.h"
 #include "platform/db/Field.h"
@@ -78,21 +79,13 @@ TF_Romaneio& lista() {
     return *w;
 }
 
-int leGrade(grid::TableView& grade) {
-    QAbstractItemModel* model = grade.tableWidget()->model();
-    const int rows = model->rowCount();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < model->columnCount(); ++c) benchmark::DoNotOptimize(model->data(model->index(r, c)));
-    return rows;
-}
-
 // Reopening the sectors, which reopens the first sector's orders.
 void setores(benchmark::State& state) {
     TF_Romaneio& w = lista();
     int linhas = 0;
     for (auto _ : state) {
         w.AbreSetoresEntrega();
-        linhas = leGrade(*w.cxGridPlanSetorEntregaDBTV);
+        linhas = bench_loads::leGrade(*w.cxGridPlanSetorEntregaDBTV);
     }
     state.counters["rows"] = linhas;
 }
@@ -105,7 +98,7 @@ void pedidosDoMaiorSetor(benchmark::State& state) {
     int linhas = 0;
     for (auto _ : state) {
         w.AbrePedidosDisponiveis();
-        linhas = leGrade(*w.cxGridPlanPedidosDBTV);
+        linhas = bench_loads::leGrade(*w.cxGridPlanPedidosDBTV);
     }
     if (linhas < kPedidos / 5) state.SkipWithError("the largest sector lacks its orders");
     state.counters["rows"] = linhas;
@@ -117,7 +110,7 @@ void romaneiosDoDia(benchmark::State& state) {
     int linhas = 0;
     for (auto _ : state) {
         w.AbreRomaneiosPlanejados();
-        linhas = leGrade(*w.cxGridPlanRomaneioDBTV);
+        linhas = bench_loads::leGrade(*w.cxGridPlanRomaneioDBTV);
     }
     state.counters["rows"] = linhas;
 }
