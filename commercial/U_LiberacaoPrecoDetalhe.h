@@ -3,7 +3,7 @@
 // are resolved to keys and names on leaving each edit; the client's default
 // price table and payment condition are proposed; the price before comes from
 // the table; and an order line can be handed over so that only the price and
-// the special terms are left to type.
+// the remaining terms are left to type.
 #include "framework/C_DetailGrid5.h"
 #include "platform/db/Value.h"
 

@@ -228,7 +228,7 @@ void TF_Romaneio_Detalhe::DBEdit7Exit(forms::Component*) {
 
 std::string TF_Romaneio_Detalhe::SqlRomaneiosMestre(bool somenteInformado) const {
     // Per load and its transshipment loads, over orders with a payment
-    // species, a category and something to invoice: orders, invoiced
+    // payment kind, a category and something to invoice: orders, invoiced
     // orders, invoices and printed invoices. A re-delivered order counts its
     // invoiced delivery controls of the load instead.
     const std::string controles =

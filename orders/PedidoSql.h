@@ -24,7 +24,7 @@ std::string ValorItemPedido(bool arredonda, bool pesoMedio);
 // list). The list and the order form word two rules of their own: the list
 // takes an order whose items are all dispatched as "Expedido" before
 // looking at the weighed quantities and spares a customer with exactly one
-// payment species the minimum; the order form asks the minimum value of
+// payment kind the minimum; the order form asks the minimum value of
 // both dispatch situations.
 enum class RegraSituacao { lista, formulario };
 std::string SituacaoPedido(RegraSituacao regra);

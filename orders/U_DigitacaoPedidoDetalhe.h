@@ -97,7 +97,7 @@ public:
     // Opens the price-release editor on the current item: its existing
     // release, or a new one filled from the order and the item.
     void btnLiberarPrecoVendaClick(forms::Component* sender);
-    // With a card species integrated with the acquirer's checkout, saves the
+    // With a card kind integrated with the acquirer's checkout, saves the
     // order and asks for its payment link; a failure raises
     // "Erro ao comunicar com a Cielo " with the cause, the order saved.
     bool GeraSuperLinkCartao();
@@ -114,12 +114,12 @@ public:
     void CalculaPrecoMinimoItens() {}
     void dbEquipeVendaExit(forms::Component*) {}
     // ---- Header defaults and checks
-    // The payment species to propose: the customer's (its default first) for
+    // The payment kind to propose: the customer's (its default first) for
     // the condition, else that of its latest invoiced order of the category,
     // else the company's default.
     double buscaEspecieCobrancaPadrao(double codigoEmpresa, double codigoCliente, double codigoCategoria,
                                       double sequencialCondicaoPagamento);
-    // On activation of a stored order: its payment species must be allowed.
+    // On activation of a stored order: its payment kind must be allowed.
     void FormActivate(forms::Component* sender);
     void Q_ItemComissaoAfterOpen();
 

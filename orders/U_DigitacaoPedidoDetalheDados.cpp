@@ -472,7 +472,7 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
         StoredProcPromocao->params().add(nome, db::ParamType::Output, db::DataType::DateTime);
 
     // The discount condition that fits the order best: the customer's own
-    // before its head office's, the most specific keys first (a key left
+    // before its head office's, the narrowest keys first (a key left
     // empty matches any value, so it comes after the ones that are set).
     const std::string chavesCondicao =
         " AND (CD.CODIGO_EMPRESA IS NULL OR CD.CODIGO_EMPRESA = :codigo_empresa)"

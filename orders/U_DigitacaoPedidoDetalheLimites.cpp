@@ -1,7 +1,7 @@
 // The order form's limits and value checks: the customer's credit position
 // (refreshed from the head office's history when the company works that
 // way), the credit limit, the limits per order and per day, the minimum
-// order value of the payment species, the customer's purchase-order number,
+// order value of the payment kind, the customer's purchase-order number,
 // and the rounding helpers of the item rules.
 #include "dbutil/U_Global_Library.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"

@@ -1,5 +1,5 @@
-// The order form's header defaults and checks: the payment species to
-// propose, the check on activation that the species is allowed, the freight
+// The order form's header defaults and checks: the payment kind to
+// propose, the check on activation that the payment kind is allowed, the freight
 // charge switch and the commission tab's formats.
 #include "dbutil/U_Global_Library.h"
 #include "orders/PedidoValidacao.h"
@@ -38,7 +38,7 @@ double numeroDigitado(forms::DBEdit& edit) {
 double TF_DigitacaoPedidoDetalhe::buscaEspecieCobrancaPadrao(double codigoEmpresa, double codigoCliente,
                                                              double codigoCategoria,
                                                              double sequencialCondicaoPagamento) {
-    // The customer's species allowed for the payment condition, its default first.
+    // The customer's payment kinds allowed for the payment condition, its default first.
     auto cliente = abre(
         "SELECT /*PRG#270*/ COUNT(DISTINCT(E.ID_ESPECIE_COBRANCA)) OVER() ESPECIE_COBRANCA, E.ID_ESPECIE_COBRANCA,"
         " E.DESCRICAO, NVL(EC.PADRAO, 0) PADRAO, SUM(NVL(EC.PADRAO,0)) OVER() TOTAL_PADRAO"
@@ -51,7 +51,7 @@ double TF_DigitacaoPedidoDetalhe::buscaEspecieCobrancaPadrao(double codigoEmpres
     if (!cliente->isEmpty()) {
         especie = numero(cliente->fieldByName("ID_ESPECIE_COBRANCA").value());
     } else {
-        // The species of the customer's latest invoiced order of the category.
+        // The payment kind of the customer's latest invoiced order of the category.
         auto ultimo = abre(
             "SELECT /*PRG#270*/ P.ID_ESPECIE_COBRANCA FROM ORVEX_VEN.PEDIDO P WHERE P.CODIGO_CLIENTE = :CLIENTE"
             " AND P.SEQUENCIAL_CATEGORIA_PEDIDO = :CATEGORIA AND P.CODIGO_EMPRESA = :EMPRESA AND P.SITUACAO = 'F'"

@@ -1,7 +1,7 @@
 // The order header's save checks, first half: category, freight type, ICMS
 // groups, the customer's addresses, sales region, reserved number, the user's
 // region and team, blocked customer and table, price table, payment
-// condition and payment species. Each check passes (possibly filling derived
+// condition and payment kind. Each check passes (possibly filling derived
 // fields of the row) or shows one message and abandons the post.
 #include "dbutil/U_Global_Library.h"
 #include "orders/PedidoValidacao.h"
@@ -292,7 +292,7 @@ void TF_DigitacaoPedido::ValidaCabecalhoPartes() {
         recusa("Esta Condição de Pagamento não está cadastrada para a tabela de preço informada !",
                forms::MsgKind::warning);
 
-    // Payment species of the customer or of the representative.
+    // Payment kinds of the customer or of the representative.
     const db::Value especie = valor(t, "ID_ESPECIE_COBRANCA");
     if (numero(valorParametro("BUSCA_ESPECIE_COBRANCA_VENDA")) == 0) {
         if (form && form->especie_pagamento_cliente != 0) {
@@ -322,7 +322,7 @@ void TF_DigitacaoPedido::ValidaCabecalhoPartes() {
 
     if (vFiltro_digitacao_pedido != "R") return;
 
-    // Species of the region: a region without species rows accepts any.
+    // Payment kinds of the region: a region without such rows accepts any.
     {
         db::Query& q = *Q_EspecieCobranca;
         q.close();

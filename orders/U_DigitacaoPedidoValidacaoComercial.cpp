@@ -44,7 +44,7 @@ const char* kCategoriaCliente =
     " WHERE E.SEQUENCIAL_CATEGORIA_PEDIDO = C.SEQUENCIAL_CATEGORIA_PEDIDO AND E.CODIGO_EMPRESA = :EMPRESA))";
 
 // The discount conditions agreed for the order: the direct ones, then the
-// head office's offered to its network; the most specific first.
+// head office's offered to its network; the narrowest first.
 const char* kAcordoComercial =
     "SELECT /*DB# 1325*/ X.* FROM (SELECT 0 REDE, D.CODIGO_EMPRESA, D.CODIGO_CLIENTE, D.CODIGO_REPRESENTANTE,"
     " D.ID_ESPECIE_COBRANCA, D.SEQUENCIAL_CONDICAO_PAGAMENTO,"

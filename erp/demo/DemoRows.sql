@@ -488,7 +488,7 @@ VALUES (12, 1012, 1, 'C', TRUNC(SYSDATE) - 0, 6352.1, 'FRIGORÍFICO VALE DO RIO 
     'JOÃO DA SILVA', '01234567892', '5.555.552-5', '123.456.782-00', '(45) 99999-0012', 'ABC1D23', 'XYZ9F87',
     'TOLEDO', NULL);
 -- Sales orders: customers, agents, regions, teams, products, price tables, payment conditions and
--- charge species (one card payment "CT"), then about forty orders per company over the last month in
+-- charge kinds (one card payment "CT"), then about forty orders per company over the last month in
 -- every situation, and today's sales availability.
 UPDATE ORVEX_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'R', TIPO_NOME_CLIENTE = 'F' WHERE CODIGO_EMPRESA = 1;
 UPDATE ORVEX_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E', TIPO_NOME_CLIENTE = 'R' WHERE CODIGO_EMPRESA = 2;
@@ -1000,7 +1000,7 @@ INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, DATA_EM
 SELECT 1002, 2, TRUNC(SYSDATE) - 2 + 0.7, 45002, 1011, 9, 'I', (SELECT ROUND(SUM(I.QUANTIDADE * I.VALOR_UNITARIO), 2) FROM ORVEX_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_PEDIDO = 1011) FROM DUAL;
 -- Card payments at the acquirer's checkout. The API has no URL, so every
 -- resource is switched off and nothing leaves the machine; its token is
--- a placeholder. Species 700 is a credit card integrated with it.
+-- a placeholder. Payment kind 700 is a credit card integrated with it.
 INSERT INTO ORVEX_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA, TOKEN, VALIDADE_TOKEN)
 VALUES (700, 'CIELO CHECKOUT', NULL, 'loja-demo', 'troque-esta-senha', 'token-demo', SYSDATE - 1);
 INSERT INTO ORVEX_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO, STORED_PROCEDURE)

@@ -1,7 +1,7 @@
-// ORVEX_FIN.PKG_ESPECIE_COBRANCA: which payment species a payment condition
-// takes. The stand-in's rule: ESPECIE_COBRANCA_PERMITIDA(species, condition)
-// is 1 when the species exists in ORVEX_FIN.ESPECIE_COBRANCA and the
-// condition is given, else 0 (every condition takes every species).
+// ORVEX_FIN.PKG_ESPECIE_COBRANCA: which payment kind a payment condition
+// takes. The stand-in's rule: ESPECIE_COBRANCA_PERMITIDA(kind, condition)
+// is 1 when the payment kind exists in ORVEX_FIN.ESPECIE_COBRANCA and the
+// condition is given, else 0 (every condition takes every payment kind).
 #include "erp/packages/PackageRegistration.h"
 #include "erp/packages/RoutineArgs.h"
 

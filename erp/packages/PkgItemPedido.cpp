@@ -8,7 +8,7 @@ namespace erp::packages {
 namespace {
 
 // AGUARDANDO_LIBERACAO_PRECO(order, price table, company, customer, payment
-// condition, emission date, region, agent, charge species, commercial section,
+// condition, emission date, region, agent, charge kind, commercial section,
 // expected quantity): the number of the order's items waiting for a price
 // release, that is items with a release log row not yet released
 // (LIBERACAO = 0) and none released (LIBERACAO = 1). The commercial

@@ -2,12 +2,12 @@
 // order's place in its load. The stand-in's rules:
 // - BUSCA_VALOR_PRE_AUTORIZACAO(order): the amount to pre-authorise, the
 //   order's value (its items' QUANTIDADE times VALOR_UNITARIO) plus the
-//   percentage PREC_ACRESC_PRE_AUTORIZADO of its collection species
+//   percentage PREC_ACRESC_PRE_AUTORIZADO of its collection kind
 //   (ORVEX_FIN.ESPECIE_COBRANCA; none: 0), rounded to cents; null when the
 //   order does not exist or has no items.
 // - ATUALIZA_PERC_PRE_AUTORIZACAO(order): the real routine refreshes the
-//   species' percentage kept for the order; the stand-in keeps none (the
-//   percentage is read from the species each time) and only checks its
+//   payment kind's percentage kept for the order; the stand-in keeps none (the
+//   percentage is read from the payment kind each time) and only checks its
 //   argument.
 // - INSERIR_NOTIFICACAO_LINK_PGTO(order): the real routine queues the
 //   message that sends the payment link to the customer; the stand-in counts

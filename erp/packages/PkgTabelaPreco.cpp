@@ -4,7 +4,7 @@
 // particular quantity, 0 when the table has no price for the product.
 //
 // PPL_TABELA_PRECO(table, product, company, client, condition, date, product
-// line, sales region, representative, payment species, section, weight,
+// line, sales region, representative, payment kind, section, weight,
 // planned quantity, order item, FIFO campaign) is a table function: one row
 // for a product the table prices, none otherwise. The stand-in's rule:
 // PRECO_TABELA and PRECO_MINIMO_TABELA are the table price for the planned

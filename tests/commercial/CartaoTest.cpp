@@ -126,7 +126,7 @@ protected:
                 std::to_string(id++) + ", 1, '" + nome + "', '" + caminho + "')");
     }
 
-    // An order of species `especie` with one item of 10 kg at 123.45 a kg.
+    // An order of payment kind `especie` with one item of 10 kg at 123.45 a kg.
     void pedido(int seq, int especie = 1, const std::string& extra = "") {
         ownerRun(
             "INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, ID_ESPECIE_COBRANCA, DATA_ENTREGA) "

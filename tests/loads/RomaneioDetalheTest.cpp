@@ -438,7 +438,7 @@ TEST_F(LoadForm, SectorWarehouseAndDispatchPlace) {
 // The master-load classification: "A" and "P" loads are candidates, "F" and
 // "I" are not; a typed load that is no candidate is refused and cleared.
 TEST_F(LoadForm, MasterLoadCandidatesByClassification) {
-    // Loads 30 to 35 today, each with one order having a species, a category
+    // Loads 30 to 35 today, each with one order having a payment kind, a category
     // and something to invoice.
     struct Caso {
         int numero;

@@ -199,7 +199,7 @@ TEST_F(CancelaMovePedido, CardDecisionTable) {
         std::string erro;  // raised text, when any
         std::string aviso;  // message shown, when any
     } casos[] = {
-        {"other species", 1, "L1", "", {}, "", {}, true, "", ""},
+        {"other kind", 1, "L1", "", {}, "", {}, true, "", ""},
         {"not set up",
          3,
          "L1",

@@ -101,7 +101,7 @@ TEST_F(PedidoDados, BestDiscountConditionIsTheCustomersOwnAndTheMostSpecific) {
         {"(1, NULL, 11, NULL, NULL, 4, 1, 1, 0, 3, 1)", 1, 3},
         // Any customer's, of the company: direct comes before the network.
         {"(2, 1, NULL, NULL, NULL, 4, 0, 0, 2, 5, 0)", 2, 2},
-        // The customer's own, more specific.
+        // The customer's own, narrower.
         {"(3, 1, 10, NULL, NULL, 4, 0, 0, 0, 4, 0)", 3, 4},
         // Another section or another agent do not match.
         {"(4, 1, 10, NULL, NULL, 8, 0, 0, 9, 9, 0)", 3, 4},

@@ -192,7 +192,7 @@ TEST_F(ImpressaoPedidos, TwoOrdersAPageAndTheContinuation) {
 }
 
 TEST_F(ImpressaoPedidos, SituationAsTheOrderListWordsIt) {
-    // The representative's minimum for species 2 is above any of these orders.
+    // The representative's minimum for payment kind 2 is above any of these orders.
     exec(
         "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA, PEDIDO_MINIMO)"
         " VALUES (5, 2, 100000)");

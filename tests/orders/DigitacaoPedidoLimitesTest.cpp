@@ -1,7 +1,7 @@
 // The order form's limits and value checks over the database's stand-in
 // routines: the rounding helpers, the credit limit, the limits per order and
 // per day, the history refresh with its retries, the minimum order value of
-// the payment species and the customer's purchase-order number.
+// the payment kind and the customer's purchase-order number.
 #include "tests/orders/PedidoFormFixture.h"
 
 #include "platform/db/Database.h"
@@ -226,7 +226,7 @@ TEST_F(PedidoLimites, HistoryRefreshTriesThreeTimesPausingAfterEachFailureThenOp
     });
 }
 
-TEST_F(PedidoLimites, MinimumOfThePaymentSpeciesRefusesTheSaveWithTheFormattedMinimum) {
+TEST_F(PedidoLimites, MinimumOfThePaymentKindRefusesTheSaveWithTheFormattedMinimum) {
     exec(
         "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (ID_ESPECIE_COBRANCA, CODIGO_REPRESENTANTE, PEDIDO_MINIMO)"
         " VALUES (5, 7, 1234.5)");

@@ -1,5 +1,5 @@
-// The order form's header defaults and checks: the payment species proposed,
-// the activation check of the species, and the freight charge switch.
+// The order form's header defaults and checks: the payment kind proposed,
+// the activation check of the payment kind, and the freight charge switch.
 #include "tests/orders/PedidoFormFixture.h"
 
 #include "platform/forms/CheckBox.h"
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(PedidoPadroes, ProposedSpeciesFallsBackToTheLastInvoicedOrderThenTheCompanyDefault) {
+TEST_F(PedidoPadroes, ProposedPaymentKindFallsBackToTheLastInvoicedOrderThenTheCompanyDefault) {
     abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
         // Nothing of the customer's: the company's default.
         EXPECT_EQ(d.buscaEspecieCobrancaPadrao(1, 10, 3, 1), 9);
@@ -41,7 +41,7 @@ TEST_F(PedidoPadroes, ProposedSpeciesFallsBackToTheLastInvoicedOrderThenTheCompa
                 {"DATA_CRIACAO", "TO_DATE('15/12/2026', 'DD/MM/YYYY')"}});  // not invoiced
         EXPECT_EQ(d.buscaEspecieCobrancaPadrao(1, 10, 3, 1), 3);
         EXPECT_EQ(d.buscaEspecieCobrancaPadrao(1, 10, 4, 1), 9);  // another category
-        // The customer's own species, its default first.
+        // The customer's own payment kinds, its default first.
         exec(
             "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE (ID_ESPECIE_COBRANCA, CODIGO_CLIENTE, PADRAO) VALUES (1, "
             "10, 0)");
@@ -52,26 +52,26 @@ TEST_F(PedidoPadroes, ProposedSpeciesFallsBackToTheLastInvoicedOrderThenTheCompa
     });
 }
 
-TEST_F(PedidoPadroes, ActivationRefusesASpeciesNotAllowedOnceWithoutCheckingAgain) {
+TEST_F(PedidoPadroes, ActivationRefusesAPaymentKindNotAllowedOnceWithoutCheckingAgain) {
     abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
         d.DBEdit1->setText("7");
         d.DBEdit4->setText("10");
         d.DBEdit11->setText("2");
-        // The customer has no species: the agent's are the allowed ones.
+        // The customer has no payment kinds: the agent's are the allowed ones.
         ui.answer(forms::mrOk);
         EXPECT_THROW(d.FormActivate(&d), db::Abort);
         EXPECT_EQ(ui.lastMessage().text, "Essa Espécie Cobrança não é autorizada para este Cliente!");
         EXPECT_TRUE(d.DBEdit11->enabled());
         exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (ID_ESPECIE_COBRANCA, CODIGO_REPRESENTANTE) VALUES (2, 7)");
         EXPECT_NO_THROW(d.FormActivate(&d));
-        // With species of its own, only those count.
+        // With payment kinds of its own, only those count.
         exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE (ID_ESPECIE_COBRANCA, CODIGO_CLIENTE) VALUES (1, 10)");
         ui.answer(forms::mrOk);
         EXPECT_THROW(d.FormActivate(&d), db::Abort);
         // A number that is not one fails with the conversion error.
         d.DBEdit11->setText("x");
         EXPECT_THROW(d.FormActivate(&d), std::invalid_argument);
-        // The company looking species up by itself tests nothing.
+        // The company looking payment kinds up by itself tests nothing.
         exec("UPDATE ORVEX_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1");
         lista->Q_Parametros->close();
         d.DBEdit11->setText("3");

@@ -94,10 +94,10 @@ TEST_F(PedidoValidacao, OnlyTheFirstFailingCheckShowsItsMessage) {
          "Esta Condição de Pagamento não possui parcelas cadastradas !"},
         {"condition of the table", [&](auto&) { exec("UPDATE ORVEX_VEN.TABELA_PRECO SET TIPO_PRECO = 'CA'"); },
          "Esta Condição de Pagamento não está cadastrada para a tabela de preço informada !"},
-        {"species of the representative",
+        {"payment kinds of the representative",
          [&](auto&) { exec("UPDATE ORVEX_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 0"); },
          "Essa Espécie Cobrança não é desse Representante ou não permitida para a Condição de Pagamento!"},
-        {"species of the region",
+        {"payment kinds of the region",
          [&](auto&) {
              exec(
                  "INSERT INTO ORVEX_FIN.REGIAO_ESPECIE_COBRANCA (SEQUENCIAL_REGIAO_VENDA, ID_ESPECIE_COBRANCA) VALUES"

@@ -106,7 +106,7 @@ protected:
     // save checks: the customer's addresses, region 1 (the user's and agent
     // 7's), agent 7 with its customer and category 3, payment condition "C1"
     // with an instalment, price table 1, active entities, and no payment
-    // species test (busca_especie_cobranca_venda 1).
+    // payment kind test (busca_especie_cobranca_venda 1).
     void cadastroVenda() {
         exec(
             "INSERT INTO ORVEX_FIN.CIDADE (ID_CIDADE, CODIGO, DESCRICAO, CODIGO_MUNICIPIO_IBGE, UF) VALUES (1, 4106902,"
