@@ -61,14 +61,7 @@ void formata(db::Dataset& d, const std::string& campo, const std::string& format
     if (db::Field* f = d.findField(campo)) f->setDisplayFormat(formato);
 }
 
-double numero(const db::Value& v) {
-    if (db::isNull(v)) return 0;
-    try {
-        return db::toFloat(v, "");
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
+double numero(const db::Value& v) { return db::toFloatOrZero(v); }
 
 }  // namespace
 

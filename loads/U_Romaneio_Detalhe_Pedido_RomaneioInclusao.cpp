@@ -114,14 +114,7 @@ const char* const kInadimplente =
     "         WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA) = 1) X\n"
     " ORDER BY X.DATA_VENCIMENTO";
 
-double numero(const db::Value& v) {
-    if (db::isNull(v)) return 0;
-    try {
-        return db::toFloat(v, "");
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
+double numero(const db::Value& v) { return db::toFloatOrZero(v); }
 
 void advertencia(const std::string& texto, const std::string& titulo) {
     forms::application().messageBox(texto, titulo, forms::mb::ok | forms::mb::iconWarning);

@@ -21,14 +21,7 @@
 
 namespace {
 
-double numero(const db::Value& v) {
-    if (db::isNull(v)) return 0;
-    try {
-        return db::toFloat(v, "valor");
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
+double numero(const db::Value& v) { return db::toFloatOrZero(v); }
 
 std::string texto(const db::Value& v) { return db::isNull(v) ? std::string() : db::toText(v); }
 

@@ -93,14 +93,7 @@ const char* kPedidosDoUsuario =
     " WHERE F.USERNAME = USER AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA AND P.SITUACAO IN ('E', 'A')"
     " AND P.SEQUENCIAL_ROMANEIO IS NULL";
 
-double numero(const db::Value& v) {
-    if (db::isNull(v)) return 0;
-    try {
-        return db::toFloat(v, "valor");
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
+double numero(const db::Value& v) { return db::toFloatOrZero(v); }
 
 void consulta(db::Query& q, const std::string& sql) {
     q.setDatabaseName("Data_Base");

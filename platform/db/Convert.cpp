@@ -151,6 +151,14 @@ double toFloat(const Value& value, const std::string& owner) {
     return out;
 }
 
+double toFloatOrZero(const Value& value) {
+    if (auto f = std::get_if<double>(&value)) return *f;
+    if (auto i = std::get_if<std::int64_t>(&value)) return static_cast<double>(*i);
+    if (auto d = std::get_if<DateTime>(&value)) return d->days;
+    double out = 0;
+    return isNull(value) || !parseFloat(toText(value), out) ? 0 : out;
+}
+
 DateTime toDateTime(const Value& value, const std::string& owner) {
     if (auto d = std::get_if<DateTime>(&value)) return *d;
     if (auto f = std::get_if<double>(&value)) return DateTime{*f};

@@ -14,6 +14,8 @@ namespace db {
 std::string toText(const Value& value);
 std::int64_t toInteger(const Value& value, const std::string& owner);
 double toFloat(const Value& value, const std::string& owner);
+// As toFloat, but text that is no number reads as 0 instead of failing.
+double toFloatOrZero(const Value& value);
 DateTime toDateTime(const Value& value, const std::string& owner);
 bool toBoolean(const Value& value, const std::string& owner);
 

@@ -1,4 +1,5 @@
 // Field conversions, validation and text events.
+#include "platform/db/Convert.h"
 #include "tests/platform/db/Fixture.h"
 
 #include <gmock/gmock.h>
@@ -123,6 +124,24 @@ TEST_F(FieldTest, TextEventsAndBlobModifiedFlag) {
     EXPECT_TRUE(m.modified());
     typed.post();
     EXPECT_FALSE(m.modified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Convert, LenientNumberReadsNullAndTextThatIsNoNumberAsZero) {
+    struct Case {
+        Value value;
+        double expected;
+    };
+    const Case cases[] = {{Value{}, 0},
+                          {Value{std::string("12.5")}, 12.5},
+                          {Value{std::string("abc")}, 0},
+                          {Value{std::int64_t(7)}, 7},
+                          {Value{2.25}, 2.25},
+                          {Value{db::DateTime{3.5}}, 3.5}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(db::toFloatOrZero(c.value), c.expected) << db::toText(c.value);
 }
 
 }  // namespace
