@@ -4,6 +4,7 @@
 #include "loads/U_Adiciona_Pedido_Romaneio_Carregamento.h"
 #include "loads/U_DigitacaoPedidoSelecionaRomaneio.h"
 
+#include "tests/support/Dia.h"
 #include "tests/support/ErpDatabase.h"
 
 #include "dbutil/U_Global_Library.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-db::DateTime dia(int y, int m, int d) { return db::DateTime{double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)))}; }
+using testsupport::dia;
 
 class AdicionaPedido : public testsupport::ErpDatabase {
 protected:

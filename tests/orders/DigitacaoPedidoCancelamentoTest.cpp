@@ -11,6 +11,7 @@
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 
+#include "tests/support/Dia.h"
 #include "tests/support/ErpDatabase.h"
 
 #include "platform/db/Convert.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-db::DateTime dia(int y, int m, int d) { return db::DateTime{double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)))}; }
+using testsupport::dia;
 
 class CancelaMovePedido : public testsupport::ErpDatabase {
 protected:

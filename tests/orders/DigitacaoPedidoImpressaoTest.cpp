@@ -3,6 +3,7 @@
 // report pages and the marking of printed orders.
 #include "orders/U_DigitacaoPedidoParametroRelatorio.h"
 
+#include "tests/support/Dia.h"
 #include "tests/support/ErpDatabase.h"
 
 #include "dbutil/U_Global_Library.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-db::DateTime dia(int y, int m, int d) { return db::DateTime{double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)))}; }
+using testsupport::dia;
 
 class Fila : public textprint::RawQueue {
 public:

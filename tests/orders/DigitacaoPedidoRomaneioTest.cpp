@@ -2,6 +2,7 @@
 // services the add-orders windows call (freight modalities, overdue customers).
 #include "orders/U_DigitacaoPedido.h"
 
+#include "tests/support/Dia.h"
 #include "tests/support/ErpDatabase.h"
 
 #include "framework/U_Login_Confirmacao.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-db::DateTime dia(int y, int m, int d) { return db::DateTime{double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)))}; }
+using testsupport::dia;
 
 class GeracaoRomaneio : public testsupport::ErpDatabase {
 protected:

@@ -4,6 +4,7 @@
 #include "framework/U_PesquisaGlobal5.h"
 #include "orders/U_DigitacaoPedidoConsultaSaldo.h"
 #include "tests/platform/export/WorkbookReader.h"
+#include "tests/support/Dia.h"
 #include "tests/support/ErpDatabase.h"
 
 #include "platform/core/ScopeGuard.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-db::DateTime dia(int y, int m, int d) { return db::DateTime{double(QDate(1899, 12, 30).daysTo(QDate(y, m, d)))}; }
+using testsupport::dia;
 
 double numero(const db::Value& v) {
     return std::holds_alternative<double>(v) ? std::get<double>(v) : double(std::get<std::int64_t>(v));
