@@ -151,6 +151,26 @@ public:
     // A re-invoiced item copied into the order is written at once.
     void Q_IncluirItemRefaturamentoAfterPost();
 
+    // ---- Re-invoicing a return report (origin "BO")
+    // Puts the order on the report's re-invoicing load and copies into it
+    // the report's products still to be re-invoiced.
+    void B_AdicionaItensClick(forms::Component* sender);
+    // Replaces the current item by the products of its composition.
+    void b_ComposicaoClick(forms::Component* sender);
+    // Holds a copied item to the customer's limits and adds its value to the total.
+    void Q_IncluirItemRefaturamentoBeforePost();
+    // Two places, exactly as ArredondaCasasPedido.
+    static double ArredondaCasasValor(unsigned char places, double value);
+    // The enabling of an order whose registry consultation failed, asked for
+    // by a re-invoicing; the order is "F" afterwards when it was enabled.
+    void HabilitaPedidoRefaturamento();
+    void ligaEventosRefaturamento();
+    // Saves an order being edited, hands it to the report window and puts it back in edit.
+    void GravaPedidoBoletim();
+    void ReabreItensRefaturamento();
+    void VerificaSituacaoSintegraRefaturamento();
+    void CopiaItensBoletim(double pedido, double boletim);
+
     // ---- Header
     forms::Panel* Panel_Cabecalho;
     forms::Panel* Panel7;

@@ -376,8 +376,8 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
                                "SELECT /*PRG#270*/ C.SEQUENCIAL_PRODUTO_FILHO, C.QUANTIDADE FROM ORVEX_VEN.COMPOSICAO C"
                                " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
     Q_Composicao = query("Q_Composicao",
-                         "SELECT /*PRG# 8339*/ DISTINCT C.SEQUENCIAL_PRODUTO FROM ORVEX_VEN.COMPOSICAO C"
-                         " WHERE C.SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO");
+                         "SELECT /*PRG# 8339*/ C.SEQUENCIAL_PRODUTO_FILHO, C.QUANTIDADE FROM ORVEX_VEN.COMPOSICAO C"
+                         " WHERE C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
     Q_ExisteFilho = query("Q_ExisteFilho",
                           "SELECT /*PRG#270*/ C.SEQUENCIAL_PRODUTO FROM ORVEX_VEN.COMPOSICAO C"
                           " WHERE C.SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO");

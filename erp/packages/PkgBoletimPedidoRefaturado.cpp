@@ -6,10 +6,11 @@
 //   (ORVEX_VEN.BOLETIM_OCORRENCIA_DEV_ITEM) for that destination customer or
 //   for none, QUANTIDADE, PESO and PESO_BRUTO_PRODUTO(product, PESO, 0,
 //   QUANTIDADE) summed, less what the other orders re-invoicing the report
-//   (ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO, any order but the one given) already
-//   carry of the product: their items' quantity (unit items "U": QUANTIDADE,
-//   else QUANTIDADE_EXPEDIDO), weight (weight items: QUANTIDADE, else
-//   QUANTIDADE_PESO) and QUANTIDADE_PESO_BRUTO; nulls as 0, never below 0.
+//   (its ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO rows by ID_BOLETIM_OCORRENCIA_DEV,
+//   any order but the one given) already carry of the product: their items'
+//   quantity (unit items "U": QUANTIDADE, else QUANTIDADE_EXPEDIDO), weight
+//   (weight items: QUANTIDADE, else QUANTIDADE_PESO) and
+//   QUANTIDADE_PESO_BRUTO; nulls as 0, never below 0.
 // - ORVEX_VEN.PESO_BRUTO_PRODUTO(product, weight, flag, quantity): the weight
 //   plus, per unit, the product's PESO_BRUTO less its PESO_LIQUIDO (nothing
 //   when the product lacks either); the flag is accepted and not used. Null
@@ -55,15 +56,15 @@ void registerPkgBoletimPedidoRefaturado() {
                 " NVL(SUM(ORVEX_VEN.PESO_BRUTO_PRODUTO(BI.SEQUENCIAL_PRODUTO, BI.PESO, 0, BI.QUANTIDADE)), 0),"
                 " (SELECT NVL(SUM(DECODE(IT.TIPO_UNIDADE_MEDIDA, 'U', IT.QUANTIDADE, IT.QUANTIDADE_EXPEDIDO)), 0)"
                 " FROM ORVEX_VEN.ITEM_PEDIDO IT JOIN ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO R"
-                " ON R.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO WHERE R.ID_BOLETIM = :BOLETIM"
+                " ON R.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO WHERE R.ID_BOLETIM_OCORRENCIA_DEV = :BOLETIM"
                 " AND R.SEQUENCIAL_PEDIDO <> :PEDIDO AND IT.SEQUENCIAL_PRODUTO = :PRODUTO),"
                 " (SELECT NVL(SUM(DECODE(IT.TIPO_UNIDADE_MEDIDA, 'P', IT.QUANTIDADE, IT.QUANTIDADE_PESO)), 0)"
                 " FROM ORVEX_VEN.ITEM_PEDIDO IT JOIN ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO R"
-                " ON R.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO WHERE R.ID_BOLETIM = :BOLETIM"
+                " ON R.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO WHERE R.ID_BOLETIM_OCORRENCIA_DEV = :BOLETIM"
                 " AND R.SEQUENCIAL_PEDIDO <> :PEDIDO AND IT.SEQUENCIAL_PRODUTO = :PRODUTO),"
                 " (SELECT NVL(SUM(IT.QUANTIDADE_PESO_BRUTO), 0)"
                 " FROM ORVEX_VEN.ITEM_PEDIDO IT JOIN ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO R"
-                " ON R.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO WHERE R.ID_BOLETIM = :BOLETIM"
+                " ON R.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO WHERE R.ID_BOLETIM_OCORRENCIA_DEV = :BOLETIM"
                 " AND R.SEQUENCIAL_PEDIDO <> :PEDIDO AND IT.SEQUENCIAL_PRODUTO = :PRODUTO)"
                 " FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI"
                 " WHERE BI.ID_BOLETIM_OCORRENCIA = :BOLETIM AND BI.SEQUENCIAL_PRODUTO = :PRODUTO"

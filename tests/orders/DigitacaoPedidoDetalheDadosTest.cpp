@@ -143,7 +143,9 @@ TEST_F(PedidoDados, ReportProductsLeftToReinvoiceAndTheCopiedItem) {
     item(21, 2, ", QUANTIDADE_PESO_BRUTO", ", 0.5");
     exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE = 3 WHERE SEQUENCIAL_ITEM_PEDIDO = 21");
     exec(
-        "INSERT INTO ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO, ID_BOLETIM, SEQUENCIAL_PEDIDO) VALUES (1,"
+        "INSERT INTO ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO, ID_BOLETIM_OCORRENCIA_DEV, "
+        "SEQUENCIAL_PEDIDO)"
+        " VALUES (1,"
         " 5, 2)");
     comFormulario([&](TF_DigitacaoPedidoDetalhe& d) {
         db::Query& bo = *d.Q_boletim_ocorrencia_dev_item;
