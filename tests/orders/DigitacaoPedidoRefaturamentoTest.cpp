@@ -8,6 +8,11 @@
 
 #include "platform/db/Convert.h"
 #include "platform/forms/Button.h"
+#include "platform/forms/Containers.h"
+#include "platform/forms/Render.h"
+#include "tests/support/DemoSession.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -241,6 +246,62 @@ TEST_F(PedidoRefaturamento, AComposedItemIsReplacedByItsComponentsAndNeverLost) 
     EXPECT_EQ(copia(68204), "<none>");
     EXPECT_EQ(copia(68205), "U 0 0 B     - - 1");
     EXPECT_EQ(copia(68206), "U 0 0 B     - - 0");
+}
+
+// The demo's return report 68100 re-invoiced into a new order of its
+// customer: the form in origin "BO" with its group, after the copy (drawn
+// when ORVEX_SCREENS names a folder).
+TEST(PedidoRefaturamentoDemo, ReportProductsCopiedIntoANewOrderDrawnToAPicture) {
+    forms::testing::ScriptedUi ui;
+    testsupport::DemoSession demo("orders_refaturamento_demo");
+    demo.run("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(263); END;");
+    demo.run(
+        "INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,"
+        " CODIGO_ENTIDADE_CLIENTE, CODIGO_REPRESENTANTE, SEQUENCIAL_CATEGORIA_PEDIDO, SEQUENCIAL_TABELA_PRECO,"
+        " SEQUENCIAL_CONDICAO_PAGAMENTO, ID_ESPECIE_COBRANCA, SEQUENCIAL_REGIAO_VENDA, SITUACAO, FECHADO, DATA_EMISSAO,"
+        " DATA_ENTREGA, USUARIO_DIGITACAO, SITUACAO_SINTEGRA, ORIGEM) SELECT 68052, '68052', 1, 201, 201, 21, 1, 20,"
+        " 20, 20, 7, 'A', 0, TRUNC(SYSDATE), TRUNC(SYSDATE) + 2, 'BRUNO', 'H', 'R' FROM DUAL");
+    BoletimOcorrenciaFalso janela(68100);
+    janela.abre();
+    auto* lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+    lista->FormShow(lista);
+    lista->origem = "BO";
+    lista->ComboCampo->setItemIndex(0);
+    lista->ComboOperador->setItemIndex(3);
+    lista->Word_Search->setText("68052");
+    lista->B_LocalizaClick(lista);
+    ASSERT_EQ(lista->MainTable->recordCount(), 1);
+    auto* d = forms::Form::create<TF_DigitacaoPedidoDetalhe>(lista, *lista);
+    F_DigitacaoPedidoDetalhe = d;
+    ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form&) {
+        EXPECT_TRUE(d->gbAdicionaItensBO->visible());
+        ASSERT_TRUE(d->B_AdicionaItens->enabled());
+        // The demo's customers lack the registrations a header save asks
+        // for: the report window holds the stored order already.
+        d->MainTable->cancel();
+        janela.recebePedido(*d->MainTable);
+        d->B_AdicionaItens->click();
+        // 68201 less what order 68051 carries, all of 68202 and the kit.
+        EXPECT_EQ(d->Q_Item_Pedido->recordCount(), 3);
+        if (const char* dir = std::getenv("ORVEX_SCREENS"))
+            forms::renderToPng(*d, std::string(dir) + "/TF_DigitacaoPedidoDetalhe_Refaturamento.png");
+        if (d->MainTable->editing()) d->MainTable->cancel();
+        d->setModalResult(forms::mrCancel);
+    });
+    d->AlteraRegistro(*lista->MainTable);
+    delete d;
+    delete lista;
+    auto valor = [&](const std::string& sql) { return db::toText(demo.run(sql).rows.at(0).at(0)); };
+    EXPECT_EQ(valor("SELECT QUANTIDADE || ' ' || QUANTIDADE_EXPEDIDO FROM ORVEX_VEN.ITEM_PEDIDO"
+                    " WHERE SEQUENCIAL_PEDIDO = 68052 AND SEQUENCIAL_PRODUTO = 68201"),
+              "70 23");
+    // On a released, shipped load of its own, related to the report.
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO P JOIN ORVEX_VEN.ROMANEIO R"
+                    " ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO JOIN ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO B"
+                    " ON B.SEQUENCIAL_ROMANEIO = R.SEQUENCIAL_ROMANEIO AND B.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"
+                    " WHERE P.SEQUENCIAL_PEDIDO = 68052 AND R.LIBERADO = 1 AND R.EXPEDIDO = 1"
+                    " AND R.PLACA_VEICULO = 'ABC 1234' AND B.ID_BOLETIM_OCORRENCIA_DEV = 68100"),
+              "1");
 }
 
 }  // namespace
