@@ -9,6 +9,7 @@
 #include "platform/db/Convert.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
+#include "platform/forms/Menu.h"
 #include "platform/forms/Render.h"
 #include "tests/support/DemoSession.h"
 
@@ -71,11 +72,13 @@ protected:
         item(68011, kPedido);
         janela.abre();
     }
-    // Opens the order in the form and clicks "Inclui Produto do Boletim de Ocorrência".
-    void incluiProdutos(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& depois = {}) {
+    // Opens the order in the form and clicks "Inclui Produto do Boletim de
+    // Ocorrência" (or its item of the grid's menu).
+    void incluiProdutos(const std::function<void(TF_DigitacaoPedidoDetalhe&)>& depois = {}, bool peloMenu = false) {
         abrePedido(kPedido, [&](TF_DigitacaoPedidoDetalhe& d) {
             ASSERT_TRUE(d.B_AdicionaItens->enabled());
-            d.B_AdicionaItens->click();
+            if (peloMenu) d.PopupMenu5->items()[7]->click();
+            else d.B_AdicionaItens->click();
             if (depois) depois(d);
         });
     }
@@ -124,9 +127,13 @@ TEST_F(PedidoRefaturamento, ReportProductsAreCopiedShippedOntoTheReportsLoad) {
 
 TEST_F(PedidoRefaturamento, WithTraceabilityRowsNotShippedByHandBecomeLockedReaderItems) {
     exec("UPDATE ORVEX_VEN.PARAMETROS SET RASTREABILIDADE_REFATURAMENTO = 1");
-    incluiProdutos();
+    // Invoiced by the unit: the report's quantity.
+    exec(
+        "UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAMENTO = 5, UNIDADE_MEDIDA_FATURAMENTO = 'UN'"
+        " WHERE SEQUENCIAL_ITEM_PEDIDO = 68502");
+    incluiProdutos({}, true);
     EXPECT_EQ(copia(68201), "P 10 5 B 0 1 4 10 10 KG 1");
-    EXPECT_EQ(copia(68202), "U 6 3 L 1 1 0 0 - - 0");
+    EXPECT_EQ(copia(68202), "U 6 3 L 1 1 0 0 6 UN 0");
     EXPECT_EQ(numero("SELECT NVL(EXPEDIDO, 0) FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 68001"), 0);
 }
 
@@ -179,16 +186,25 @@ TEST_F(PedidoRefaturamento, AFailedLoadUndoesTheOrderAndSaysWhy) {
 
 TEST_F(PedidoRefaturamento, ALimitRefusalStopsTheCopyAndKeepsWhatWasPosted) {
     struct Caso {
-        const char* tipoLimite;
+        const char* limites;
         const char* mensagem;
+        bool primeiraCopiada;
     } casos[] = {
-        {"NULL", "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !"},
-        {"'D'", "Valor do Pedido Ultrapassou o limite por Dia do Cliente !"},
-    };
-    for (const Caso& c : casos) {
         // 20.00 of the order plus 50.00 of the first copy fit 75.00; the second copy does not.
-        exec(std::string("UPDATE ORVEX_FIN.CLIENTE SET LIMITE_PEDIDO = 75, TIPO_LIMITE_PEDIDO = ") + c.tipoLimite +
-             " WHERE CODIGO_CLIENTE = 10");
+        {"LIMITE_PEDIDO = 75, TIPO_LIMITE_PEDIDO = NULL",
+         "Valor do Pedido Ultrapassou o limite por Pedido do Cliente !", true},
+        {"LIMITE_PEDIDO = 75, TIPO_LIMITE_PEDIDO = 'D'", "Valor do Pedido Ultrapassou o limite por Dia do Cliente !",
+         true},
+        // 30.00 of credit do not cover the first copy.
+        {"LIMITE_CREDITO = 30, BLOQUEIO_LIMITE_CLIENTE = 1",
+         "Valor do Pedido Ultrapassou o limite de Crédito do Cliente !", false},
+    };
+    exec("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET BLOQUEIO_POR_LIMITE = 1");
+    for (const Caso& c : casos) {
+        exec(
+            "UPDATE ORVEX_FIN.CLIENTE SET LIMITE_PEDIDO = NULL, TIPO_LIMITE_PEDIDO = NULL, LIMITE_CREDITO = 1000,"
+            " BLOQUEIO_LIMITE_CLIENTE = 0 WHERE CODIGO_CLIENTE = 10");
+        exec(std::string("UPDATE ORVEX_FIN.CLIENTE SET ") + c.limites + " WHERE CODIGO_CLIENTE = 10");
         exec("DELETE FROM ORVEX_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 68001 AND SEQUENCIAL_ITEM_PEDIDO <> 68011");
         exec("DELETE FROM ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO");
         exec("UPDATE ORVEX_VEN.PEDIDO SET FECHADO = 0, SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 68001");
@@ -198,8 +214,8 @@ TEST_F(PedidoRefaturamento, ALimitRefusalStopsTheCopyAndKeepsWhatWasPosted) {
         EXPECT_EQ(ui.lastMessage().text, c.mensagem);
         EXPECT_EQ(ui.lastMessage().caption, ".:: Advertência ::.");
         EXPECT_EQ(ui.lastMessage().kind, forms::MsgKind::warning);
-        EXPECT_NE(copia(68201), "<none>") << c.tipoLimite;
-        EXPECT_EQ(copia(68202), "<none>") << c.tipoLimite;
+        EXPECT_EQ(copia(68201) != "<none>", c.primeiraCopiada) << c.limites;
+        EXPECT_EQ(copia(68202), "<none>") << c.limites;
     }
 }
 
@@ -220,11 +236,12 @@ TEST_F(PedidoRefaturamento, AComposedItemIsReplacedByItsComponentsAndNeverLost) 
     exec(
         "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
         " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (68012, 68001, 68204, 'U', 3, 4)");
-    auto substitui = [&](int produto) {
+    auto substitui = [&](int produto, bool peloMenu = false) {
         abrePedido(kPedido, [&](TF_DigitacaoPedidoDetalhe& d) {
             ASSERT_TRUE(d.Q_Item_Pedido->locate("SEQUENCIAL_PRODUTO", {db::Value(double(produto))}));
             ASSERT_TRUE(d.b_Composicao->enabled());
-            d.b_Composicao->click();
+            if (peloMenu) d.PopupMenu5->items()[8]->click();
+            else d.b_Composicao->click();
         });
     };
     // A product without a composition.
@@ -242,7 +259,7 @@ TEST_F(PedidoRefaturamento, AComposedItemIsReplacedByItsComponentsAndNeverLost) 
     EXPECT_EQ(itens(), 2);
     EXPECT_NE(copia(68204), "<none>");
     // Without report rows loaded, the components take the replaced item's unit kind.
-    substitui(68204);
+    substitui(68204, true);
     EXPECT_EQ(copia(68204), "<none>");
     EXPECT_EQ(copia(68205), "U 0 0 B     - - 1");
     EXPECT_EQ(copia(68206), "U 0 0 B     - - 0");
