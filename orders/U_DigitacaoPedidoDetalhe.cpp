@@ -73,6 +73,7 @@ void TF_DigitacaoPedidoDetalhe::ligaEventos() {
     btnLiberarPrecoVenda->onClick = [this](forms::Component* s) { btnLiberarPrecoVendaClick(s); };
     btnSituacaoPagamento->onClick = [this](forms::Component* s) { btnSituacaoPagamentoClick(s); };
     B_SolicitaCredito->onClick = [this](forms::Component* s) { B_SolicitaCreditoClick(s); };
+    ligaEventosFechamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormCreate(forms::Component* sender) {
@@ -95,6 +96,12 @@ void TF_DigitacaoPedidoDetalhe::GravaObservacoesPedido(bool exclusao) {
 }
 
 void TF_DigitacaoPedidoDetalhe::PageControl1Change(forms::Component*) {
+    if (PageControl1->canFocus()) PageControl1->setFocus();
+    // An invoiced order's observations are only read.
+    const bool semFaturamento = campoNulo("DATA_FATURAMENTO");
+    DBMemo5->setEnabled(semFaturamento);
+    DBMemoCorpoNota->setEnabled(semFaturamento);
+    if (PageControl1->activePage() == tabDistribuicaoRede) MontaGradeDistribuicaoRede();
     if (PageControl1->activePage() == tabComissao) {
         Q_ItemComissao->close();
         Q_ItemComissao->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));

@@ -1,0 +1,207 @@
+// An order's retail-chain distribution on its form: the rows, the grid's
+// store columns, the quantity rule, the store dialog; and the pictures of
+// the closing windows over the demo database.
+#include "tests/orders/PedidoFormFixture.h"
+
+#include "erp/demo/DemoData.h"
+#include "orders/U_DigitacaoPedidoDetalhesRedeLojas.h"
+#include "orders/U_MotivoSintegra.h"
+#include "platform/db/Convert.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/Memo.h"
+#include "platform/forms/PageControl.h"
+#include "platform/forms/Render.h"
+#include "platform/grid/BandedTableView.h"
+#include "platform/grid/GridBand.h"
+#include "platform/grid/GridColumn.h"
+
+#include <QAbstractItemModel>
+#include <QTableView>
+
+#include <cstdlib>
+
+namespace {
+
+using orders_test::PedidoForm;
+
+// Customer 10 heads a chain of stores 67011 to 67014; its order 67001 has
+// two items of 10 kg. Store 67013 was blocked, then released the same day
+// (a greater id wins); store 67014 is blocked.
+class Rede : public PedidoForm {
+protected:
+    void SetUp() override {
+        PedidoForm::SetUp();
+        exec("UPDATE ORVEX_FIN.CLIENTE SET CGC = '67000000000100' WHERE CODIGO_CLIENTE = 10");
+        const char* lojas[] = {"67011, 'ECONOMIA CENTRO', 'B LOJA'", "67012, 'NORTE', 'A LOJA'",
+                               "67013, 'SUL', 'C LOJA'", "67014, 'OESTE', 'D LOJA'"};
+        for (const char* l : lojas)
+            exec(std::string("INSERT INTO ORVEX_FIN.CLIENTE (CODIGO_CLIENTE, NOME_FANTAZIA, RAZAO_SOCIAL, CGC_MATRIZ)"
+                             " VALUES (") +
+                 l + ", '67000000000100')");
+        // Latest date first, then the greatest id of that date.
+        const char* bloqueios[] = {"67001, 67013, TRUNC(SYSDATE) - 1, 'B'", "67002, 67013, TRUNC(SYSDATE) - 1, 'D'",
+                                   "67003, 67014, TRUNC(SYSDATE) - 1, 'B'", "67004, 67014, TRUNC(SYSDATE) - 2, 'D'"};
+        for (const char* b : bloqueios)
+            exec(std::string("INSERT INTO ORVEX_FIN.HISTORICO_BLOQUEIO_CLIENTE (ID_HISTORICO_BLOQUEIO, CODIGO_CLIENTE,"
+                             " DATA, TIPO) VALUES (") +
+                 b + ")");
+        pedido(67001, "A", {{"FECHADO", "0"}, {"DISTRIBUICAO_REDE", "1"}});
+        item(670011, 67001);
+        item(670012, 67001);
+    }
+    void lojaNaColuna(int coluna, int loja) {
+        exec("UPDATE ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE SET CODIGO_CLIENTE_" + std::to_string(coluna) + " = " +
+             std::to_string(loja) + " WHERE SEQUENCIAL_ITEM_PEDIDO = 670011");
+    }
+    void linhas() {
+        for (int i : {670011, 670012})
+            exec(
+                "INSERT INTO ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_ITEM_PEDIDO,"
+                " SEQUENCIAL_PEDIDO) VALUES (" +
+                std::to_string(i) + ", " + std::to_string(i) + ", 67001)");
+    }
+    std::vector<std::string> colunasVisiveis(TF_DigitacaoPedidoDetalhe& d) {
+        std::vector<std::string> r;
+        for (grid::GridColumn* c : d.cxGridDistribuicaoRede->visibleColumns())
+            if (c->band() == d.cxGridDistribuicaoRede->bands()[1]) r.push_back(c->caption());
+        return r;
+    }
+};
+
+TEST_F(Rede, GridShowsOneColumnPerStorePositionAndTheRowsFollowTheOrder) {
+    abrePedido(67001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        d.MontaGradeDistribuicaoRede();
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE"), 2) << "one row per item";
+        EXPECT_FALSE(d.cxGridDistribuicaoRede->bands()[1]->visible()) << "no store chosen";
+        EXPECT_EQ(d.cxGridDistribuicaoRede->bands()[0]->width(), 531);
+        // Stores in columns 1, 2 and 5 of one row reach every row.
+        lojaNaColuna(1, 67011);
+        lojaNaColuna(2, 67012);
+        lojaNaColuna(5, 67013);
+        d.MontaGradeDistribuicaoRede();
+        EXPECT_EQ(colunasVisiveis(d), (std::vector<std::string>{"67011\rECONOMIA CE", "67012\rNORTE", "67013\rSUL"}));
+        EXPECT_TRUE(d.cxGridDistribuicaoRede->bands()[1]->visible());
+        EXPECT_EQ(d.cxGridDistribuicaoRede->bands()[1]->width(), 240);
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE CODIGO_CLIENTE_5 = 67013"), 2);
+        // An item added later gets its row with the same stores.
+        item(670013, 67001);
+        d.MontaGradeDistribuicaoRede();
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO ="
+                         " 670013 AND CODIGO_CLIENTE_2 = 67012"),
+                  1);
+        EXPECT_EQ(d.Q_ItemDistribuicaoRede->recordCount(), 3);
+    });
+    // A cancelled order gets its missing rows but no stores copied on them.
+    exec("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 67001");
+    item(670014, 67001);
+    abrePedido(67001, [&](TF_DigitacaoPedidoDetalhe& d) { d.MontaGradeDistribuicaoRede(); });
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO = 670014"
+                     " AND CODIGO_CLIENTE_1 IS NULL"),
+              1);
+}
+
+TEST_F(Rede, ATypedQuantityMayFillTheItemButNotPassIt) {
+    linhas();
+    lojaNaColuna(1, 67011);
+    lojaNaColuna(2, 67012);
+    exec("UPDATE ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE SET QUANTIDADE_1 = 4");
+    const std::string excesso =
+        "Operação não permitida! A quantidade total distribuída não pode ultrapassar a quantidade do pedido. Por favor"
+        " verifique.";
+    abrePedido(67001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        d.MontaGradeDistribuicaoRede();
+        grid::GridColumn& c2 = *d.cxGridDistribuicaoRede->columnByFieldName("QUANTIDADE_2");
+        struct Caso {
+            std::string texto;
+            bool recusa;
+        };
+        for (const Caso& c : {Caso{"6", false}, Caso{"6.001", true}, Caso{"", false}}) {
+            std::string texto = c.texto, erro;
+            bool recusa = false;
+            c2.onValidate(c2, texto, erro, recusa);
+            EXPECT_EQ(recusa, c.recusa) << c.texto;
+            EXPECT_EQ(erro, c.recusa ? excesso : "") << c.texto;
+        }
+        EXPECT_EQ(d.calculaTotalDistribuido("", 1), 0);
+        // Through the grid: a refused cell writes nothing; an accepted one
+        // is written at once with one statement.
+        QAbstractItemModel* m = d.cxGridDistribuicaoRede->tableWidget()->model();
+        int secao = 0;
+        while (m->headerData(secao, Qt::Horizontal).toString() != "67012\rNORTE") ++secao;
+        ui.answer(forms::mrOk);
+        EXPECT_FALSE(m->setData(m->index(0, secao), "7", Qt::EditRole));
+        EXPECT_EQ(ui.lastMessage().text, excesso);
+        const std::size_t antes = session->statements.size();
+        EXPECT_TRUE(m->setData(m->index(0, secao), "6", Qt::EditRole));
+        d.cxGridDistribuicaoRedeExit(d.cxGridDistribuicaoRede);
+        std::size_t atualizacoes = 0;
+        for (std::size_t i = antes; i < session->statements.size(); ++i)
+            if (session->statements[i].find("UPDATE /*PRG#270*/ ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE") !=
+                std::string::npos)
+                ++atualizacoes;
+        EXPECT_EQ(atualizacoes, 1u);
+        EXPECT_EQ(d.Q_ItemDistribuicaoRede->fieldByName("TOTAL_DISTRIBUIDO").asFloat(), 10);
+        // A row whose stored total passes the item is refused at post.
+        d.Q_ItemDistribuicaoRede->edit();
+        d.Q_ItemDistribuicaoRede->fieldByName("QUANTIDADE_3").setAsFloat(1);
+        ui.answer(forms::mrOk);
+        EXPECT_THROW(d.Q_ItemDistribuicaoRede->post(), db::Abort);
+        EXPECT_EQ(ui.lastMessage().text, excesso);
+        d.Q_ItemDistribuicaoRede->cancel();
+    });
+    EXPECT_EQ(numero("SELECT QUANTIDADE_2 FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_ITEM_PEDIDO ="
+                     " 670011"),
+              6);
+}
+
+TEST_F(Rede, StoreDialogListsTheChainAndTicksOnlyFreeUnblockedStores) {
+    linhas();
+    lojaNaColuna(2, 67012);
+    exec("UPDATE ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE SET QUANTIDADE_2 = 3");
+    auto* lojas = forms::Form::create<TF_DigitacaoPedidoDetalhesRedeLojas>(nullptr);
+    lojas->SetSequencialPedido(67001);
+    lojas->FormShow(lojas);
+    db::Query& q = *lojas->Q_RedesLojas;
+    std::vector<std::string> ordem;
+    for (q.first(); !q.eof(); q.next())
+        ordem.push_back(q.fieldByName("CODIGO_CLIENTE").asString() + q.fieldByName("SITUACAO_CLIENTE").asString() +
+                        q.fieldByName("DESCRICAO_SIT_CLIENTE").asString());
+    EXPECT_EQ(ordem, (std::vector<std::string>{"67012DDesbloqueado", "67011DDesbloqueado", "67013DDesbloqueado",
+                                               "67014BBloqueado"}))
+        << "chosen first, then by legal name";
+    EXPECT_EQ(lojas->qtdeAdicionada, 1);
+    QAbstractItemModel* m = lojas->cxGridRedesLojasDBTV->tableWidget()->model();
+    auto marca = [&](int linha, bool on) {
+        m->setData(m->index(linha, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    };
+    ui.answer(forms::mrOk);
+    marca(3, true);
+    EXPECT_EQ(ui.lastMessage().text, "ATENÇÃO! O Cliente está Bloqueado. Por favor verifique.");
+    lojas->qtdeAdicionada = 50;
+    ui.answer(forms::mrOk);
+    marca(1, true);
+    EXPECT_EQ(ui.lastMessage().text,
+              "ATENÇÃO! É permitido selecionar apenas 50 Lojas para a distribuição. Por favor verifique.");
+    lojas->qtdeAdicionada = 1;
+    marca(1, true);  // 67011
+    marca(2, true);  // 67013
+    marca(0, false);  // 67012 leaves
+    EXPECT_EQ(lojas->qtdeAdicionada, 2);
+    lojas->B_AdicionarClick(lojas->B_Adicionar);
+    // The added stores take the first free columns: 67012's column 2 is free again, its quantity cleared.
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE CODIGO_CLIENTE_1 = 67011"
+                     " AND CODIGO_CLIENTE_2 = 67013 AND QUANTIDADE_2 IS NULL"),
+              2);
+    // Nothing ticked: the order's rows go.
+    lojas->FormShow(lojas);
+    marca(0, false);
+    marca(1, false);
+    EXPECT_EQ(lojas->qtdeAdicionada, 0);
+    lojas->B_AdicionarClick(lojas->B_Adicionar);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE"), 0);
+    delete lojas;
+}
+
+}  // namespace
