@@ -447,9 +447,9 @@ void TF_DigitacaoPedidoDetalhe::montaAbas() {
     cxGridDistribuicaoRede->setDataSource(DS_ItemDistribuicaoRede.get());
     grid::GridBand& fixa = cxGridDistribuicaoRede->createBand("bandProduto");
     const std::tuple<const char*, const char*, int> fixas[] = {
-        {"CODIGO_PRODUTO", "Produto", 70},   {"DESCRICAO", "Descrição", 190},
+        {"CODIGO_PRODUTO", "Produto", 70},   {"DESCRICAO", "Descrição", 170},
         {"QUANTIDADE_ITEM", "Qtde", 60},     {"PESO_ITEM", "Peso", 70},
-        {"TIPO_UNIDADE_MEDIDA", "Und.", 41}, {"TOTAL_DISTRIBUIDO", "Total   Distribuido", 100}};
+        {"TIPO_UNIDADE_MEDIDA", "Und.", 41}, {"TOTAL_DISTRIBUIDO", "Total   Distribuido", 120}};
     for (const auto& [campo, caption, largura] : fixas) {
         grid::GridColumn& c = cxGridDistribuicaoRede->createColumn(std::string("cxRede") + campo, campo, fixa);
         c.setCaption(caption);

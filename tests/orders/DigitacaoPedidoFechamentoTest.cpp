@@ -125,6 +125,20 @@ TEST_F(Fechamento, AnOrderOnALoadIsNeverAskedAndIsClosedWhenSaved) {
     EXPECT_TRUE(erros.empty());
 }
 
+TEST_F(Fechamento, AConsultationLeavesAnOpenOrderOfALoadOpen) {
+    exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 67001 WHERE SEQUENCIAL_PEDIDO = 67001");
+    exec("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (67001, 1)");
+    lista->origem = "CO";
+    abreFormulario(67001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_FALSE(d.B_FecharPedido->enabled());
+        d.ValidaFecharAutomatico();
+    });
+    EXPECT_EQ(coluna("FECHADO"), 0);
+    lista->origem = "CA";
+    abreFormulario(67001, [&](TF_DigitacaoPedidoDetalhe&) {});
+    EXPECT_EQ(coluna("FECHADO"), 1) << "an editing entry closes it on leaving";
+}
+
 TEST_F(Fechamento, LeavingAReinvoicingOrderWithAnUnpricedItemDeletesItWhole) {
     exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 0 WHERE SEQUENCIAL_ITEM_PEDIDO = 670011");
     exec(

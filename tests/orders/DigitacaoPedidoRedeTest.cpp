@@ -4,6 +4,7 @@
 #include "tests/orders/PedidoFormFixture.h"
 
 #include "erp/demo/DemoData.h"
+#include "orders/DistribuicaoRedeSql.h"
 #include "orders/U_DigitacaoPedidoDetalhesRedeLojas.h"
 #include "orders/U_MotivoSintegra.h"
 #include "platform/db/Convert.h"
@@ -129,7 +130,7 @@ TEST_F(Rede, ATypedQuantityMayFillTheItemButNotPassIt) {
         // is written at once with one statement.
         QAbstractItemModel* m = d.cxGridDistribuicaoRede->tableWidget()->model();
         int secao = 0;
-        while (m->headerData(secao, Qt::Horizontal).toString() != "67012\rNORTE") ++secao;
+        while (m->headerData(secao, Qt::Horizontal).toString() != "67012\nNORTE") ++secao;
         ui.answer(forms::mrOk);
         EXPECT_FALSE(m->setData(m->index(0, secao), "7", Qt::EditRole));
         EXPECT_EQ(ui.lastMessage().text, excesso);
@@ -202,6 +203,127 @@ TEST_F(Rede, StoreDialogListsTheChainAndTicksOnlyFreeUnblockedStores) {
     lojas->B_AdicionarClick(lojas->B_Adicionar);
     EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE"), 0);
     delete lojas;
+}
+
+TEST_F(Rede, AConfirmationWithoutAFreeColumnWritesNothing) {
+    linhas();
+    std::string todas;
+    for (int i = 1; i <= 50; ++i)
+        todas +=
+            (i > 1 ? ", CODIGO_CLIENTE_" : "CODIGO_CLIENTE_") + std::to_string(i) + " = " + std::to_string(68000 + i);
+    exec("UPDATE ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE SET " + todas + ", CODIGO_CLIENTE_7 = 67012, QUANTIDADE_7 = 2");
+    auto* lojas = forms::Form::create<TF_DigitacaoPedidoDetalhesRedeLojas>(nullptr);
+    lojas->SetSequencialPedido(67001);
+    lojas->FormShow(lojas);
+    QAbstractItemModel* m = lojas->cxGridRedesLojasDBTV->tableWidget()->model();
+    // 67012 leaves column 7, and 67011 and 67013 come: the second finds no column.
+    m->setData(m->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    lojas->qtdeAdicionada = 0;
+    m->setData(m->index(1, 0), Qt::Checked, Qt::CheckStateRole);
+    m->setData(m->index(2, 0), Qt::Checked, Qt::CheckStateRole);
+    ui.answer(forms::mrOk);
+    EXPECT_THROW(lojas->B_AdicionarClick(lojas->B_Adicionar), db::Abort);
+    EXPECT_EQ(ui.lastMessage().text,
+              "ATENÇÃO! É permitido selecionar apenas 50 Lojas para a distribuição. Por favor verifique.");
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE CODIGO_CLIENTE_7 = 67012"
+                     " AND QUANTIDADE_7 = 2"),
+              2)
+        << "the removal went back with the rest";
+    delete lojas;
+    // A column is named only for 1 to 50.
+    EXPECT_EQ(orders::ColunaClienteRede(50), "CODIGO_CLIENTE_50");
+    for (int n : {0, 51, -1}) EXPECT_THROW(orders::ColunaClienteRede(n), std::out_of_range) << n;
+}
+
+TEST_F(Rede, AWeightItemWhoseProductHasNoWeightCountsOneUnit) {
+    exec("UPDATE ORVEX_VEN.PRODUTO SET PESO_LIQUIDO = NULL, PESO_MEDIO_ESTOQUE = NULL");
+    abrePedido(67001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        d.MontaGradeDistribuicaoRede();
+        ASSERT_EQ(d.Q_ItemDistribuicaoRede->recordCount(), 2);
+        EXPECT_EQ(d.Q_ItemDistribuicaoRede->fieldByName("QUANTIDADE_ITEM").asFloat(), 1);
+        EXPECT_EQ(d.Q_ItemDistribuicaoRede->fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "KG");
+    });
+}
+
+// ---- Over the demo database: the chain order, a closed order and the prompts drawn
+
+class RedeDemo : public testing::Test {
+protected:
+    void SetUp() override {
+        erp::registerPackages();
+        const std::string uri = "file:orders_form_rede_demo?mode=memory&cache=shared";
+        owner = oracle::openEmbedded({uri, "", ""});
+        erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
+        session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
+        std::vector<db::BoundParam> none;
+        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
+        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(263); END;", none);
+        database.setHandle(session.get());
+        lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+        lista->FormShow(lista);
+    }
+    void TearDown() override {
+        delete lista;
+        database.setHandle(nullptr);
+    }
+    void abre(int pedido, const std::function<void(TF_DigitacaoPedidoDetalhe&)>& passo) {
+        lista->ComboCampo->setItemIndex(0);
+        lista->ComboOperador->setItemIndex(3);
+        lista->Word_Search->setText(std::to_string(pedido));
+        lista->B_LocalizaClick(lista);
+        ASSERT_EQ(lista->MainTable->recordCount(), 1) << pedido;
+        ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
+            auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+            passo(d);
+            if (d.MainTable->editing()) d.MainTable->cancel();
+            d.exibeMensagem = false;
+            d.permiteFechar = true;
+            d.setModalResult(forms::mrCancel);
+        });
+        lista->B_AlteraClick(lista->B_Altera);
+    }
+    static void desenha(forms::Control& janela, const std::string& nome) {
+        if (const char* dir = std::getenv("ORVEX_SCREENS")) forms::renderToPng(janela, std::string(dir) + "/" + nome);
+    }
+
+    forms::testing::ScriptedUi ui;
+    std::unique_ptr<db::SqlSession> owner;
+    std::unique_ptr<db::SqlSession> session;
+    db::Database database{"Data_Base"};
+    TF_DigitacaoPedido* lista = nullptr;
+};
+
+TEST_F(RedeDemo, ChainOrderClosedOrderAndPromptsDrawnToPictures) {
+    abre(67100, [&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.ckbDistribuicaoRede->checked());
+        d.PageControl1->setActivePage(d.tabDistribuicaoRede);
+        d.PageControl1Change(d.PageControl1);
+        EXPECT_EQ(d.cxGridDistribuicaoRede->bands()[1]->width(), 160);
+        EXPECT_EQ(d.Q_ItemDistribuicaoRede->recordCount(), 2);
+        desenha(d, "TF_DigitacaoPedidoDetalhe_DistribuicaoRede.png");
+    });
+    auto* lojas = forms::Form::create<TF_DigitacaoPedidoDetalhesRedeLojas>(nullptr);
+    lojas->SetSequencialPedido(67100);
+    ui.onModal("F_DigitacaoPedidoDetalhesRedeLojas", [&](forms::Form& f) {
+        EXPECT_EQ(lojas->Q_RedesLojas->recordCount(), 3);
+        EXPECT_EQ(lojas->qtdeAdicionada, 2);
+        desenha(f, "TF_DigitacaoPedidoDetalhesRedeLojas.png");
+        f.close();
+    });
+    lojas->showModal();
+    delete lojas;
+    abre(67104, [&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(d.B_FecharPedido->caption(), "&Reabrir");
+        desenha(d, "TF_DigitacaoPedidoDetalhe_Fechado.png");
+    });
+    auto* motivo = forms::Form::create<TF_MotivoSintegra>(nullptr);
+    ui.onModal("F_MotivoSintegra", [&](forms::Form& f) {
+        motivo->Memo1->setText("Consulta ao cadastro de contribuintes fora do ar; cliente conhecido.");
+        desenha(f, "TF_MotivoSintegra.png");
+        f.close();
+    });
+    motivo->showModal();
+    delete motivo;
 }
 
 }  // namespace
