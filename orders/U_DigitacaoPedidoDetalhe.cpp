@@ -77,7 +77,9 @@ void TF_DigitacaoPedidoDetalhe::ligaEventos() {
 }
 
 void TF_DigitacaoPedidoDetalhe::FormCreate(forms::Component* sender) {
+    FConsultaRomaneio = FEdicaoDoRomaneio = v_gerado_automatico_ordem_transferencia = false;
     TF_DetailGrid5::FormCreate(sender);
+    promocional_ate = especial_ate = financeiro_ate = 0;
     // The price-release list the item's release button drives, never shown.
     F_LiberacaoPreco = forms::Form::create<TF_LiberacaoPreco>(this);
 }

@@ -362,6 +362,54 @@ TEST_F(Fechamento, ReopeningADistributedOrderUndoesItsStoreOrders) {
     EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros[0]);
 }
 
+TEST_F(Fechamento, AReturnReportOrderMarksItsReportAndReopensWhateverItsLoad) {
+    exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET MODO_EMBARQUE = 'B'");
+    for (int b : {67001, 67002})
+        exec("INSERT INTO ORVEX_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA, SEQUENCIAL_PEDIDO) VALUES (" +
+             std::to_string(b) + ", 67001)");
+    exec(
+        "INSERT INTO ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO, ID_BOLETIM_OCORRENCIA_DEV,"
+        " SEQUENCIAL_PEDIDO) SELECT ID_BOLETIM_OCORRENCIA, ID_BOLETIM_OCORRENCIA, 67001 FROM"
+        " ORVEX_VEN.BOLETIM_OCORRENCIA_DEV");
+    exec(
+        "INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, PLACA_VEICULO, NUMERO_LACRE) VALUES"
+        " (67001, 1, 'AAA1A11', 'L-67')");
+    lista->origem = "BO";
+    abreFormulario(67001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        ASSERT_TRUE(d.gbAdicionaItensBO->visible());
+        d.B_FecharPedido->click();
+        EXPECT_EQ(d.B_FecharPedido->caption(), "&Reabrir");
+    });
+    EXPECT_EQ(numero("SELECT SUM(NVL(PENDENTE_REFATURAMENTO, 0) * ID_BOLETIM_OCORRENCIA) FROM"
+                     " ORVEX_VEN.BOLETIM_OCORRENCIA_DEV"),
+              67002)
+        << "only the latest report";
+    // On a sealed load, the return report's order still reopens.
+    exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 67001 WHERE SEQUENCIAL_PEDIDO = 67001");
+    abreFormulario(67001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        d.B_FecharPedido->click();
+        EXPECT_EQ(d.B_FecharPedido->caption(), "&Fechar");
+    });
+    EXPECT_EQ(coluna("FECHADO"), 0);
+    EXPECT_TRUE(erros.empty()) << (erros.empty() ? "" : erros[0]);
+}
+
+TEST_F(Fechamento, LeavingFollowsTheListsOrigin) {
+    for (const char* origem : {"CA", "BO", "CO"}) {
+        lista->origem = origem;
+        abreFormulario(67001, [&](TF_DigitacaoPedidoDetalhe& d) {
+            d.sair = false;
+            forms::CloseAction acao = forms::CloseAction::hide;
+            d.exibeMensagem = false;
+            d.FormClose(&d, acao);
+            const bool edita = std::string(origem) != "CO";
+            EXPECT_EQ(d.sair, edita) << origem;
+            EXPECT_EQ(d.DBEdit4->enabled(), std::string(origem) == "CA") << origem;
+            EXPECT_EQ(d.modalResult() == forms::mrCancel, !edita) << origem;
+        });
+    }
+}
+
 // ---- Enabling without registry clearance
 
 class Habilitacao : public Fechamento {

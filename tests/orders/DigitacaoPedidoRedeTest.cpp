@@ -205,6 +205,41 @@ TEST_F(Rede, StoreDialogListsTheChainAndTicksOnlyFreeUnblockedStores) {
     delete lojas;
 }
 
+TEST_F(Rede, TheSwitchShowsTheTabAndDestinationsSaveChooseAndRebuild) {
+    cadastroVenda();
+    // A customer of a chain names its head office, here itself.
+    exec("UPDATE ORVEX_FIN.CLIENTE SET CGC_MATRIZ = CGC, RAZAO_SOCIAL = 'Z MATRIZ' WHERE CODIGO_CLIENTE = 10");
+    exec(
+        "UPDATE ORVEX_VEN.PEDIDO SET DISTRIBUICAO_REDE = 0, CODIGO_REPRESENTANTE = 7, SEQUENCIAL_CATEGORIA_PEDIDO = 3,"
+        " SEQUENCIAL_REGIAO_VENDA = 1, SEQUENCIAL_TABELA_PRECO = 1, SEQUENCIAL_CONDICAO_PAGAMENTO = 1");
+    abrePedido(67001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        ASSERT_TRUE(d.ckbDistribuicaoRede->enabled());
+        EXPECT_FALSE(d.tabDistribuicaoRede->tabVisible());
+        d.ckbDistribuicaoRede->setChecked(true);
+        EXPECT_EQ(d.MainTable->fieldByName("DISTRIBUICAO_REDE").asFloat(), 1);
+        EXPECT_TRUE(d.tabDistribuicaoRede->tabVisible());
+        EXPECT_TRUE(d.Q_ItemDistribuicaoRede->active());
+        d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("OC-REDE");
+        ui.onModal("F_DigitacaoPedidoDetalhesRedeLojas", [&](forms::Form& f) {
+            auto& lojas = static_cast<TF_DigitacaoPedidoDetalhesRedeLojas&>(f);
+            EXPECT_EQ(lojas.owner(), &d);
+            QAbstractItemModel* m = lojas.cxGridRedesLojasDBTV->tableWidget()->model();
+            m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole);  // 67012 ("A LOJA")
+            lojas.B_Adicionar->click();
+        });
+        d.btnDestinos->click();
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO WHERE PEDIDO_CLIENTE = 'OC-REDE' AND"
+                         " DISTRIBUICAO_REDE = 1"),
+                  1)
+            << "saved first";
+        EXPECT_EQ(colunasVisiveis(d), std::vector<std::string>{"67012\rNORTE"});
+        d.ckbDistribuicaoRede->setChecked(false);
+        EXPECT_FALSE(d.tabDistribuicaoRede->tabVisible());
+        EXPECT_FALSE(d.Q_ItemDistribuicaoRede->active());
+        EXPECT_EQ(d.MainTable->fieldByName("DISTRIBUICAO_REDE").asFloat(), 0);
+    });
+}
+
 TEST_F(Rede, AConfirmationWithoutAFreeColumnWritesNothing) {
     linhas();
     std::string todas;
@@ -305,7 +340,7 @@ TEST_F(RedeDemo, ChainOrderClosedOrderAndPromptsDrawnToPictures) {
     auto* lojas = forms::Form::create<TF_DigitacaoPedidoDetalhesRedeLojas>(nullptr);
     lojas->SetSequencialPedido(67100);
     ui.onModal("F_DigitacaoPedidoDetalhesRedeLojas", [&](forms::Form& f) {
-        EXPECT_EQ(lojas->Q_RedesLojas->recordCount(), 3);
+        EXPECT_EQ(lojas->Q_RedesLojas->recordCount(), 4) << "the head office and its three stores";
         EXPECT_EQ(lojas->qtdeAdicionada, 2);
         desenha(f, "TF_DigitacaoPedidoDetalhesRedeLojas.png");
         f.close();
