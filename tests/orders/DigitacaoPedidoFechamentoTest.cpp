@@ -109,6 +109,19 @@ TEST_F(Fechamento, SavingOutsideALoadOffersToCloseAndTheLinkFollowsTheClose) {
     EXPECT_TRUE(erros.empty());
 }
 
+TEST_F(Fechamento, AFailedLinkAfterTheCloseReachesTheErrorWindowWithTheOrderClosed) {
+    cartao();
+    digitacao_pedido::CriarLinkPagamento = [](const std::string&, std::string&) {
+        return std::string("Pedido não foi encontrado, Verifique.");
+    };
+    abreFormulario(67001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        d.B_FecharPedido->click();
+        EXPECT_EQ(d.B_FecharPedido->caption(), "&Reabrir");
+    });
+    EXPECT_EQ(erros, std::vector<std::string>{"Erro ao comunicar com a Cielo \rPedido não foi encontrado, Verifique."});
+    EXPECT_EQ(coluna("FECHADO"), 1);
+}
+
 TEST_F(Fechamento, AnOrderOnALoadIsNeverAskedAndIsClosedWhenSaved) {
     exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 67001 WHERE SEQUENCIAL_PEDIDO = 67001");
     exec("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (67001, 1)");
