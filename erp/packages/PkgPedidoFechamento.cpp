@@ -14,7 +14,8 @@
 //   generated from no other order and with no store orders yet: for each
 //   store column 1..50 holding a store on the order's distribution rows and
 //   a quantity above zero for some item, one order of that store
-//   (SEQUENCIAL_PEDIDO from ORVEX_VEN.SQ_PEDIDO, NUMERO_PEDIDO the head
+//   (SEQUENCIAL_PEDIDO and the items' keys the next after the greatest in
+//   use, so that rows keyed by hand never clash, NUMERO_PEDIDO the head
 //   order's number, "-" and the column, SEQUENCIAL_PEDIDO_ORIGEM the head
 //   order, closed and approved, the head order's company, agent, category,
 //   price table, payment condition and kind, region, dates and number of
@@ -101,7 +102,8 @@ db::Value geraPedidoDistribuicaoRede(oracle::RoutineCall& call) {
                                               " AND NVL(D.QUANTIDADE_" + col + ", 0) > 0 ORDER BY 1",
                                           p);
         if (itens.rows.empty()) continue;
-        const db::Value novo = primeiro(call.session.execute("SELECT ORVEX_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL", p));
+        const db::Value novo =
+            primeiro(call.session.execute("SELECT NVL(MAX(SEQUENCIAL_PEDIDO), 0) + 1 FROM ORVEX_VEN.PEDIDO", p));
         Params np{{"PEDIDO", *pedido}, {"NOVO", novo}, {"LOJA", loja}, {"COLUNA", std::int64_t(c)}};
         call.session.execute(
             "INSERT INTO ORVEX_VEN.PEDIDO (SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE,"
@@ -119,7 +121,8 @@ db::Value geraPedidoDistribuicaoRede(oracle::RoutineCall& call) {
             call.session.execute(
                 "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
                 " CODIGO_EMPRESA, TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, VALOR_UNITARIO_TABELA,"
-                " PESO_MEDIO_ESTOQUE, MODO_EMBARQUE) SELECT ORVEX_VEN.SQ_ITEM_PEDIDO.NEXTVAL, :NOVO,"
+                " PESO_MEDIO_ESTOQUE, MODO_EMBARQUE) SELECT (SELECT NVL(MAX(X.SEQUENCIAL_ITEM_PEDIDO), 0) + 1 FROM"
+                " ORVEX_VEN.ITEM_PEDIDO X), :NOVO,"
                 " I.SEQUENCIAL_PRODUTO, I.CODIGO_EMPRESA, I.TIPO_UNIDADE_MEDIDA, :QTDE, I.VALOR_UNITARIO,"
                 " I.VALOR_UNITARIO_TABELA, I.PESO_MEDIO_ESTOQUE, I.MODO_EMBARQUE FROM ORVEX_VEN.ITEM_PEDIDO I"
                 " WHERE I.SEQUENCIAL_ITEM_PEDIDO = :ITEM",

@@ -361,4 +361,18 @@ TEST_F(RedeDemo, ChainOrderClosedOrderAndPromptsDrawnToPictures) {
     delete motivo;
 }
 
+TEST_F(RedeDemo, TheDemoChainOrderGeneratesItsStoreOrdersBesideTheDemoKeys) {
+    std::vector<db::BoundParam> none;
+    owner->execute("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 67100", none);
+    owner->execute("BEGIN ORVEX_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE(67100); END;", none);
+    const auto lojas = owner->execute(
+        "SELECT P.CODIGO_CLIENTE, SUM(I.QUANTIDADE) FROM ORVEX_VEN.PEDIDO P JOIN"
+        " ORVEX_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO WHERE"
+        " P.SEQUENCIAL_PEDIDO_ORIGEM = 67100 GROUP BY P.CODIGO_CLIENTE ORDER BY 1",
+        none);
+    ASSERT_EQ(lojas.rows.size(), 2u);
+    EXPECT_EQ(db::toFloat(lojas.rows[0][1], "Q"), 80);
+    EXPECT_EQ(db::toFloat(lojas.rows[1][1], "Q"), 70);
+}
+
 }  // namespace
