@@ -69,10 +69,12 @@ void executa(const std::string& sql, const std::vector<std::pair<const char*, db
 TF_DigitacaoPedidoDetalhesRedeLojas::TF_DigitacaoPedidoDetalhesRedeLojas(forms::Component* owner, std::string name)
     : TF_Single_Form5(owner, std::move(name)) {
     setCaption("Redes Lojas");
-    setBounds(0, 0, 760, 420);
+    setBounds(0, 0, 820, 420);
     B_Adicionar = toolBarButton(*this, ToolBar1, "B_Adicionar", "&Confirmar", 70, ToolBar1->height());
     B_Adicionar->setHint("Confirmar as lojas da distribuição");
-    B_Sair->setAlign(forms::Align::left);
+    // From the left: "&Confirmar", then the exit.
+    B_Sair->setAlign(forms::Align::none);
+    B_Sair->setBounds(B_Adicionar->width(), 0, B_Sair->width(), ToolBar1->height());
 
     Q_RedesLojas = std::make_unique<db::Query>("Q_RedesLojas");
     Q_RedesLojas->setDatabaseName("Data_Base");
@@ -99,7 +101,7 @@ TF_DigitacaoPedidoDetalhesRedeLojas::TF_DigitacaoPedidoDetalhesRedeLojas(forms::
     const std::tuple<const char*, const char*, int> colunas[] = {{"CODIGO_CLIENTE", "Código", 70},
                                                                  {"CGC", "CNPJ", 130},
                                                                  {"NOME_FANTAZIA", "Fantasia", 170},
-                                                                 {"RAZAO_SOCIAL", "Razão Social", 240},
+                                                                 {"RAZAO_SOCIAL", "Razão Social", 300},
                                                                  {"DESCRICAO_SIT_CLIENTE", "Situação", 95}};
     for (const auto& [campo, titulo, largura] : colunas) {
         grid::GridColumn& c = cxGridRedesLojasDBTV->createColumn(std::string("cxGridRedesLojasDBTV") + campo, campo);
