@@ -74,10 +74,13 @@ void TF_DigitacaoPedidoDetalhe::ligaEventos() {
     btnSituacaoPagamento->onClick = [this](forms::Component* s) { btnSituacaoPagamentoClick(s); };
     B_SolicitaCredito->onClick = [this](forms::Component* s) { B_SolicitaCreditoClick(s); };
     ligaEventosRefaturamento();
+    ligaEventosFechamento();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormCreate(forms::Component* sender) {
+    FConsultaRomaneio = FEdicaoDoRomaneio = v_gerado_automatico_ordem_transferencia = false;
     TF_DetailGrid5::FormCreate(sender);
+    promocional_ate = especial_ate = financeiro_ate = 0;
     // The price-release list the item's release button drives, never shown.
     F_LiberacaoPreco = forms::Form::create<TF_LiberacaoPreco>(this);
 }
@@ -96,6 +99,12 @@ void TF_DigitacaoPedidoDetalhe::GravaObservacoesPedido(bool exclusao) {
 }
 
 void TF_DigitacaoPedidoDetalhe::PageControl1Change(forms::Component*) {
+    if (PageControl1->canFocus()) PageControl1->setFocus();
+    // An invoiced order's observations are only read.
+    const bool semFaturamento = campoNulo("DATA_FATURAMENTO");
+    DBMemo5->setEnabled(semFaturamento);
+    DBMemoCorpoNota->setEnabled(semFaturamento);
+    if (PageControl1->activePage() == tabDistribuicaoRede) MontaGradeDistribuicaoRede();
     if (PageControl1->activePage() == tabComissao) {
         Q_ItemComissao->close();
         Q_ItemComissao->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));

@@ -170,6 +170,31 @@ public:
     void ReabreItensRefaturamento();
     void VerificaSituacaoSintegraRefaturamento();
     void CopiaItensBoletim(double pedido, double boletim);
+    // ---- Saving, leaving, closing, reopening, registry enabling, chain distribution
+    void B_NovoClick(forms::Component* sender);
+    void B_GravaClick(forms::Component* sender);
+    void B_SairClick(forms::Component* sender);
+    void FormCloseQuery(forms::Component* sender, bool& canClose);
+    void FormClose(forms::Component* sender, forms::CloseAction& action);
+    // Closes an open order that already sits on a load.
+    void ValidaFecharAutomatico();
+    void B_FecharPedidoClick(forms::Component* sender);
+    void btnHabilitaPedidoClick(forms::Component* sender);
+    void ckbDistribuicaoRedeClick(forms::Component* sender);
+    // Creates the missing distribution rows, then shows one column per store.
+    void MontaGradeDistribuicaoRede();
+    void MontaColunasDistribuicaoRede();
+    // The current distribution row's total with column `coluna` holding
+    // `novoValor` (empty text as 0); 0 for a closed or empty dataset.
+    double calculaTotalDistribuido(const std::string& novoValor, int coluna);
+    void Q_ItemDistribuicaoRedeAfterOpen();
+    void Q_ItemDistribuicaoRedeBeforePost();
+    void Q_ItemDistribuicaoRedeAfterPost();
+    void cxGridDistribuicaoRedeExit(forms::Component* sender);
+    void btnDestinosClick(forms::Component* sender);
+    // Store orders were generated from this chain order.
+    bool PossuiPedidosDistribuidos();
+    std::unique_ptr<db::UpdateSql> UPD_ItemDistribuicaoRede;
 
     // ---- Header
     forms::Panel* Panel_Cabecalho;
@@ -435,6 +460,13 @@ private:
     void AtualizaHistoricoCredito();
     double LimitePorPedido();
     void ExcluiItensPedido(double pedido);
+    // Saving, closing and chain distribution.
+    void ligaEventosFechamento();
+    void FecharPedido();
+    void ReabrirPedido();
+    void GeraLinhasDistribuicaoRede();
+    // Deletes a re-invoicing order left with an unpriced item; false when kept.
+    bool ExcluiPedidoRefaturamentoSemPreco();
 
     TF_DigitacaoPedido& lista_;
     bool vRepresentanteDigitando = false;

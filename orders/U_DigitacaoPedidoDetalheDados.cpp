@@ -2,6 +2,7 @@
 // order's situation, the customer, category, delivery places, freight
 // modalities, credit-request right, redelivery history and commissions.
 #include "commercial/U_LiberacaoPreco.h"
+#include "orders/DistribuicaoRedeSql.h"
 #include "orders/PedidoSql.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/db/DataSource.h"
@@ -262,16 +263,11 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
               " ORDER BY L.SEQUENCIAL_LOCAL_ENTREGA");
     DS_LocalEntrega = std::make_unique<db::DataSource>(Q_LocalEntrega.get());
 
-    std::string distribuicao =
-        "SELECT /*PRG#270*/ D.ID_PEDIDO_DISTRIBUICAO_REDE, IT.SEQUENCIAL_ITEM_PEDIDO,"
-        " PR.CODIGO_PRODUTO, PR.DESCRICAO, IT.QUANTIDADE, IT.QUANTIDADE_PESO";
-    for (int i = 1; i <= 50; ++i) distribuicao += ", D.QUANTIDADE_" + std::to_string(i);
-    distribuicao +=
-        " FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE D JOIN ORVEX_VEN.ITEM_PEDIDO IT"
-        " ON IT.SEQUENCIAL_ITEM_PEDIDO = D.SEQUENCIAL_ITEM_PEDIDO JOIN ORVEX_VEN.PRODUTO PR"
-        " ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE D.SEQUENCIAL_PEDIDO = :sequencial_pedido";
-    Q_ItemDistribuicaoRede = query("Q_ItemDistribuicaoRede", distribuicao);
+    Q_ItemDistribuicaoRede = query("Q_ItemDistribuicaoRede", orders::SqlItemDistribuicaoRede());
     Q_ItemDistribuicaoRede->setCachedUpdates(true);
+    UPD_ItemDistribuicaoRede = std::make_unique<db::UpdateSql>();
+    UPD_ItemDistribuicaoRede->modifySql().setText(orders::SqlGravaQuantidadesRede());
+    Q_ItemDistribuicaoRede->setUpdateObject(UPD_ItemDistribuicaoRede.get());
     DS_ItemDistribuicaoRede = std::make_unique<db::DataSource>(Q_ItemDistribuicaoRede.get());
 
     Q_BuscaSituacao = query(
@@ -398,13 +394,7 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
                             " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; DELETE FROM ORVEX_VEN.ITEM_PEDIDO"
                             " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; COMMIT; END;");
     Q_LiberacaoPreco = query("Q_LiberacaoPreco", commercial::kLiberacaoItemPedidoSelect);
-    std::string colunas = "SELECT /*PRG#270*/ ";
-    for (int i = 1; i <= 50; ++i)
-        colunas +=
-            std::string(i > 1 ? ", " : "") + "(SELECT MIN(D.CODIGO_CLIENTE_" + std::to_string(i) +
-            ") FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE D WHERE D.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO) COLUNA_" +
-            std::to_string(i);
-    Q_LocalizaColuna = query("Q_LocalizaColuna", colunas + " FROM DUAL");
+    Q_LocalizaColuna = query("Q_LocalizaColuna", orders::SqlColunasRede());
     Q_EspecieCobranca =
         query("Q_EspecieCobranca",
               "SELECT /*PRG#270*/ TIPO, ID_INTEGRACAO_API, TIPO_INTEGRACAO_API, ID_AUTO_TEXTO_INTEGRACAO"

@@ -2,7 +2,6 @@
 // clearance (btnHabilitaPedidoClick: the right, a new login, the reason and
 // its occurrence row, then "F" and a save).
 #include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "platform/forms/Button.h"
 
-void TF_DigitacaoPedidoDetalhe::HabilitaPedidoRefaturamento() {
-    // The enabling of the order runs here: btnHabilitaPedidoClick(btnHabilitaPedido).
-}
+void TF_DigitacaoPedidoDetalhe::HabilitaPedidoRefaturamento() { btnHabilitaPedidoClick(btnHabilitaPedido); }

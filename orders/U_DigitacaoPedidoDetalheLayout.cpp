@@ -19,6 +19,8 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
 
+#include <tuple>
+
 namespace {
 
 forms::Panel* painel(forms::Component* owner, forms::Control* pai, const char* nome, forms::Align align, int altura) {
@@ -444,16 +446,24 @@ void TF_DigitacaoPedidoDetalhe::montaAbas() {
     cxGridDistribuicaoRede->setAlign(forms::Align::client);
     cxGridDistribuicaoRede->setDataSource(DS_ItemDistribuicaoRede.get());
     grid::GridBand& fixa = cxGridDistribuicaoRede->createBand("bandProduto");
-    const std::pair<const char*, const char*> fixas[] = {{"CODIGO_PRODUTO", "Produto"},
-                                                         {"DESCRICAO", "Descrição"},
-                                                         {"QUANTIDADE", "Quantidade"},
-                                                         {"QUANTIDADE_PESO", "Peso"}};
-    for (const auto& [campo, caption] : fixas)
-        cxGridDistribuicaoRede->createColumn(std::string("cxRede") + campo, campo, fixa).setCaption(caption);
+    const std::tuple<const char*, const char*, int> fixas[] = {
+        {"CODIGO_PRODUTO", "Produto", 70},   {"DESCRICAO", "Descrição", 170},
+        {"QUANTIDADE_ITEM", "Qtde", 60},     {"PESO_ITEM", "Peso", 70},
+        {"TIPO_UNIDADE_MEDIDA", "Und.", 41}, {"TOTAL_DISTRIBUIDO", "Total   Distribuido", 120}};
+    for (const auto& [campo, caption, largura] : fixas) {
+        grid::GridColumn& c = cxGridDistribuicaoRede->createColumn(std::string("cxRede") + campo, campo, fixa);
+        c.setCaption(caption);
+        c.setWidth(largura);
+        c.setEditable(false);
+    }
     grid::GridBand& banda = cxGridDistribuicaoRede->createBand("bandDistribuicao", "Distribuição");
     for (int i = 1; i <= 50; ++i) {
         const std::string campo = "QUANTIDADE_" + std::to_string(i);
-        cxGridDistribuicaoRede->createColumn("cxRede" + campo, campo, banda).setVisible(false);
+        grid::GridColumn& c = cxGridDistribuicaoRede->createColumn("cxGridDistribuicaoRedeDBBTV" + campo, campo, banda);
+        c.setVisible(false);
+        c.setWidth(100);
+        c.setAlignment(grid::ColumnAlignment::center);
+        c.setDisplayFormat("0.000");
     }
 
     tabComissao = new forms::TabSheet(this, PageControl1, "tabComissao", "Comissão");

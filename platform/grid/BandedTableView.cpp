@@ -77,6 +77,15 @@ std::vector<StripCell> BandedTableView::bandCells() const {
     return cells;
 }
 
+int BandedTableView::shownWidth(const GridColumn& column) const {
+    const GridBand* band = column.band();
+    if (!band || band->width() <= 0) return column.width();
+    int total = 0;
+    for (GridColumn* c : columns())
+        if (c->band() == band && c->visible()) total += c->width();
+    return total > 0 ? column.width() * band->width() / total : column.width();
+}
+
 void BandedTableView::layoutApplied() {
     if (bandStrip_) bandStrip_->update();
 }

@@ -24,6 +24,7 @@ public:
 
 protected:
     void layoutApplied() override;
+    int shownWidth(const GridColumn& column) const override;
 
 private:
     friend class GridBand;

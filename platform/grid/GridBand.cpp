@@ -24,6 +24,11 @@ void GridBand::setVisible(bool visible) {
     view_.bandsChanged();
 }
 
+void GridBand::setWidth(int width) {
+    width_ = std::max(width, 0);
+    view_.bandsChanged();
+}
+
 void GridBand::setPosition(BandPosition position) {
     position_ = position;
     view_.bandsChanged();

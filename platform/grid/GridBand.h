@@ -23,6 +23,10 @@ public:
     void setCaption(std::string caption);
     bool visible() const { return visible_; }
     void setVisible(bool visible);
+    // The band's width: 0 (the default) sizes it by its columns; a width
+    // shares itself among its visible columns in proportion to theirs.
+    int width() const { return width_; }
+    void setWidth(int width);
     BandPosition position() const { return position_; }
     void setPosition(BandPosition position);
     // Position among the view's bands.
@@ -35,6 +39,7 @@ private:
     BandedTableView& view_;
     std::string caption_;
     bool visible_ = true;
+    int width_ = 0;
     BandPosition position_ = BandPosition::normal;
 };
 

@@ -60,7 +60,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     }
     const GridColumn* column = orientation == Qt::Horizontal ? columnAt(section) : nullptr;
     if (!column) return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole) return QString::fromStdString(column->caption());
+    // A carriage return in a caption breaks the title's line.
+    if (role == Qt::DisplayRole) return QString::fromStdString(column->caption()).replace(u'\r', u'\n');
     return {};
 }
 

@@ -127,12 +127,14 @@ void TableView::columnsChanged() {
     if (updateDepth_ == 0 && !destroying_) applyLayout();
 }
 
+int TableView::shownWidth(const GridColumn& column) const { return column.width(); }
+
 void TableView::applyLayout() {
     const int section = std::max(table_->currentIndex().column(), 0);
     GridColumn* current = model_->columnAt(section);
     model_->resetWith(visibleColumns(), rowCount());
     QHeaderView* header = table_->horizontalHeader();
-    for (int i = 0; i < model_->columnCount(); ++i) header->resizeSection(i, model_->columnAt(i)->width());
+    for (int i = 0; i < model_->columnCount(); ++i) header->resizeSection(i, shownWidth(*model_->columnAt(i)));
     currentSection_ = std::max(model_->sectionOf(current), 0);
     applySortIndicator();
     footerChanged();

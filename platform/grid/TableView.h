@@ -153,6 +153,8 @@ protected:
     void columnsChanged();
     // Called after the columns' layout was applied to the widgets.
     virtual void layoutApplied() {}
+    // The width a visible column is shown with.
+    virtual int shownWidth(const GridColumn& column) const;
 
 private:
     friend class GridColumn;

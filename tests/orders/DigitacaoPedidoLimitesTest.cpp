@@ -260,6 +260,7 @@ TEST_F(PedidoLimites, MinimumOfThePaymentKindRefusesTheSaveWithTheFormattedMinim
         EXPECT_TRUE(d.permiteFechar);
         EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1"), 0);
         EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_PEDIDO = 1"), 0);
+        ui.answer(forms::mrCancel);  // leaving asks once more: Cancel leaves
     });
 }
 

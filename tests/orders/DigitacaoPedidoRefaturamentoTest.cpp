@@ -147,16 +147,19 @@ TEST_F(PedidoRefaturamento, RegistrySituationIsCheckedBeforeAnyLoadIsGenerated) 
         {"N", forms::mrNo,
          "Não foi possível consultar o Cliente na Sefaz.\rDeseja continuar a digitação do pedido?\rObs.: Pode ocasionar"
          " problema ao enviar a nota para a Sefaz caso o cliente tenha restrição."},
-        // Yes leads to the enabling; an order it did not enable stays "N".
-        {"N", forms::mrYes, nullptr},
+        // Yes leads to the enabling; a user without its right gets its
+        // refusal, and the order stays "N".
+        {"N", forms::mrYes, "Usuário sem permissão para Habilitar o Pedido"},
     };
     for (const Caso& c : casos) {
         exec(std::string("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO_SINTEGRA = '") + c.situacao +
              "' WHERE SEQUENCIAL_PEDIDO = 68001");
         const std::size_t antes = ui.messages().size();
         ui.answer(c.resposta);
+        const bool habilita = c.resposta == forms::mrYes;
+        if (habilita) ui.answer(forms::mrOk);
         incluiProdutos();
-        ASSERT_EQ(ui.messages().size(), antes + 1) << c.situacao;
+        ASSERT_EQ(ui.messages().size(), antes + (habilita ? 2 : 1)) << c.situacao;
         if (c.mensagem) {
             EXPECT_EQ(ui.lastMessage().text, c.mensagem);
         }
@@ -236,12 +239,13 @@ TEST_F(PedidoRefaturamento, AComposedItemIsReplacedByItsComponentsAndNeverLost) 
     exec(
         "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
         " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (68012, 68001, 68204, 'U', 3, 4)");
-    auto substitui = [&](int produto, bool peloMenu = false) {
+    auto substitui = [&](int produto, bool peloMenu = false, const std::function<void()>& depois = {}) {
         abrePedido(kPedido, [&](TF_DigitacaoPedidoDetalhe& d) {
             ASSERT_TRUE(d.Q_Item_Pedido->locate("SEQUENCIAL_PRODUTO", {db::Value(double(produto))}));
             ASSERT_TRUE(d.b_Composicao->enabled());
             if (peloMenu) d.PopupMenu5->items()[8]->click();
             else d.b_Composicao->click();
+            if (depois) depois();
         });
     };
     // A product without a composition.
@@ -259,10 +263,14 @@ TEST_F(PedidoRefaturamento, AComposedItemIsReplacedByItsComponentsAndNeverLost) 
     EXPECT_EQ(itens(), 2);
     EXPECT_NE(copia(68204), "<none>");
     // Without report rows loaded, the components take the replaced item's unit kind.
-    substitui(68204, true);
-    EXPECT_EQ(copia(68204), "<none>");
-    EXPECT_EQ(copia(68205), "U 0 0 B     - - 1");
-    EXPECT_EQ(copia(68206), "U 0 0 B     - - 0");
+    // The components come unpriced: leaving the form then asks whether to
+    // drop the order, so they are looked at before it closes.
+    substitui(68204, true, [&] {
+        EXPECT_EQ(copia(68204), "<none>");
+        EXPECT_EQ(copia(68205), "U 0 0 B     - - 1");
+        EXPECT_EQ(copia(68206), "U 0 0 B     - - 0");
+        ui.answer(forms::mrYes);
+    });
 }
 
 // The demo's return report 68100 re-invoiced into a new order of its

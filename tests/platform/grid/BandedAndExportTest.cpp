@@ -3,6 +3,9 @@
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/GridExport.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace {
 
 using grid::BandPosition;
@@ -32,6 +35,21 @@ TEST_F(BandedAndExportTest, BandsOrderAndHideTheirColumns) {
     EXPECT_EQ(banded->visibleColumns().size(), 4u);
     delete &fixed;
     EXPECT_EQ(banded->visibleColumns().size(), 3u) << "a column without a band is not shown";
+}
+
+TEST_F(BandedAndExportTest, BandWidthIsSharedAmongItsVisibleColumns) {
+    auto* banded = new grid::BandedTableView(form, form, "view_Rede");
+    grid::GridBand& fixa = banded->createBand("bandFixa");
+    grid::GridBand& lojas = banded->createBand("bandLojas");
+    banded->createColumn("colId", "ID", fixa).setWidth(50);
+    for (const char* campo : {"NAME", "DUE", "ACTIVE"}) banded->createColumn(campo, campo, lojas).setWidth(100);
+    banded->columns()[2]->setVisible(false);
+    banded->setDataSource(&source);
+    QHeaderView* header = banded->tableWidget()->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(1), 100) << "no band width: the columns' own";
+    lojas.setWidth(160);
+    EXPECT_EQ(header->sectionSize(0), 50);
+    EXPECT_EQ(header->sectionSize(1), 80) << "the hidden column takes no share";
 }
 
 TEST_F(BandedAndExportTest, ColumnsTakeTheFieldsLabelsAndFormatsUntilTheyHaveTheirOwn) {
