@@ -519,6 +519,8 @@ TEST_F(PedidoForm, FreightModalityTakesBackACharge) {
 
 TEST_F(PedidoForm, SituationTakesTheFirstMatchingRuleAndItsColour) {
     exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES VALUES (77, 5, 100)");
+    // The customer may use payment kind 5 (no payment condition takes it).
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA) VALUES (10, 5)");
     exec("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (9, 1)");
     struct Caso {
         int pedido;
