@@ -90,6 +90,7 @@ void TF_DigitacaoPedidoDetalhe::montaPainelCredito() {
     pnlLogoAnalise->setVisible(false);
     imgFoto = new forms::Image(this, pnlLogoAnalise, "imgFoto");
     imgFoto->setBounds(0, 0, kLarguraValor, 80);
+    imgFoto->setStretch(true);
 
     // The due dates on one line, the credit-request button below them: the
     // panel loses the button's height when the button is hidden.
