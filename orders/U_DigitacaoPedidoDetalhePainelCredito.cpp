@@ -61,27 +61,33 @@ void TF_DigitacaoPedidoDetalhe::montaPainelCredito() {
     // Row by row: caption, the customer's figure and the network's.
     struct Linha {
         const char* rotulo;
+        const char* nomeRotulo;
         const char* campoCliente;
         const char* campoRede;
+        const char* nomeCliente;
+        const char* nomeRede;
         forms::DBText** cliente;
         forms::DBText** rede;
     };
     const Linha linhas[] = {
-        {"Limite Crédito", "VALOR_CREDITO_TOTAL", "VALOR_CREDITO_TOTAL", &dbLimiteCreditoC, &dbLimiteCreditoR},
-        {"Tolerância Categ.", "VALOR_TOLERANCIA_CTG", "VALOR_TOLERANCIA_CTG", &dbTolLimiteCreditoC,
-         &dbTolLimiteCreditoR},
-        {"Débito", "VALOR_DEBITO_FINANCEIRO", "VALOR_DEBITO_FINANCEIRO", &dbDebitoC, &dbDebitoR},
-        {"Pedidos Pendentes", "VALOR_DEBITO_PED_EXIBICAO", "VALOR_DEBITO_PED_EXIBICAO", &dbPedPendenteC,
-         &dbPedPendenteR},
-        {"Saldo", "VALOR_DISPONIVEL_EXIBICAO", "VALOR_DISPONIVEL_EXIBICAO", &dbSaldoC, &dbSaldoR},
-        {"Limite p/ Pedido", "VALOR_LIMITE_PEDIDO", "VALOR_LIMITE_PEDIDO_REDE", &dbLimitePedidoC, &dbLimitePedidoR},
+        {"Limite Crédito", "lblLimiteCredito", "VALOR_CREDITO_TOTAL", "VALOR_CREDITO_TOTAL", "dbLimiteCreditoC",
+         "dbLimiteCreditoR", &dbLimiteCreditoC, &dbLimiteCreditoR},
+        {"Tolerância Categ.", "lblTolLimiteCredito", "VALOR_TOLERANCIA_CTG", "VALOR_TOLERANCIA_CTG",
+         "dbTolLimiteCreditoC", "dbTolLimiteCreditoR", &dbTolLimiteCreditoC, &dbTolLimiteCreditoR},
+        {"Débito", "lblDebito", "VALOR_DEBITO_FINANCEIRO", "VALOR_DEBITO_FINANCEIRO", "dbDebitoC", "dbDebitoR",
+         &dbDebitoC, &dbDebitoR},
+        {"Pedidos Pendentes", "lblPedPendente", "VALOR_DEBITO_PED_EXIBICAO", "VALOR_DEBITO_PED_EXIBICAO",
+         "dbPedPendenteC", "dbPedPendenteR", &dbPedPendenteC, &dbPedPendenteR},
+        {"Saldo", "lblSaldo", "VALOR_DISPONIVEL_EXIBICAO", "VALOR_DISPONIVEL_EXIBICAO", "dbSaldoC", "dbSaldoR",
+         &dbSaldoC, &dbSaldoR},
+        {"Limite p/ Pedido", "Label20", "VALOR_LIMITE_PEDIDO", "VALOR_LIMITE_PEDIDO_REDE", "dbLimitePedidoC",
+         "dbLimitePedidoR", &dbLimitePedidoC, &dbLimitePedidoR},
     };
     int y = 18;
     for (const Linha& l : linhas) {
-        const std::string sufixo = std::string(l.campoCliente);
-        forms::Label* r = rotulo(this, pnlSituacao, "lbl" + sufixo, l.rotulo, 6, y, kColunaCliente - 8);
-        *l.cliente = valor(this, pnlSituacao, "db" + sufixo + "_C", credito, l.campoCliente, kColunaCliente, y);
-        *l.rede = valor(this, pnlSituacao, "db" + sufixo + "_R", credito, l.campoRede, kColunaRede, y);
+        forms::Label* r = rotulo(this, pnlSituacao, l.nomeRotulo, l.rotulo, 6, y, kColunaCliente - 8);
+        *l.cliente = valor(this, pnlSituacao, l.nomeCliente, credito, l.campoCliente, kColunaCliente, y);
+        *l.rede = valor(this, pnlSituacao, l.nomeRede, credito, l.campoRede, kColunaRede, y);
         if (l.cliente == &dbLimitePedidoC) Label20 = r;
         y += kAlturaLinha;
     }
