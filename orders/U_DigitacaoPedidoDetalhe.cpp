@@ -75,6 +75,7 @@ void TF_DigitacaoPedidoDetalhe::ligaEventos() {
     B_SolicitaCredito->onClick = [this](forms::Component* s) { B_SolicitaCreditoClick(s); };
     ligaEventosRefaturamento();
     ligaEventosFechamento();
+    onActivate = [this](forms::Component* s) { FormActivate(s); };
 }
 
 void TF_DigitacaoPedidoDetalhe::FormCreate(forms::Component* sender) {

@@ -107,8 +107,8 @@ public:
 
     // ---- Calls into the form's later parts (each does nothing yet)
     void Visualiza_Descontos() {}
-    void ExibeLimitesRede() {}
-    void AjustaPainelSituacaoCliente() {}
+    void ExibeLimitesRede();
+    void AjustaPainelSituacaoCliente();
     void ConfiguraAbasCategoria() {}
     void ConfiguraQuantidadeNegociada() {}
     void CalculaPrecoMinimoItens() {}
@@ -439,6 +439,22 @@ public:
     double sequencial_linha = 0;
     double qtd_item_expedido = 0;
     bool vExecutouAtualizacaoLimiteCredCliente = false;
+
+    // ---- Credit panel: the customer and head-office columns and the due dates
+    // Builds the group "Situação do Cliente " inside the right-hand panel.
+    void montaPainelCredito();
+    forms::Panel* pnlSituacao;
+    forms::DBText* dbLimiteCreditoC;
+    forms::DBText* dbTolLimiteCreditoC;
+    forms::DBText* dbDebitoC;
+    forms::DBText* dbPedPendenteC;
+    forms::DBText* dbLimiteCreditoR;
+    forms::DBText* dbTolLimiteCreditoR;
+    forms::DBText* dbDebitoR;
+    forms::DBText* dbSaldoR;
+    forms::DBText* dbPedPendenteR;
+    forms::Panel* pnlVencimentos;
+    forms::DBText* dbVencimentos;
 
 private:
     void montaCabecalho();

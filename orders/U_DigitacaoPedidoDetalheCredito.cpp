@@ -38,6 +38,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Credito_ClienteAfterOpen() {
     dbObsAtualizacaoLimiteCredito->setFontColor(numeroDe(q, "SITUACAO_ATUALIZACAO") != 0 ? kPreto : kVermelho);
     const unsigned saldo = numeroDe(q, "VALOR_DISPONIVEL") <= 0 ? kVermelho : kMarinho;
     dbSaldoC->setFontColor(saldo);
+    dbSaldoR->setFontColor(saldo);
     if (numeroDe(q, "FORMA_ANALISE_CREDITO") == 2) {
         pnlLogoAnalise->setVisible(true);
         dbObsAtualizacaoLimiteCredito->setVisible(false);

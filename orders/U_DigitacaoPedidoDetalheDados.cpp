@@ -100,18 +100,18 @@ std::string sqlItemPedido() {
 
 // The customer's credit position: straight from the customer package's
 // figures, or (`historico`) from its latest replicated history row, the
-// order being shown taken out of the total debit.
+// order being shown taken out of the total debit. The package's figures are
+// read once, in a view of the one customer row that is not merged into the
+// statement (ROWNUM), and every column that needs them reads that view.
 std::string sqlCreditoCliente(bool historico) {
-    const std::string limite =
-        historico ? "H.VALOR_CREDITO_TOTAL" : "ORVEX_FIN.PKG_CLIENTE.LIMITE_CREDITO(C.CODIGO_CLIENTE)";
-    const std::string debito =
-        historico ? "H.VALOR_DEBITO_FINANCEIRO" : "ORVEX_FIN.PKG_CLIENTE.VALOR_DEBITO(C.CODIGO_CLIENTE)";
-    const std::string pendentes = historico ? "H.VALOR_DEBITO_PEDIDOS_PENDENTES"
-                                            : "ORVEX_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(C.CODIGO_CLIENTE, 0,"
-                                              " :sequencial_categoria_pedido)";
+    const std::string limite = historico ? "H.VALOR_CREDITO_TOTAL" : "C.CREDITO_PACOTE";
+    const std::string debito = historico ? "H.VALOR_DEBITO_FINANCEIRO" : "C.DEBITO_PACOTE";
+    const std::string pendentes = historico ? "H.VALOR_DEBITO_PEDIDOS_PENDENTES" : "C.PENDENTES_PACOTE";
     const std::string tolerancia = "NVL(" + limite +
                                    ", 0) * NVL((SELECT CP.TOLERANCIA FROM ORVEX_VEN.CATEGORIA_PEDIDO CP"
                                    " WHERE CP.SEQUENCIAL_CATEGORIA_PEDIDO = :sequencial_categoria_pedido), 0) / 100";
+    const std::string disponivel =
+        "NVL(" + limite + ", 0) + " + tolerancia + " - NVL(" + debito + ", 0) - NVL(" + pendentes + ", 0)";
     std::string s =
         "SELECT /*PRG#270*/ UPPER(TRIM(REPLACE(REPLACE(REPLACE(C.INSCRICAO_ESTADUAL, '.', ''), '-', ''), '/', '')))"
         " INSCRICAO_ESTADUAL, C.UF, C.TIPO_PESSOA, S.DESCRICAO DESCRICAO_SITUACAO,\n";
@@ -121,7 +121,7 @@ std::string sqlCreditoCliente(bool historico) {
     s += "       NVL((SELECT MAX(M.LIMITE_PEDIDO) FROM ORVEX_FIN.CLIENTE M WHERE M.CGC = C.CGC_MATRIZ), 0)"
          " VALOR_LIMITE_PEDIDO_REDE,\n";
     s += "       " + limite + " VALOR_CREDITO_TOTAL, " + debito + " VALOR_DEBITO_FINANCEIRO, " + pendentes +
-         " VALOR_DEBITO_PEDIDOS_PENDENTES,\n";
+         " VALOR_DEBITO_PEDIDOS_PENDENTES, " + pendentes + " VALOR_DEBITO_PED_EXIBICAO,\n";
     if (historico) {
         s += "       NVL(H.VALOR_DEBITO_TOTAL, 0) - NVL((SELECT SUM(" + orders::ValorItemPedido(false, false) +
              ") FROM ORVEX_VEN.ITEM_PEDIDO IT, ORVEX_VEN.PRODUTO PR WHERE IT.SEQUENCIAL_PEDIDO = :sequencial_pedido"
@@ -129,9 +129,11 @@ std::string sqlCreditoCliente(bool historico) {
         s += "       NVL(H.VALOR_DISPONIVEL, 0) + " + tolerancia + " VALOR_DISPONIVEL,\n";
     } else {
         s += "       NVL(" + debito + ", 0) + NVL(" + pendentes + ", 0) VALOR_DEBITO_TOTAL,\n";
-        s += "       NVL(" + limite + ", 0) + " + tolerancia + " - NVL(" + debito + ", 0) - NVL(" + pendentes +
-             ", 0) VALOR_DISPONIVEL,\n";
+        s += "       " + disponivel + " VALOR_DISPONIVEL,\n";
     }
+    s += "       " + disponivel + " VALOR_DISPONIVEL_EXIBICAO,\n";
+    s += "       SUBSTR(ORVEX_VEN.PKG_PEDIDO.VENCIMENTO_TITULOS(:data_entrega, :sequencial_condicao_pagamento,"
+         " :codigo_empresa), 1, 100) VENCIMENTOS,\n";
     s += "       :data_entrega DATA_ENTREGA, :sequencial_condicao_pagamento SEQUENCIAL_CONDICAO_PAGAMENTO,"
          " :codigo_empresa CODIGO_EMPRESA,\n";
     s += historico ? "       DECODE(H.ID_HISTORICO_LIMITE_CREDITO, NULL, 'LIMITE DESATUALIZADO!!!', ' ')"
@@ -139,8 +141,13 @@ std::string sqlCreditoCliente(bool historico) {
                    : "       ' ' OBS_ATUALIZACAO, 1 SITUACAO_ATUALIZACAO\n";
     s += "       , C.CODIGO_CLIENTE, NVL((SELECT T.FORMA_ANALISE FROM ORVEX_FIN.TIPO_ANALISE_CREDITO T"
          " WHERE T.ID_TIPO_ANALISE_CREDITO = C.ID_TIPO_ANALISE_CREDITO), 0) FORMA_ANALISE_CREDITO\n";
-    s += "  FROM ORVEX_FIN.CLIENTE C\n"
-         "  LEFT JOIN ORVEX_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE\n";
+    if (historico) s += "  FROM ORVEX_FIN.CLIENTE C\n";
+    else
+        s += "  FROM (SELECT CL.*, ORVEX_FIN.PKG_CLIENTE.LIMITE_CREDITO(CL.CODIGO_CLIENTE) CREDITO_PACOTE,"
+             " ORVEX_FIN.PKG_CLIENTE.VALOR_DEBITO(CL.CODIGO_CLIENTE) DEBITO_PACOTE,"
+             " ORVEX_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES(CL.CODIGO_CLIENTE, 0, 0) PENDENTES_PACOTE"
+             " FROM ORVEX_FIN.CLIENTE CL WHERE CL.CODIGO_CLIENTE = :CODIGO_CLIENTE AND ROWNUM = 1) C\n";
+    s += "  LEFT JOIN ORVEX_FIN.SITUACAO_CLIENTE S ON S.SEQUENCIAL_SITUACAO_CLIENTE = C.SEQUENCIAL_SITUACAO_CLIENTE\n";
     if (historico)
         s += "  LEFT JOIN ORVEX_VEN.HISTORICO_LIMITE_CREDITO_RPL H ON H.ID_HISTORICO_LIMITE_CREDITO ="
              " (SELECT MAX(H2.ID_HISTORICO_LIMITE_CREDITO) FROM ORVEX_VEN.HISTORICO_LIMITE_CREDITO_RPL H2"

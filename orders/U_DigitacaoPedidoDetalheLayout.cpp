@@ -183,44 +183,14 @@ void TF_DigitacaoPedidoDetalhe::montaCabecalho() {
 
 void TF_DigitacaoPedidoDetalhe::montaLateral() {
     db::DataSource* pedido = lista_.DS_MainTable.get();
-    gbSituacaoCliente = new forms::GroupBox(this, Panel_Direita, "gbSituacaoCliente", "Situação do Cliente ");
-    gbSituacaoCliente->setBounds(4, 2, 322, 180);
-    const char* linhas[] = {"Limite Crédito", "Tolerância Categ.", "Débito", "Pedidos Pendentes", "Saldo"};
-    const char* campos[] = {"VALOR_CREDITO_TOTAL", "VALOR_TOLERANCIA_CTG", "VALOR_DEBITO_FINANCEIRO",
-                            "VALOR_DEBITO_PEDIDOS_PENDENTES", "VALOR_DISPONIVEL"};
-    rotulo(this, gbSituacaoCliente, "lblColunaCliente", "Cliente", 130, 18, 80)->setBold(true);
-    rotulo(this, gbSituacaoCliente, "lblColunaRede", "Rede", 226, 18, 80)->setBold(true);
-    for (int i = 0; i < 5; ++i) {
-        rotulo(this, gbSituacaoCliente, std::string("lblCredito") + std::to_string(i), linhas[i], 8, 36 + i * 18);
-        texto(this, gbSituacaoCliente, (std::string("DBCredito") + std::to_string(i)).c_str(),
-              DsQ_Credito_Cliente.get(), campos[i], 130, 36 + i * 18, 90);
-    }
-    dbSaldoC = static_cast<forms::DBText*>(findComponent("DBCredito4"));
-    Label20 = rotulo(this, gbSituacaoCliente, "Label20", "Limite p/ Pedido", 8, 126);
-    dbLimitePedidoC = texto(this, gbSituacaoCliente, "dbLimitePedidoC", DsQ_Credito_Cliente.get(),
-                            "VALOR_LIMITE_PEDIDO", 130, 126, 90);
-    dbLimitePedidoR = texto(this, gbSituacaoCliente, "dbLimitePedidoR", DsQ_Credito_Cliente.get(),
-                            "VALOR_LIMITE_PEDIDO_REDE", 226, 126, 90);
-    dbObsAtualizacaoLimiteCredito = texto(this, gbSituacaoCliente, "dbObsAtualizacaoLimiteCredito",
-                                          DsQ_Credito_Cliente.get(), "OBS_ATUALIZACAO", 226, 90, 90);
-    dbObsAtualizacaoLimiteCredito->setVisible(false);
-    B_SolicitaCredito = botao(this, gbSituacaoCliente, "B_SolicitaCredito", "Solicitar &Crédito", 8, 148, 114);
-    btnAtualizaLimiteCredito =
-        botao(this, gbSituacaoCliente, "btnAtualizaLimiteCredito", "Atualizar Situação do Cliente", 126, 148, 190);
-    btnAtualizaLimiteCredito->setHint("Atualizar Situação do Cliente");
-    btnAtualizaLimiteCredito->setVisible(false);
-    pnlSituacaoPagamento = painel(this, Panel_Direita, "pnlSituacaoPagamento", forms::Align::none, 44);
-    pnlSituacaoPagamento->setBounds(4, 184, 322, 44);
+    montaPainelCredito();
+    pnlSituacaoPagamento = painel(this, gbSituacaoCliente, "pnlSituacaoPagamento", forms::Align::none, 44);
+    pnlSituacaoPagamento->setBounds(2, 132, 318, 44);
     rotulo(this, pnlSituacaoPagamento, "lblSituacaoPagamento", "Situação Pagamento", 4, 2, 132);
     DBTextSituacaoPagamento =
         texto(this, pnlSituacaoPagamento, "DBTextSituacaoPagamento", pedido, "DESCRICAO_CARTAO_SITUACAO", 4, 22, 280);
     btnSituacaoPagamento = botao(this, pnlSituacaoPagamento, "btnSituacaoPagamento", "...", 290, 10, 28);
     btnSituacaoPagamento->setHint("Consultar Histórico das Transações de Pagamento");
-    pnlLogoAnalise = painel(this, gbSituacaoCliente, "pnlLogoAnalise", forms::Align::none, 40);
-    pnlLogoAnalise->setBounds(226, 36, 90, 86);
-    pnlLogoAnalise->setVisible(false);
-    imgFoto = new forms::Image(this, pnlLogoAnalise, "imgFoto");
-    imgFoto->setBounds(0, 0, 90, 86);
     gbConsultaSefaz = new forms::GroupBox(this, Panel_Direita, "gbConsultaSefaz", "Situação Cliente Sefaz");
     gbConsultaSefaz->setBounds(4, 230, 322, 62);
     txtSituacaoConsultaSefaz =

@@ -11,6 +11,7 @@ namespace erp::demo {
 
 extern const std::string_view kDemoRows;  // DemoRows.sql
 extern const std::string_view kDemoLogoHex;  // Logotipo.png
+extern const std::string_view kDemoLogoAnaliseHex;  // AnaliseCredito.jpg
 
 namespace {
 
@@ -38,6 +39,11 @@ void createDemoDatabase(db::SqlSession& owner, const std::string& rolePassword, 
         for (const std::string& statement : splitSqlScript(kDemoRows)) owner.execute(statement, none);
         std::vector<db::BoundParam> logo{{"LOGOTIPO", db::Blob{fromHex(kDemoLogoHex)}}};
         owner.execute("UPDATE ORVEX_FIS.EMPRESA SET LOGOTIPO = :LOGOTIPO WHERE CODIGO_EMPRESA = 1", logo);
+        std::vector<db::BoundParam> analise{{"LOGOTIPO", db::Blob{fromHex(kDemoLogoAnaliseHex)}}};
+        owner.execute(
+            "UPDATE ORVEX_FIN.TIPO_ANALISE_CREDITO SET SUPPLIER_LOGOTIPO = :LOGOTIPO WHERE ID_TIPO_ANALISE_CREDITO = "
+            "62",
+            analise);
     });
 }
 

@@ -26,5 +26,6 @@ void registerAtualizaHistCreditoCliente();
 void registerPkgPromocao();
 void registerPkgBoletimPedidoRefaturado();
 void registerPkgPedidoFechamento();
+void registerPkgPedidoVencimentos();
 
 }  // namespace erp::packages

@@ -28,6 +28,7 @@ void registerPackages() {
     packages::registerPkgPromocao();
     packages::registerPkgBoletimPedidoRefaturado();
     packages::registerPkgPedidoFechamento();
+    packages::registerPkgPedidoVencimentos();
 }
 
 }  // namespace erp

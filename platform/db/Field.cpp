@@ -59,6 +59,12 @@ void Field::setAsBoolean(bool v) {
     setValue(dataType_ == DataType::String ? Value{std::string(v ? "True" : "False")} : Value{std::int64_t{v}});
 }
 
+void Field::setDisplayFormat(const std::string& format) {
+    if (format == displayFormat_) return;
+    displayFormat_ = format;
+    if (dataset_.active()) dataset_.notify(DataEvent::Field, this);
+}
+
 std::string Field::displayText() const {
     std::string text = asString();
     if (onGetText) onGetText(*this, text, true);

@@ -33,9 +33,10 @@ public:
     void setDisplayLabel(const std::string& label) { displayLabel_ = label; }
     int displayWidth() const;
     void setDisplayWidth(int width) { displayWidth_ = width; }
-    // Kept for controls and grids; the layer applies no format itself.
+    // Kept for controls and grids; the layer applies no format itself. A new
+    // format on an open dataset tells the field's controls, which show it.
     const std::string& displayFormat() const { return displayFormat_; }
-    void setDisplayFormat(const std::string& format) { displayFormat_ = format; }
+    void setDisplayFormat(const std::string& format);
     const std::string& editMask() const { return editMask_; }
     void setEditMask(const std::string& mask) { editMask_ = mask; }
     bool visible() const { return visible_; }

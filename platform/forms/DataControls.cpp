@@ -1,10 +1,12 @@
 #include "platform/forms/DataControls.h"
 
+#include "platform/forms/DisplayFormat.h"
+
 namespace forms {
 
 DBEdit::DBEdit(Component* owner, Control* parent, std::string name) : DataAware(owner, parent, std::move(name)) {}
 void DBEdit::load(db::Field* field) {
-    setText(!field ? std::string() : showDisplayText && readOnly() ? field->displayText() : field->text());
+    setText(!field ? std::string() : showDisplayText && readOnly() ? displayTextOf(*field) : field->text());
     setSelStart(0);  // a text longer than the edit shows its start
     if (field && field->size() > 0 && field->dataType() == db::DataType::String) setMaxLength(field->size());
 }
@@ -43,7 +45,7 @@ void DBRadioGroup::store(db::Field& field) {
 
 DBText::DBText(Component* owner, Control* parent, std::string name)
     : Label(owner, parent, std::move(name)),
-      link_([this](db::Field* f) { setCaption(f ? f->displayText() : std::string()); }, [](db::Field&) {}) {}
+      link_([this](db::Field* f) { setCaption(f ? displayTextOf(*f) : std::string()); }, [](db::Field&) {}) {}
 DBText::~DBText() {
     quiet();
     link_.detach();

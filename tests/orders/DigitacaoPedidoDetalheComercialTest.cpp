@@ -235,8 +235,12 @@ TEST_F(PedidoForm, CreditRequestStartsARequestOfOriginPdForTheOrdersCustomer) {
                      " AND VALOR_SOLICITADO = 2500 AND SITUACAO = 'P'"),
               1);
 
-    // Without a customer on the order nothing is started.
+    // Without a customer on the order nothing is started (showing such an
+    // order, the payment kind check cannot read its customer: the error
+    // window shows first).
+    ui.answer(forms::mrOk);
     abrePedido(2, [&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(ui.lastMessage().text, "'' não é um valor numérico válido");
         ui.answer(forms::mrOk);
         EXPECT_THROW(d.B_SolicitaCreditoClick(d.B_SolicitaCredito), db::Abort);
         EXPECT_EQ(ui.lastMessage().text, "É Necessário Selecionar um Cliente Para Solicitar Crédito");
@@ -270,6 +274,10 @@ protected:
         executa(*owner,
                 "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
                 " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (9701, 9700, 6000, 'P', 20, 68)");
+        // Agent 60, known to the form by its entity 900, sells by card.
+        executa(*owner,
+                "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES (900,"
+                " 700)");
         lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
         lista->FormShow(lista);
         lista->ComboCampo->setItemIndex(0);

@@ -17,6 +17,7 @@
 #include "platform/forms/DataControls.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/Edit.h"
+#include "platform/forms/Image.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/Render.h"
@@ -519,6 +520,8 @@ TEST_F(PedidoForm, FreightModalityTakesBackACharge) {
 
 TEST_F(PedidoForm, SituationTakesTheFirstMatchingRuleAndItsColour) {
     exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES VALUES (77, 5, 100)");
+    // The customer may use payment kind 5 (no payment condition takes it).
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA) VALUES (10, 5)");
     exec("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (9, 1)");
     struct Caso {
         int pedido;
@@ -963,6 +966,27 @@ TEST_F(PedidoFormDemo, DemoOrdersOfATransferOrderAndFromAnotherOrder) {
         EXPECT_TRUE(d.CheckBox1->checked());
         EXPECT_TRUE(d.AdrockDBDateTimeEdit1->enabled());
         EXPECT_TRUE(d.check_outro->checked());
+    });
+    lista->B_AlteraClick(lista->B_Altera);
+}
+
+// The credit panel over the demo customers: one over its limit (balance in
+// red, due dates of its 28-day condition) and one analysed by the outside
+// credit provider (its logo, no buttons).
+TEST_F(PedidoFormDemo, CreditPanelOfTheDemoCustomersDrawnToPictures) {
+    localiza(62002);
+    desenha("TF_DigitacaoPedidoDetalhe_CreditoDemo.png", [](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(d.dbSaldoC->caption(), "-335,00");  // 1.000,00 less 150 x 8,90
+        EXPECT_EQ(d.dbSaldoC->fontColor(), 0xFF0000u);
+        EXPECT_FALSE(d.dbVencimentos->caption().empty());
+        EXPECT_FALSE(d.pnlLogoAnalise->visible());
+    });
+    lista->B_AlteraClick(lista->B_Altera);
+    localiza(62003);
+    desenha("TF_DigitacaoPedidoDetalhe_AnaliseCreditoDemo.png", [](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_TRUE(d.pnlLogoAnalise->visible());
+        EXPECT_FALSE(d.imgFoto->empty());
+        EXPECT_FALSE(d.B_SolicitaCredito->visible());
     });
     lista->B_AlteraClick(lista->B_Altera);
 }

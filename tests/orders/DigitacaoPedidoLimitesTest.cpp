@@ -25,6 +25,12 @@ protected:
         exec("INSERT INTO ORVEX_FIN.CLIENTE (CODIGO_CLIENTE, CGC) VALUES (14, 'X')");
         exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO) VALUES (5, 'BL')");
         exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO) VALUES (6, 'CT')");
+        // Agent 7 (entity 62007) may sell in payment kind 5; the customer has
+        // no payment kinds of its own, so the minimum of the kind applies.
+        exec("INSERT INTO ORVEX_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, ID_ENTIDADE) VALUES (7, 62007)");
+        exec(
+            "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (ID_ESPECIE_COBRANCA, CODIGO_REPRESENTANTE) VALUES (5, "
+            "62007)");
         pedido(1, "A",
                {{"ID_ESPECIE_COBRANCA", "5"}, {"SEQUENCIAL_CATEGORIA_PEDIDO", "3"}, {"CODIGO_REPRESENTANTE", "7"}});
         item(11, 1);  // 10 x 2.00: the order is worth 20.00
@@ -37,6 +43,7 @@ protected:
     void outroPedido(int seq, int cliente, int quantidade, const char* situacao = "A", const char* dia = "17/12/2026") {
         pedido(seq, situacao,
                {{"CODIGO_CLIENTE", std::to_string(cliente)},
+                {"ID_ESPECIE_COBRANCA", "5"},
                 {"DATA_EMISSAO", std::string("TO_DATE('") + dia + " 15:00', 'DD/MM/YYYY HH24:MI')"}});
         item(seq * 10, seq, ", QUANTIDADE_PESO", ", 0");
         exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE = " + std::to_string(quantidade) +
@@ -128,7 +135,7 @@ TEST_F(PedidoLimites, DayTotalFollowsTheItemValueRule) {
     // A shipped item in kilograms of a unit product: shipped weight x price,
     // each item rounded to two places.
     exec("UPDATE ORVEX_VEN.PRODUTO SET CODIGO_UNIDADE_MEDIDA = 'KG', PESO_LIQUIDO = 1.5 WHERE SEQUENCIAL_PRODUTO = 42");
-    pedido(2, "A");
+    pedido(2, "A", {{"ID_ESPECIE_COBRANCA", "5"}});
     item(21, 2, ", EXPEDIDO, QUANTIDADE_PESO", ", 1, 3.333");  // P, shipped: 3.333 x 2 = 6.666 -> 6.67
     exec(
         "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"

@@ -2,6 +2,7 @@
 // the activation check of the payment kind, and the freight charge switch.
 #include "tests/orders/PedidoFormFixture.h"
 
+#include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DataControls.h"
@@ -18,6 +19,11 @@ protected:
             exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (" +
                  std::to_string(e) + ", 'E" + std::to_string(e) + "')");
         exec("UPDATE ORVEX_VEN.PARAMETROS SET ID_ESPECIE_COBRANCA_PADRAO = 9");
+        // Agent 7 (entity 62007) may sell in payment kind 2, the order's.
+        exec("INSERT INTO ORVEX_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, ID_ENTIDADE) VALUES (7, 62007)");
+        exec(
+            "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (ID_ESPECIE_COBRANCA, CODIGO_REPRESENTANTE) VALUES (2, "
+            "62007)");
         pedido(1, "A", {{"ID_ESPECIE_COBRANCA", "2"}, {"CODIGO_REPRESENTANTE", "7"}});
     }
 };
@@ -77,6 +83,19 @@ TEST_F(PedidoPadroes, ActivationRefusesAPaymentKindNotAllowedOnceWithoutChecking
         d.DBEdit11->setText("3");
         EXPECT_NO_THROW(d.FormActivate(&d));
     });
+}
+
+TEST_F(PedidoPadroes, ShowingAStoredOrderChecksItsPaymentKind) {
+    pedido(5, "A", {{"ID_ESPECIE_COBRANCA", "3"}, {"CODIGO_REPRESENTANTE", "7"}});
+    ui.answer(forms::mrOk);
+    abrePedido(5, [&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(ui.lastMessage().text, "Essa Espécie Cobrança não é autorizada para este Cliente!");
+        EXPECT_TRUE(d.DBEdit11->enabled());
+        EXPECT_TRUE(d.B_EspeciePagamento->enabled());
+    });
+    // The order's own allowed kind shows without a message.
+    const auto vistas = ui.messages().size();
+    abrePedido(1, [&](TF_DigitacaoPedidoDetalhe&) { EXPECT_EQ(ui.messages().size(), vistas); });
 }
 
 TEST_F(PedidoPadroes, FreightSwitchOffZeroesTheValueAndLocksIt) {

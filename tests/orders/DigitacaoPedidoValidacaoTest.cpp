@@ -6,7 +6,9 @@
 
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
+#include "platform/forms/Containers.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/PageControl.h"
 
 #include <functional>
 
@@ -365,6 +367,118 @@ TEST_F(PedidoValidacao, ReturnOfGoodsHeldForOthersNeedsTheThirdPartysWarehouse) 
         EXPECT_NO_THROW(t.post());
         ui.answer(forms::mrNo);  // leaving without saving
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The checks that need a state of their own (an order being shipped, grouped
+// on the platform, invoiced, for export, of a category demanding a return
+// invoice): each case breaks one check of a valid order of its own and
+// expects that check's text.
+TEST_F(PedidoValidacao, LaterChecksRefuseWithTheirText) {
+    // Category 62 differs from 3 only in generating entry consistency; the
+    // product has an ICMS group for it.
+    exec(
+        "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA,"
+        " GERA_CONSISTENCIA_ENTRADA) VALUES (62, 'VENDA COM ENTRADA', 1, 1)");
+    exec(
+        "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO_REPRESENTANTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_REPRESENTANTE)"
+        " VALUES (62, 7)");
+    exec("INSERT INTO ORVEX_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, CODIGO_GRUPO_ICMS) VALUES (62, '62')");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, SEQUENCIAL_CATEGORIA_PEDIDO, DESTINO) VALUES"
+        " (62, 62, 4)");
+    exec("UPDATE ORVEX_VEN.PRODUTO SET SEQUENCIAL_GRUPO_ICMS = 62 WHERE SEQUENCIAL_PRODUTO = 42");
+    // Entity 62011 is nobody's customer.
+    exec(
+        "INSERT INTO ORVEX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CEP, ATIVA) VALUES (62011, 62011,"
+        " 'Sem Cliente', '80000-000', 1)");
+    struct Caso {
+        const char* nome;
+        const char* situacao;  // of the stored order
+        std::function<void(TF_DigitacaoPedidoDetalhe&)> quebra;
+        std::string mensagem;
+        std::vector<std::string> desfaz;  // statements putting the data back for the next case
+    };
+    const Caso casos[] = {
+        {"customer of the agent by the customer's code",
+         "A",
+         [](TF_DigitacaoPedidoDetalhe& d) { d.MainTable->fieldByName("CODIGO_ENTIDADE_CLIENTE").setAsFloat(62011); },
+         "Este Cliente não pertence ao Agente informado! ",
+         {}},
+        {"category changed while shipping",
+         "A",
+         [](TF_DigitacaoPedidoDetalhe& d) {
+             d.MainTable->fieldByName("SITUACAO_PED").setAsString("Expedido");
+             d.MainTable->fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setAsFloat(62);
+         },
+         "Não é permitido alterar a Categoria Pedido 3 para categoria 62, pois divergem no parâmetro Gera "
+         "Consistência Entrada.\rInforme uma categoria com o parâmetro Gera Consistência Entrada, parametrizado "
+         "conforme a categoria anterior, ou caso \rseja necessário gere um novo pedido com a categoria desejada, e "
+         "transfira as caixas expedidas pelo programa de \"Exportação Produtos Expedidos\".",
+         {}},
+        {"grouped on the platform",
+         "A",
+         [&](TF_DigitacaoPedidoDetalhe& d) {
+             exec("UPDATE ORVEX.CONFIG_ORVEX SET UTILIZA_PEDIDO_PLATAFORMA = '1'");
+             exec(
+                 "INSERT INTO ORVEX_VEN.DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (62,"
+                 " 62900)");
+             exec(
+                 "INSERT INTO ORVEX_VEN.ITEM_DISTRIBUICAO_PEDIDO (ID_ITEM_DISTRIBUICAO, ID_DISTRIBUICAO_PEDIDO,"
+                 " SEQUENCIAL_PEDIDO) VALUES (62, 62, 62003)");
+             d.MainTable->fieldByName("PEDIDO_PLATAFORMA").setAsFloat(1);
+         },
+         "Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!",
+         {"UPDATE ORVEX.CONFIG_ORVEX SET UTILIZA_PEDIDO_PLATAFORMA = NULL"}},
+        {"invoiced and transmitted",
+         "F",
+         [&](TF_DigitacaoPedidoDetalhe& d) {
+             exec(
+                 "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA) VALUES"
+                 " (62004, 62004, 62004)");
+             exec(
+                 "INSERT INTO ORVEX_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SEQUENCIAL_NOTA, SITUACAO) VALUES (62, 62004, "
+                 "'A')");
+             d.MainTable->fieldByName("SITUACAO").setAsString("A");
+         },
+         "Alteração não permitida! O Pedido já foi faturado e a Nota Fiscal transmitida!",
+         {}},
+        {"export port",
+         "A",
+         [&](TF_DigitacaoPedidoDetalhe& d) {
+             exec("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 1");
+             d.Tab_Exp->setTabVisible(true);
+             d.MainTable->fieldByName("SEQUENCIAL_PORTO").setAsFloat(62);
+         },
+         "ATENÇÃO: O campo Porto de Origem na aba Exportação precisa ser preenchido com um valor válido! Por favor "
+         "verifique.",
+         {"UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = NULL"}},
+        {"return invoice",
+         "A",
+         [](TF_DigitacaoPedidoDetalhe& d) { d.pnlNotaDevolucao->setVisible(true); },
+         "Atenção! Categoria utilizada exige que a nota de devolução seja informada! Por Favor verifique!",
+         {}},
+    };
+    int seq = 62001;
+    for (const Caso& c : casos) {
+        pedido(seq, c.situacao, venda());
+        item(seq, seq);
+        abrePedido(seq, [&](TF_DigitacaoPedidoDetalhe& d) {
+            db::Dataset& t = *d.MainTable;
+            d.CheckBox1->setChecked(false);
+            if (!t.editing()) t.edit();
+            t.post();  // the order is valid
+            t.edit();
+            c.quebra(d);
+            recusa(t, c.mensagem, c.nome);
+            ui.answer(forms::mrNo);  // leaving without saving
+        });
+        for (const std::string& sql : c.desfaz) exec(sql);
+        ++seq;
+    }
 }
 
 }  // namespace

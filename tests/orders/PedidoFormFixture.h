@@ -78,6 +78,7 @@ protected:
         if (auto t = std::get_if<db::DateTime>(&v)) return t->days;
         return std::holds_alternative<double>(v) ? std::get<double>(v) : double(std::get<std::int64_t>(v));
     }
+    static constexpr int kEspeciePadrao = 62001;
     // An order of company 1 and customer 10 emitted today; `extra` adds "COLUMN=value" pairs.
     void pedido(int seq, const char* situacao, const std::map<std::string, std::string>& extra = {}) {
         std::map<std::string, std::string> c = {{"SEQUENCIAL_PEDIDO", std::to_string(seq)},
@@ -88,6 +89,20 @@ protected:
                                                 {"SITUACAO", std::string("'") + situacao + "'"},
                                                 {"DATA_EMISSAO", "TO_DATE('17/12/2026 10:00', 'DD/MM/YYYY HH24:MI')"}};
         for (const auto& [coluna, valor] : extra) c[coluna] = valor;
+        // The form refuses, on activation, an order whose payment kind its
+        // customer may not use: an order without a kind of the test's own
+        // gets kind 62001, registered for its customer. No payment
+        // condition takes that kind (it is not in ESPECIE_COBRANCA), so the
+        // customer's counts of kinds allowed for a condition stay 0.
+        if (!extra.count("ID_ESPECIE_COBRANCA")) {
+            c["ID_ESPECIE_COBRANCA"] = std::to_string(kEspeciePadrao);
+            const std::string cliente = c["CODIGO_ENTIDADE_CLIENTE"];
+            if (cliente != "NULL" &&
+                numero("SELECT COUNT(*) FROM ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = " + cliente +
+                       " AND ID_ESPECIE_COBRANCA = " + std::to_string(kEspeciePadrao)) == 0)
+                exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA) VALUES (" +
+                     cliente + ", " + std::to_string(kEspeciePadrao) + ")");
+        }
         std::string colunas, valores;
         for (const auto& [coluna, valor] : c) {
             colunas += (colunas.empty() ? "" : ", ") + coluna;

@@ -163,4 +163,57 @@ TEST_F(DataControlsTest, InsertAndCancelShowTheCurrentRecord) {
     EXPECT_FALSE(released->checked());
 }
 
+// Data controls show a field's display format (Brazilian separators) as soon
+// as it is given, also to an open dataset; a field's own text handler wins,
+// and an edit being typed in keeps the plain text.
+TEST(DataControlsDisplayFormat, ControlsShowTheFieldsFormat) {
+    forms::testing::ensureQtApplication();
+    Rows figures{{{"VALOR", db::DataType::Float, 0},
+                  {"QTDE", db::DataType::Integer, 0},
+                  {"DATA", db::DataType::DateTime, 0},
+                  {"NOME", db::DataType::String, 20}},
+                 {{1234567.5, std::int64_t(3), db::DateTime{46373.75}, std::string("ABC")},
+                  {db::Value{}, db::Value{}, db::Value{}, db::Value{}}}};
+    db::DataSource source{&figures};
+    Form form(nullptr, "F_Figuras");
+    figures.open();
+    struct Caso {
+        const char* campo;
+        const char* formato;
+        const char* texto;  // first row
+    };
+    const Caso casos[] = {{"VALOR", "#,###,###,##0.00", "1.234.567,50"},
+                          {"QTDE", "#,##0.000", "3,000"},
+                          {"DATA", "dd/mm/yyyy", "17/12/2026"},
+                          {"NOME", "#,##0.00", "ABC"}};
+    for (const Caso& c : casos) {
+        auto* t = new DBText(&form, &form);
+        t->setDataSource(&source);
+        t->setDataField(c.campo);
+        auto* e = new DBEdit(&form, &form);
+        e->setDataSource(&source);
+        e->setDataField(c.campo);
+        auto* leitura = new DBEdit(&form, &form);
+        leitura->setDataSource(&source);
+        leitura->setDataField(c.campo);
+        leitura->setReadOnly(true);
+        leitura->showDisplayText = true;
+        figures.first();
+        const std::string simples = t->caption();
+        figures.fieldByName(c.campo).setDisplayFormat(c.formato);
+        EXPECT_EQ(t->caption(), c.texto) << c.campo;
+        EXPECT_EQ(leitura->text(), c.texto) << c.campo;
+        EXPECT_EQ(e->text(), simples) << c.campo;
+        figures.next();
+        EXPECT_EQ(t->caption(), "") << c.campo;
+    }
+    figures.first();
+    auto* t = new DBText(&form, &form);
+    t->setDataSource(&source);
+    t->setDataField("VALOR");
+    figures.fieldByName("VALOR").onGetText = [](const db::Field&, std::string& text, bool) { text = "R$ " + text; };
+    figures.refresh();
+    EXPECT_EQ(t->caption().rfind("R$ ", 0), 0u) << t->caption();
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-#include "platform/grid/DisplayFormat.h"
+#include "platform/forms/DisplayFormat.h"
 
+#include "platform/db/Field.h"
 #include "platform/forms/DateEdit.h"
 
 #include <QDate>
@@ -10,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace grid {
+namespace forms {
 
 namespace {
 
@@ -177,7 +178,7 @@ std::string formatDateTime(db::DateTime value, const std::string& format) {
         ms -= 86400000;
         ++day;
     }
-    const QDate date = forms::toQDate(db::DateTime{double(day)});
+    const QDate date = toQDate(db::DateTime{double(day)});
     const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
     if (format.empty()) return formatDateTime(value, ms == 0 ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn:ss");
 
@@ -225,5 +226,9 @@ std::string formatValue(const db::Value& value, db::DataType type, const std::st
     if (const auto* blob = std::get_if<db::Blob>(&value)) return type == DataType::Blob ? "(BLOB)" : blob->bytes;
     return std::get<std::string>(value);
 }
+std::string displayTextOf(const db::Field& field) {
+    if (field.onGetText || field.displayFormat().empty()) return field.displayText();
+    return formatValue(field.value(), field.dataType(), field.displayFormat());
+}
 
-}  // namespace grid
+}  // namespace forms
