@@ -73,6 +73,7 @@ void TF_DigitacaoPedidoDetalhe::ligaEventos() {
     btnLiberarPrecoVenda->onClick = [this](forms::Component* s) { btnLiberarPrecoVendaClick(s); };
     btnSituacaoPagamento->onClick = [this](forms::Component* s) { btnSituacaoPagamentoClick(s); };
     B_SolicitaCredito->onClick = [this](forms::Component* s) { B_SolicitaCreditoClick(s); };
+    ligaEventosCabecalho();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormCreate(forms::Component* sender) {

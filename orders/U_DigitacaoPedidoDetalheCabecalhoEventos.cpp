@@ -1,0 +1,125 @@
+// The header entry's wiring: the handlers of its edits and buttons, the
+// controls it names, the look-up buttons it adds to the export and
+// remittance tabs, and the check of typed customer and agent codes.
+#include "orders/CabecalhoPedido.h"
+#include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "platform/db/Field.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/Containers.h"
+#include "platform/forms/DBLookupComboBox.h"
+#include "platform/forms/DataControls.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/PageControl.h"
+#include "platform/grid/GridColumn.h"
+#include "platform/grid/TableView.h"
+
+namespace {
+
+template <class T>
+T* componente(forms::Component& dono, const std::string& nome) {
+    return dynamic_cast<T*>(dono.findComponent(nome));
+}
+
+// A code edit answers a text that is not a number with a message naming
+// its field, instead of a conversion error.
+void exigeCodigo(db::Query* pedido, const char* campo, const char* nome) {
+    if (!pedido || !pedido->active()) return;
+    db::Field* f = pedido->findField(campo);
+    if (!f) return;
+    const std::string rotulo = nome;
+    f->onSetText = [rotulo](db::Field& field, const std::string& text) {
+        if (db::trimmed(text).empty()) field.clear();
+        else field.setAsFloat(orders::cabecalho::codigoDigitado(text, rotulo));
+    };
+}
+
+}  // namespace
+
+void TF_DigitacaoPedidoDetalhe::ligaEventosCabecalho() {
+    // The discounts tab's controls by their names in the form.
+    DBEdit2 = componente<forms::DBEdit>(*this, "DBEditDESCONTO_PROMOCIONAL");
+    DBEdit7 = componente<forms::DBEdit>(*this, "DBEditDESCONTO_ESPECIAL");
+    DBEdit8 = componente<forms::DBEdit>(*this, "DBEditDESCONTO_DUPLICATA");
+    Label14 = componente<forms::Label>(*this, "lblDESCONTO_PROMOCIONAL");
+    Label15 = componente<forms::Label>(*this, "lblDESCONTO_ESPECIAL");
+    Label16 = componente<forms::Label>(*this, "lblDESCONTO_DUPLICATA");
+    Label19 = componente<forms::Label>(*this, "lblPercDESCONTO_PROMOCIONAL");
+    Label21 = componente<forms::Label>(*this, "lblPercDESCONTO_ESPECIAL");
+    Label22 = componente<forms::Label>(*this, "lblPercDESCONTO_DUPLICATA");
+    DBEdit15 = componente<forms::DBEdit>(*this, "DBEditClienteRemessa");
+    // Look-up buttons beside the port and the remittance customer.
+    b_porto = new forms::SpeedButton(this, Tab_Exp, "b_porto", "...");
+    b_porto->setBounds(102, 26, 24, 22);
+    SpeedButton4 = new forms::SpeedButton(this, tabRemessaContaOrdem, "SpeedButton4", "...");
+    SpeedButton4->setBounds(102, 26, 24, 22);
+    for (const char* nome : {"DBTextPorto", "DBTextClienteRemessa"})
+        if (auto* t = componente<forms::Control>(*this, nome)) t->setBounds(132, t->top(), t->width(), t->height());
+    for (grid::GridColumn* c : cxGridItensDBTV->columns())
+        if (c->name() == "cxGridItensDBTVUNIDADES_VENDIDAS") cxGridItensDBTVUNIDADES_VENDIDAS = c;
+    cxGridItensDBTVPRECO_MINIMO = cxGridItensDBTV->columnByFieldName("PRECO_MINIMO");
+
+    auto f3 = [](forms::SpeedButton* botao, bool sempre) {
+        return [botao, sempre](forms::Component*, forms::Key& key, forms::ShiftState) {
+            if (key == forms::keys::f3 && (sempre || botao->enabled())) botao->click();
+        };
+    };
+    auto clique = [this](void (TF_DigitacaoPedidoDetalhe::*h)(forms::Component*)) {
+        return [this, h](forms::Component* s) { (this->*h)(s); };
+    };
+    using F = TF_DigitacaoPedidoDetalhe;
+    b_representante->onClick = clique(&F::b_representanteClick);
+    DBEdit1->onExit = clique(&F::DBEdit1Exit);
+    DBEdit1->onKeyDown = f3(b_representante, false);
+    B_Cliente->onClick = clique(&F::B_ClienteClick);
+    DBEdit4->onEnter = clique(&F::DBEdit4Enter);
+    DBEdit4->onExit = clique(&F::DBEdit4Exit);
+    DBEdit4->onKeyDown = [this](forms::Component* s, forms::Key& k, forms::ShiftState sh) { DBEdit4KeyDown(s, k, sh); };
+    B_Categoria->onClick = clique(&F::B_CategoriaClick);
+    DBEdit3->onExit = clique(&F::DBEdit3Exit);
+    DBEdit3->onKeyDown = f3(B_Categoria, false);
+    B_TabelaPreco->onClick = clique(&F::B_TabelaPrecoClick);
+    DBEdit5->onExit = clique(&F::DBEdit5Exit);
+    DBEdit5->onKeyDown = f3(B_TabelaPreco, false);
+    B_CondicaoPagamento->onClick = clique(&F::B_CondicaoPagamentoClick);
+    DBEdit6->onExit = clique(&F::DBEdit6Exit);
+    DBEdit6->onKeyDown = f3(B_CondicaoPagamento, false);
+    B_EspeciePagamento->onClick = clique(&F::B_EspeciePagamentoClick);
+    DBEdit11->onExit = clique(&F::DBEdit11Exit);
+    DBEdit11->onKeyDown = f3(B_EspeciePagamento, false);
+    DBEdit12->onExit = clique(&F::DBEdit12Exit);
+    AdrockDBDateTimeEdit1->onEnter = clique(&F::AdrockDBDateTimeEdit1Enter);
+    AdrockDBDateTimeEdit1->onExit = clique(&F::AdrockDBDateTimeEdit1Exit);
+    CheckBox1->onClick = [this](forms::Component* s) {
+        CheckBox1Click(s);
+        AtualizaCreditoCliente();
+    };
+    check_enderecoprincipal->onClick = clique(&F::check_enderecoprincipalClick);
+    check_outro->onClick = clique(&F::check_outroClick);
+    DBLookupComboBox2->onCloseUp = clique(&F::DBLookupComboBox2CloseUp);
+    DBLookupComboBox2->onExit = clique(&F::DBLookupComboBox2CloseUp);
+    B_Local_Entrega->onClick = clique(&F::B_Local_EntregaClick);
+    Q_HistoricoReentrega->beforeOpen = [this](db::Dataset&) { Q_HistoricoReentregaBeforeOpen(); };
+    b_secao->onClick = clique(&F::b_secaoClick);
+    DBEdit9->onExit = clique(&F::DBEdit9Exit);
+    DBEdit9->onKeyDown = f3(b_secao, false);
+    b_EquipeVenda->onClick = clique(&F::b_EquipeVendaClick);
+    dbEquipeVenda->onExit = clique(&F::dbEquipeVendaExit);
+    dbEquipeVenda->onKeyDown = f3(b_EquipeVenda, false);
+    b_porto->onClick = clique(&F::b_portoClick);
+    DBEdit14->onExit = clique(&F::DBEdit14Exit);
+    DBEdit14->onKeyDown = f3(b_porto, false);
+    SpeedButton4->onClick = clique(&F::SpeedButton4Click);
+    if (DBEdit15) {
+        DBEdit15->onExit = clique(&F::DBEdit15Exit);
+        DBEdit15->onKeyDown = f3(SpeedButton4, true);
+    }
+    Q_Cliente->afterOpen = [this](db::Dataset&) { Q_ClienteAfterOpen(); };
+    // Once shown on its order, the typed customer and agent codes are checked.
+    auto mostra = onShow;
+    onShow = [this, mostra](forms::Component* s) {
+        if (mostra) mostra(s);
+        exigeCodigo(MainTable, "CODIGO_ENTIDADE_CLIENTE", "Cliente");
+        exigeCodigo(MainTable, "CODIGO_ENTIDADE_REPRESENTANTE", "Agente");
+    };
+}
