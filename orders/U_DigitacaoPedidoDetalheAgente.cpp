@@ -135,6 +135,10 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit(forms::Component*) {
         Q_Entidade->paramByName("CODIGO_ENTIDADE").setAsFloat(agente);
         Q_Entidade->open();
         if (!Q_Entidade->isEmpty()) idEntidade = Q_Entidade->fieldByName("ID_ENTIDADE").value();
+    }
+    // Only a changed order takes the agent's columns: leaving the edit of an
+    // order as it was stored (as its showing does) rewrites nothing.
+    if (agente != 0 && RegistroAlterado(MainTable)) {
         if (!MainTable->editing()) MainTable->edit();
         const db::Value representante =
             RetornaCampo("ORVEX_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", "ID_ENTIDADE", "", idEntidade);
@@ -149,7 +153,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit1Exit(forms::Component*) {
             if (!equipe.empty()) MainTable->fieldByName("CODIGO_EQUIPE_VENDA").setAsString(equipe);
             dbEquipeVendaExit(dbEquipeVenda);
         }
-    } else if (MainTable->editing()) {
+    } else if (agente == 0 && MainTable->editing() && RegistroAlterado(MainTable)) {
         for (const char* campo : {"CODIGO_REPRESENTANTE", "NOME_FANTASIA_REPRESENTANTE", "FORMA_PEDIDO"})
             MainTable->fieldByName(campo).clear();
     }
