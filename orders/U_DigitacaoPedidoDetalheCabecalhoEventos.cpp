@@ -58,6 +58,15 @@ void TF_DigitacaoPedidoDetalhe::ligaEventosCabecalho() {
     for (grid::GridColumn* c : cxGridItensDBTV->columns())
         if (c->name() == "cxGridItensDBTVUNIDADES_VENDIDAS") cxGridItensDBTVUNIDADES_VENDIDAS = c;
     cxGridItensDBTVPRECO_MINIMO = cxGridItensDBTV->columnByFieldName("PRECO_MINIMO");
+    // The redelivery history wide enough for its reason and remark.
+    const std::pair<const char*, int> larguras[] = {{"SEQUENCIAL_ROMANEIO", 90},
+                                                    {"ID_BOLETIM_OCORRENCIA", 140},
+                                                    {"MOTIVO", 280},
+                                                    {"OBSERVACAO", 300},
+                                                    {"USUARIO", 100},
+                                                    {"DATA", 140}};
+    for (const auto& [campo, largura] : larguras)
+        if (grid::GridColumn* c = cxGridHistoricoReentrega->columnByFieldName(campo)) c->setWidth(largura);
 
     auto f3 = [](forms::SpeedButton* botao, bool sempre) {
         return [botao, sempre](forms::Component*, forms::Key& key, forms::ShiftState) {

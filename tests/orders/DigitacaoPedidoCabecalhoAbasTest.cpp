@@ -5,6 +5,8 @@
 #include "tests/orders/CabecalhoFixture.h"
 
 #include "orders/CabecalhoPedido.h"
+#include "platform/forms/Render.h"
+#include "tests/support/DemoSession.h"
 
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
@@ -296,6 +298,55 @@ TEST_F(Cabecalho, OrderMayBeAlteredOnlyWhenEveryRuleHolds) {
         EXPECT_TRUE(d.alterarPedido());
         lista->origem = origem;
     });
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's export order 63001 with a complete header, drawn on each of its tabs.
+TEST(CabecalhoDemo, CompleteHeaderDrawnOnEachTab) {
+    testsupport::DemoSession demo("orders_cabecalho_demo");
+    demo.run("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(263); END;");
+    forms::testing::ScriptedUi ui;
+    auto* lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+    lista->FormShow(lista);
+    lista->ComboCampo->setItemIndex(0);
+    lista->ComboOperador->setItemIndex(3);
+    lista->Word_Search->setText("63001");
+    lista->B_LocalizaClick(lista);
+    ASSERT_TRUE(lista->MainTable->locate("SEQUENCIAL_PEDIDO", {db::Value(63001.0)}));
+    std::vector<std::string> abas;
+    ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+        db::Query& p = *d.MainTable;
+        EXPECT_EQ(p.fieldByName("NOME_FANTASIA_REPRESENTANTE").asString(), "PAULO AGENTE");
+        EXPECT_EQ(p.fieldByName("DESCRICAO_TABELA_PRECO").asString(), "TABELA EMPÓRIO");
+        EXPECT_EQ(p.fieldByName("DESCR_VALOR_MIN_PARCELA").asString(), "1.234,50");
+        EXPECT_EQ(p.fieldByName("RAZAO_CLIENTE_REMESSA").asString(), "AÇOUGUE SEM TABELA ME");
+        EXPECT_EQ(p.fieldByName("DESCONTO_DUPLICATA").asFloat(), 2.5);
+        EXPECT_TRUE(d.check_outro->checked());
+        EXPECT_EQ(d.Q_HistoricoReentrega->fieldByName("MOTIVO").asString(), "12 - CLIENTE FECHADO NA ENTREGA");
+        for (forms::TabSheet* aba :
+             {d.Tab_Produto, d.TabSheet1, d.Tab_LocalEntrega, d.TabFretes, d.Tab_Exp, d.tabRemessaContaOrdem}) {
+            if (!aba->tabVisible()) continue;
+            abas.push_back(aba->name());
+            d.PageControl1->setActivePage(aba);
+            if (const char* dir = std::getenv("ORVEX_SCREENS"))
+                forms::renderToPng(d,
+                                   std::string(dir) + "/TF_DigitacaoPedidoDetalhe_Cabecalho_" + aba->name() + ".png");
+        }
+        d.PgC_LocalEntrega->setActivePage(d.TbS_HistoricoReentrega);
+        d.PageControl1->setActivePage(d.Tab_LocalEntrega);
+        if (const char* dir = std::getenv("ORVEX_SCREENS"))
+            forms::renderToPng(d, std::string(dir) + "/TF_DigitacaoPedidoDetalhe_Cabecalho_Reentrega.png");
+        if (p.editing()) p.cancel();
+        d.setModalResult(forms::mrCancel);
+    });
+    lista->B_AlteraClick(lista->B_Altera);
+    EXPECT_EQ(abas, (std::vector<std::string>{"Tab_Produto", "TabSheet1", "Tab_LocalEntrega", "TabFretes", "Tab_Exp",
+                                              "tabRemessaContaOrdem"}));
+    delete lista;
 }
 
 }  // namespace
