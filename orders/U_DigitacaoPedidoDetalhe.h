@@ -412,6 +412,8 @@ public:
     // Every header exit ends here: a new order whose header is complete
     // opens its first item.
     void CompletaCabecalho();
+    // Focuses the control paired with the first header flag still false.
+    void focaPrimeiroPendente();
     void B_CondicaoPagamentoClick(forms::Component* sender);
     void DBEdit6Exit(forms::Component* sender);
     void B_EspeciePagamentoClick(forms::Component* sender);
@@ -477,13 +479,14 @@ private:
     // Header entry: wiring and the controls it adds, and its shared steps.
     void ligaEventosCabecalho();
     void travaCampo(forms::DBEdit& edit, forms::SpeedButton& botao, bool travado);
-    void focaPrimeiroPendente();
     void aplicaTabelaPreco(const std::string& tipoQtde, double variacao);
     void preencheEspecie(double especie, const db::Value& descricao, const db::Value& tipo, const db::Value& valida,
                          const db::Value& valorMinimo);
     void abreLocalEntrega(double local, int comLocal);
     void mostraLocalEntrega();
     std::string sqlCategorias(bool lookup, bool verificacao);
+    // While the customer exit proposes its values the item opens once, at its end.
+    bool adiaInclusaoItem_ = false;
 
     TF_DigitacaoPedido& lista_;
     bool vRepresentanteDigitando = false;

@@ -77,8 +77,9 @@ std::string TF_DigitacaoPedidoDetalhe::sqlCategorias(bool lookup, bool verificac
 }
 
 void TF_DigitacaoPedidoDetalhe::CompletaCabecalho() {
-    if (MainTable->state() == db::DatasetState::Insert && Agente_OK && Cliente_OK && Categoria_OK && DataEntrega_OK &&
-        TabelaPreco_OK && CondicaoPagamento_OK && EspeciePagamento_OK && NotaDevolucao_Ok && QuantidadePrevista_OK)
+    if (!adiaInclusaoItem_ && MainTable->state() == db::DatasetState::Insert && Agente_OK && Cliente_OK &&
+        Categoria_OK && DataEntrega_OK && TabelaPreco_OK && CondicaoPagamento_OK && EspeciePagamento_OK &&
+        NotaDevolucao_Ok && QuantidadePrevista_OK)
         B_Adiciona->click();
     if (lista_.origem == "BO") {
         gbAdicionaItensBO->setVisible(true);

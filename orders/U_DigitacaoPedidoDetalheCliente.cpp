@@ -4,6 +4,7 @@
 #include "orders/CabecalhoPedido.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "platform/core/ValueRollback.h"
 #include "platform/db/DatasetError.h"
 #include "platform/db/Field.h"
 #include "platform/forms/Button.h"
@@ -196,6 +197,9 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(forms::Component*) {
                 TF_DigitacaoPedidoDetalhe* f;
                 ~Quantidade() { f->ConfiguraQuantidadeNegociada(); }  // 20, also on a refusal
             } quantidade{this};
+            // The exits run below for the proposed values open no item: this
+            // exit opens it once, at its end.
+            core::ValueRollback<bool> adiada(adiaInclusaoItem_, true);
             pedido.fieldByName("ID_ESPECIE_COBRANCA").clear();
             Q_Entidade->close();
             Q_Entidade->paramByName("CODIGO_ENTIDADE").setAsFloat(cliente);
@@ -495,6 +499,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(forms::Component*) {
             pnlSituacaoPagamento->setVisible(campoTexto("TIPO_ESPECIE_COBRANCA") == "CT");
             AjustaPainelSituacaoCliente();
             // 19. A complete new header opens the first item.
+            adiaInclusaoItem_ = false;
             if (pedido.state() == db::DatasetState::Insert && Agente_OK) {
                 if (Cliente_OK && Secao_OK && Categoria_OK && TabelaPreco_OK && CondicaoPagamento_OK &&
                     EspeciePagamento_OK && NotaDevolucao_Ok && DataEntrega_OK && QuantidadePrevista_OK)

@@ -13,6 +13,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/grid/GridColumn.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -257,6 +258,84 @@ TEST_F(Cabecalho, CustomerLookupHasFourVariants) {
     });
 }
 
+TEST_F(Cabecalho, NewOrderTypedFromAgentAndCustomerOpensTheFirstItemOnce) {
+    exec(
+        "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (63001, 'BOLETO', 'CO')");
+    exec(
+        "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES (63007,"
+        " 63001)");
+    lista->FormShow(lista);
+    int cliques = 0;
+    ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+        d.B_Adiciona->onClick = [&](forms::Component*) { ++cliques; };
+        db::Query& p = *d.MainTable;
+        p.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setAsFloat(63070);
+        d.DBEdit1Exit(d.DBEdit1);
+        EXPECT_EQ(p.fieldByName("NOME_FANTASIA_REPRESENTANTE").asString(), "AGENTE CAB");
+        d.DBEdit4Enter(d.DBEdit4);
+        p.fieldByName("CODIGO_ENTIDADE_CLIENTE").setAsFloat(63010);
+        d.DBEdit4Exit(d.DBEdit4);
+        // Everything proposed: region, the agent's only category, table,
+        // condition and payment kind; the first item opens once.
+        EXPECT_EQ(p.fieldByName("CODIGO_CLIENTE").asFloat(), 63011);
+        EXPECT_EQ(p.fieldByName("SEQUENCIAL_REGIAO_VENDA").asFloat(), 1);
+        EXPECT_EQ(p.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").asFloat(), 3);
+        EXPECT_EQ(p.fieldByName("NUMERO_TABELA").asFloat(), 63001);
+        EXPECT_EQ(p.fieldByName("CODIGO_CONDICAO_PAGAMENTO").asString(), "C1");
+        EXPECT_EQ(p.fieldByName("ID_ESPECIE_COBRANCA").asFloat(), 63001);
+        EXPECT_EQ(p.fieldByName("DESCRICAO_ESPECIE_COBRANCA").asString(), "BOLETO");
+        EXPECT_TRUE(d.Agente_OK && d.Cliente_OK && d.Categoria_OK && d.TabelaPreco_OK && d.CondicaoPagamento_OK &&
+                    d.EspeciePagamento_OK);
+        EXPECT_EQ(cliques, 1);
+        EXPECT_FALSE(d.Panel_Secao->visible());
+        // A customer with commercial sections: the section decides the table.
+        exec("INSERT INTO ORVEX_VEN.SECAO_COMERCIAL (ID_SECAO_COMERCIAL, DESCRICAO) VALUES (63001, 'ATACADO')");
+        exec(
+            "INSERT INTO ORVEX_VEN.SECAO_COMERCIAL_CLIENTE (ID_SECAO_COMERCIAL, CODIGO_CLIENTE) VALUES (63001, 63011)");
+        d.Q_Cliente->close();
+        d.Q_Cliente->open();
+        EXPECT_TRUE(d.Panel_Secao->visible());
+        EXPECT_FALSE(d.B_TabelaPreco->enabled());
+        p.cancel();
+        d.setModalResult(forms::mrCancel);
+    });
+    lista->B_NovoClick(lista->B_Novo);
+    EXPECT_EQ(cliques, 1);
+}
+
+TEST_F(Cabecalho, IncompleteNewHeaderFocusesTheControlPairedWithTheFirstFalseFlag) {
+    lista->FormShow(lista);
+    ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+        d.show();
+        struct Caso {
+            bool TF_DigitacaoPedidoDetalhe::*flag;
+            forms::Control* controle;
+        } casos[] = {{&TF_DigitacaoPedidoDetalhe::Cliente_OK, d.DBEdit1},
+                     {&TF_DigitacaoPedidoDetalhe::Categoria_OK, d.DBEdit9},
+                     {&TF_DigitacaoPedidoDetalhe::TabelaPreco_OK, d.DBEdit3},
+                     {&TF_DigitacaoPedidoDetalhe::CondicaoPagamento_OK, d.DBEdit5},
+                     {&TF_DigitacaoPedidoDetalhe::EspeciePagamento_OK, d.DBEdit6}};
+        d.Panel_Secao->setVisible(true);
+        for (const Caso& c : casos) {
+            for (bool* b : {&d.Cliente_OK, &d.Secao_OK, &d.Categoria_OK, &d.TabelaPreco_OK, &d.CondicaoPagamento_OK,
+                            &d.EspeciePagamento_OK, &d.NotaDevolucao_Ok, &d.DataEntrega_OK, &d.QuantidadePrevista_OK})
+                *b = true;
+            d.*c.flag = false;
+            d.focaPrimeiroPendente();
+            EXPECT_TRUE(c.controle->focused()) << c.controle->name();
+        }
+        // A control that cannot take the focus is passed over silently.
+        d.Panel_Secao->setVisible(false);
+        d.Categoria_OK = false;
+        EXPECT_NO_THROW(d.focaPrimeiroPendente());
+        d.MainTable->cancel();
+        d.setModalResult(forms::mrCancel);
+    });
+    lista->B_NovoClick(lista->B_Novo);
+}
+
 TEST_F(Cabecalho, NonNumericCustomerCodeNamesTheField) {
     abreCabecalho([&](TF_DigitacaoPedidoDetalhe& d) {
         ui.answer(forms::mrOk);
@@ -299,6 +378,34 @@ TEST_F(Cabecalho, CategorySourceDecidesWhetherACustomerCategoryPasses) {
             EXPECT_FALSE(d.pnlNotaDevolucao->visible());
             EXPECT_TRUE(d.NotaDevolucao_Ok);
         }
+        // The lookup offers only active categories the company may use.
+        exec(
+            "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA) VALUES (63005,"
+            " 'INATIVA', 0)");
+        exec(
+            "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, PERMISSAO_EMPRESA)"
+            " VALUES (63006, 'OUTRA EMPRESA', 1, 1)");
+        exec(
+            "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, PERMISSAO_EMPRESA)"
+            " VALUES (63007, 'ESTA EMPRESA', 1, 1)");
+        exec(
+            "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO_EMPRESA (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_EMPRESA) VALUES"
+            " (63007, 1)");
+        for (int c : {63005, 63006, 63007})
+            exec(
+                "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO_CLIENTE (SEQUENCIAL_CATEGORIA_PEDIDO, CODIGO_CLIENTE) VALUES "
+                "(" +
+                std::to_string(c) + ", 63011)");
+        d.vFiltroCategoriaVenda = 1;
+        std::vector<double> oferecidas;
+        ui.onModal("F_PesquisaGlobal5", [&](forms::Form& w) {
+            auto& q = static_cast<TF_PesquisaGlobal5&>(w).Query;
+            for (q.first(); !q.eof(); q.next()) oferecidas.push_back(q.field(0).asFloat());
+            w.setModalResult(forms::mrCancel);
+        });
+        d.B_CategoriaClick(d.B_Categoria);
+        std::sort(oferecidas.begin(), oferecidas.end());
+        EXPECT_EQ(oferecidas, (std::vector<double>{63003, 63007}));
         // An inactive category fails even when linked.
         exec("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET ATIVA = 0 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 63003");
         d.vFiltroCategoriaVenda = 1;
