@@ -485,6 +485,10 @@ private:
     void abreLocalEntrega(double local, int comLocal);
     void mostraLocalEntrega();
     std::string sqlCategorias(bool lookup, bool verificacao);
+    void propoeTabelaPreco(double representante, double empresa);
+    void propoeCondicaoPagamento();
+    void propoeEspecieCobranca(double representante, double empresa);
+    void verificaCepCliente();
     // While the customer exit proposes its values the item opens once, at its end.
     bool adiaInclusaoItem_ = false;
 
