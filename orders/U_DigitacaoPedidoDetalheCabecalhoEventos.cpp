@@ -34,6 +34,16 @@ void exigeCodigo(db::Query* pedido, const char* campo, const char* nome) {
     };
 }
 
+// A category typed as anything but a number counts as 0.
+void categoriaOuZero(db::Query* pedido) {
+    db::Field* f = pedido && pedido->active() ? pedido->findField("SEQUENCIAL_CATEGORIA_PEDIDO") : nullptr;
+    if (!f) return;
+    f->onSetText = [](db::Field& field, const std::string& text) {
+        if (db::trimmed(text).empty()) field.clear();
+        else field.setAsFloat(db::toFloatOrZero(db::Value(text)));
+    };
+}
+
 }  // namespace
 
 void TF_DigitacaoPedidoDetalhe::ligaEventosCabecalho() {
@@ -130,5 +140,6 @@ void TF_DigitacaoPedidoDetalhe::ligaEventosCabecalho() {
         if (mostra) mostra(s);
         exigeCodigo(MainTable, "CODIGO_ENTIDADE_CLIENTE", "Cliente");
         exigeCodigo(MainTable, "CODIGO_ENTIDADE_REPRESENTANTE", "Agente");
+        categoriaOuZero(MainTable);
     };
 }

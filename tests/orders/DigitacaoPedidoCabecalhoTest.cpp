@@ -344,6 +344,12 @@ TEST_F(Cabecalho, NonNumericCustomerCodeNamesTheField) {
         EXPECT_EQ(d.MainTable->fieldByName("CODIGO_ENTIDADE_CLIENTE").asFloat(), 63010);
         d.MainTable->fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setText(" 63070 ");
         EXPECT_EQ(d.MainTable->fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").asFloat(), 63070);
+        // A category that is not a number counts as 0: its exit checks nothing.
+        d.MainTable->fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").setText("x3");
+        EXPECT_EQ(d.MainTable->fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").asFloat(), 0);
+        const std::size_t mensagens = ui.messages().size();
+        EXPECT_NO_THROW(d.DBEdit3Exit(d.DBEdit3));
+        EXPECT_EQ(ui.messages().size(), mensagens);
     });
 }
 
