@@ -218,7 +218,8 @@ void TF_DigitacaoPedidoDetalhe::CarregaRegiaoAgenteCliente() {
         else if (Panel_AgenteCliente->canFocus()) Panel_AgenteCliente->setFocus();
         throw db::Abort();
     }
-    if (!DBEdit1->text().empty() && q.fieldByName("QTDE_AGENTE").asFloat() == 1) {
+    // The customer's only agent goes into an order that has none yet.
+    if (campoNumero("CODIGO_ENTIDADE_REPRESENTANTE") == 0 && q.fieldByName("QTDE_AGENTE").asFloat() == 1) {
         MainTable->fieldByName("CODIGO_ENTIDADE_REPRESENTANTE")
             .setValue(q.fieldByName("ENTIDADE_REPRESENTANTE").value());
         DBEdit1Exit(DBEdit1);

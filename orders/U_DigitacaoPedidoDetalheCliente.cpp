@@ -143,8 +143,12 @@ void TF_DigitacaoPedidoDetalhe::DBEdit4Exit(forms::Component*) {
     }
     const bool alterado = RegistroAlterado(MainTable);
     // 2. Without an agent the customer's own one is taken.
-    if (campoNumero("CODIGO_ENTIDADE_REPRESENTANTE") == 0 && !campoNulo("CODIGO_ENTIDADE_CLIENTE") && alterado)
+    if (campoNumero("CODIGO_ENTIDADE_REPRESENTANTE") == 0 && !campoNulo("CODIGO_ENTIDADE_CLIENTE") && alterado) {
         CarregaRegiaoAgenteCliente();
+        // The customer's only agent was taken and both exits ran again with
+        // it: the header has been checked and completed once already.
+        if (campoNumero("CODIGO_ENTIDADE_REPRESENTANTE") != 0) return;
+    }
     // 3.
     vcodClienteNovo = pedido.fieldByName("CODIGO_ENTIDADE_CLIENTE").value();
     const bool mesmoCliente = db::toFloatOrZero(vcodClienteAntigo) == db::toFloatOrZero(vcodClienteNovo) &&

@@ -134,14 +134,17 @@ void TF_DigitacaoPedidoDetalhe::propoeEspecieCobranca(double representante, doub
             "SELECT /*PRG#270*/ ID_ESPECIE_COBRANCA FROM ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE"
             " WHERE CODIGO_CLIENTE = :CHAVE",
             campoNumero("CODIGO_CLIENTE"));
-        auto usa = [&](const db::Value& especie) {
+        // The kind is checked against the list it came from: the customer's
+        // own kinds or, when it has none, the representative's.
+        auto usa = [&](const db::Value& especie, bool doProprioCliente) {
+            especie_pagamento_cliente = doProprioCliente ? 1 : 0;
             pedido.fieldByName("ID_ESPECIE_COBRANCA").setValue(especie);
             DBEdit11Exit(DBEdit11);
             DBEdit11->setReadOnly(true);
             B_EspeciePagamento->setEnabled(false);
         };
         if (!db::isNull(doCliente) && db::toFloatOrZero(doCliente) != -1) {
-            usa(doCliente);
+            usa(doCliente, true);
         } else if (!db::isNull(doCliente) && busca != 0) {
             const double especie = buscaEspecieCobrancaPadrao(empresa, db::toFloatOrZero(db::Value(DBEdit4->text())),
                                                               campoNumero("SEQUENCIAL_CATEGORIA_PEDIDO"),
@@ -163,7 +166,7 @@ void TF_DigitacaoPedidoDetalhe::propoeEspecieCobranca(double representante, doub
                 "SELECT /*PRG#270*/ ID_ESPECIE_COBRANCA FROM ORVEX_FIN.ESPECIE_COBRANCA_REPRES"
                 " WHERE CODIGO_REPRESENTANTE = :CHAVE",
                 representante);
-            if (!db::isNull(doRepresentante) && db::toFloatOrZero(doRepresentante) != -1) usa(doRepresentante);
+            if (!db::isNull(doRepresentante) && db::toFloatOrZero(doRepresentante) != -1) usa(doRepresentante, false);
         }
     }
     // 15. The default payment kind.

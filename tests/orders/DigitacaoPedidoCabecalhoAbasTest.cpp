@@ -227,13 +227,21 @@ TEST_F(Cabecalho, PriceTableStatementOfTheAgentOrTheCustomer) {
                       "ORVEX_VEN.Tabela_Preco T, ORVEX_VEN.Tabela_Preco_Representante TR WHERE "
                       "TR.Sequencial_Tabela_preco = T.Sequencial_Tabela_preco   AND TR.Codigo_Representante = 15 AND "
                       "T.Cancelado <> 1 AND T.Codigo_Empresa = 2");
-            // Without agent the statement is valid and lists nothing.
-            poe(d, "CODIGO_REPRESENTANTE", db::Value());
-            d.alimentaSqlTabelaPreco("P", sql);
+            // Without customer or without agent the statement is valid and lists nothing.
+            exec(
+                "INSERT INTO ORVEX_VEN.TABELA_PRECO_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO)"
+                " VALUES (15, 63001)");
             db::Query q;
-            orders::cabecalho::prepara(q, sql);
-            EXPECT_NO_THROW(q.open());
-            EXPECT_TRUE(q.isEmpty());
+            for (const char* campo : {"CODIGO_CLIENTE", "CODIGO_REPRESENTANTE"}) {
+                const db::Value antes = d.MainTable->fieldByName(campo).value();
+                poe(d, campo, db::Value());
+                d.alimentaSqlTabelaPreco("P", sql);
+                orders::cabecalho::prepara(q, sql);
+                EXPECT_NO_THROW(q.open()) << campo;
+                EXPECT_TRUE(q.isEmpty()) << campo;
+                poe(d, campo, antes);
+            }
+            poe(d, "CODIGO_REPRESENTANTE", db::Value());
             // A customer with tables of its own: its statement for both kinds, by number.
             exec(
                 "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA,"

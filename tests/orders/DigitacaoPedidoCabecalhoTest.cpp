@@ -227,6 +227,43 @@ TEST_F(Cabecalho, CustomerExitKeepsTheRegionOfTheSameCustomerAndProposesTablesAn
     });
 }
 
+TEST_F(Cabecalho, CustomerExitProposesItsPaymentKindsAndTheMainCondition) {
+    for (int e : {63001, 63002})
+        exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (" +
+             std::to_string(e) + ", 'E" + std::to_string(e) + "', 'CO')");
+    exec(
+        "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA, PADRAO) VALUES (63011,"
+        " 63001, 0)");
+    exec(
+        "INSERT INTO ORVEX_VEN.CONDICAO_PAGAMENTO (SEQUENCIAL_CONDICAO_PAGAMENTO, CODIGO_CONDICAO_PAGAMENTO,"
+        " DESCRICAO) VALUES (63002, 'C63', '30 DIAS')");
+    exec(
+        "INSERT INTO ORVEX_FIN.CONDICAO_SITUACAO (SEQUENCIAL_CONDICAO_PAGAMENTO, SEQUENCIAL_SITUACAO_CLIENTE,"
+        " PRINCIPAL) VALUES (63002, 1, 1)");
+    abreCabecalho([&](TF_DigitacaoPedidoDetalhe& d) {
+        d.vFiltro_digitacao_pedido = "N";
+        d.especie_pagamento_cliente = 0;  // as for a new order
+        // One kind of its own: taken and locked (checked against the customer's kinds).
+        poe(d, "SEQUENCIAL_REGIAO_VENDA", 0.0);
+        d.DBEdit4Exit(d.DBEdit4);
+        EXPECT_EQ(d.MainTable->fieldByName("ID_ESPECIE_COBRANCA").asFloat(), 63001);
+        EXPECT_FALSE(d.B_EspeciePagamento->enabled());
+        EXPECT_TRUE(d.EspeciePagamento_OK);
+        // Two conditions for the situation: the main one, the edit open.
+        EXPECT_EQ(d.MainTable->fieldByName("CODIGO_CONDICAO_PAGAMENTO").asString(), "C63");
+        EXPECT_TRUE(d.B_CondicaoPagamento->enabled());
+        // Two kinds, one the default: the default, the edit open.
+        exec(
+            "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA, PADRAO) VALUES"
+            " (63011, 63002, 1)");
+        poe(d, "SEQUENCIAL_REGIAO_VENDA", 0.0);
+        d.DBEdit4Exit(d.DBEdit4);
+        EXPECT_EQ(d.MainTable->fieldByName("ID_ESPECIE_COBRANCA").asFloat(), 63002);
+        EXPECT_TRUE(d.B_EspeciePagamento->enabled());
+        EXPECT_EQ(d.especie_pagamento_cliente, 2);
+    });
+}
+
 TEST_F(Cabecalho, CustomerLookupHasFourVariants) {
     abreCabecalho([&](TF_DigitacaoPedidoDetalhe& d) {
         const std::string ligacao = "CR.CODIGO_REPRESENTANTE = 63007";
@@ -302,6 +339,37 @@ TEST_F(Cabecalho, NewOrderTypedFromAgentAndCustomerOpensTheFirstItemOnce) {
     });
     lista->B_NovoClick(lista->B_Novo);
     EXPECT_EQ(cliques, 1);
+}
+
+TEST_F(Cabecalho, CustomerTypedBeforeTheAgentBringsItsOnlyAgent) {
+    exec(
+        "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES (63001, 'BOLETO', 'CO')");
+    exec(
+        "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (CODIGO_REPRESENTANTE, ID_ESPECIE_COBRANCA) VALUES (63007,"
+        " 63001)");
+    lista->FormShow(lista);
+    ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+        int cliques = 0;
+        d.B_Adiciona->onClick = [&](forms::Component*) { ++cliques; };
+        db::Query& p = *d.MainTable;
+        d.DBEdit4Enter(d.DBEdit4);
+        p.fieldByName("CODIGO_ENTIDADE_CLIENTE").setAsFloat(63010);
+        d.DBEdit4Exit(d.DBEdit4);
+        EXPECT_EQ(p.fieldByName("CODIGO_REPRESENTANTE").asFloat(), 63007);
+        EXPECT_EQ(p.fieldByName("SEQUENCIAL_REGIAO_VENDA").asFloat(), 1);
+        EXPECT_TRUE(d.Agente_OK && d.Cliente_OK);
+        EXPECT_EQ(p.fieldByName("NUMERO_TABELA").asFloat(), 63001);
+        EXPECT_EQ(cliques, 1);  // the first item opens once
+        // A customer of no agent of its region is refused.
+        exec("UPDATE ORVEX_FIN.CLIENTE_REPRESENTANTE SET USUARIO_EXCLUSAO = 'ORVEX' WHERE CODIGO_CLIENTE = 63011");
+        for (const char* campo : {"CODIGO_ENTIDADE_REPRESENTANTE", "CODIGO_REPRESENTANTE"})
+            p.fieldByName(campo).clear();
+        EXPECT_EQ(recusa([&] { d.DBEdit4Exit(d.DBEdit4); }), "Não existe Representante relacionado com este cliente!");
+        p.cancel();
+        d.setModalResult(forms::mrCancel);
+    });
+    lista->B_NovoClick(lista->B_Novo);
 }
 
 TEST_F(Cabecalho, IncompleteNewHeaderFocusesTheControlPairedWithTheFirstFalseFlag) {
@@ -446,6 +514,20 @@ TEST_F(Cabecalho, PriceTableExitRefusesBlockedAndForeignTablesAndAddsTheIndexFor
         EXPECT_TRUE(d.TabelaPreco_OK);
         EXPECT_EQ(d.MainTable->fieldByName("DESCRICAO_TABELA_PRECO").asString(), "TABELA AGENTE");
         EXPECT_EQ(cliques, 0);  // an order being changed opens no item
+        // With tables per company, only the order's company's table is looked at for a block.
+        exec(
+            "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA) VALUES"
+            " (63009, 63001, 2)");
+        exec(
+            "INSERT INTO ORVEX_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO, DATA,"
+            " SITUACAO) VALUES (63009, 63009, TO_DATE('16/12/2026', 'DD/MM/YYYY'), 'B')");
+        poe(d, "NUMERO_TABELA", 0.0);
+        poe(d, "NUMERO_TABELA", 63001.0);
+        recusa([&] { d.DBEdit5Exit(d.DBEdit5); });  // one table number, any company
+        exec("UPDATE ORVEX_VEN.PARAMETROS SET TABELA_PRECO_DESCENTRALIZADA = 1");
+        d.DBEdit5Exit(d.DBEdit5);
+        EXPECT_TRUE(d.TabelaPreco_OK);
+        exec("UPDATE ORVEX_VEN.PARAMETROS SET TABELA_PRECO_DESCENTRALIZADA = 0");
         // A customer with a table of its own takes no representative table.
         exec(
             "INSERT INTO ORVEX_FIN.CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) VALUES (63011,"
