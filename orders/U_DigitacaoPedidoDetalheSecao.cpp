@@ -171,7 +171,10 @@ void TF_DigitacaoPedidoDetalhe::Q_ClienteAfterOpen() {
     if (MainTable && MainTable->editing()) {
         const bool temSecao = temLinha && Q_Cliente->fieldByName("TEM_SECAO").asFloat() > 0;
         Panel_Secao->setVisible(temSecao);
-        if (MainTable->state() == db::DatasetState::Insert) travaCampo(*DBEdit5, *B_TabelaPreco, temSecao);
+        // A table the customer exit proposed and locked stays so when the
+        // customer is read again (the credit position reads it).
+        if (MainTable->state() == db::DatasetState::Insert && (temSecao || campoNumero("NUMERO_TABELA") == 0))
+            travaCampo(*DBEdit5, *B_TabelaPreco, temSecao);
     }
     vExigeInfPedidoCompraXML =
         temLinha ? static_cast<int>(db::toFloatOrZero(Q_Cliente->fieldByName("EXIGE_INF_PEDIDO_COMPRA_XML").value()))

@@ -352,6 +352,27 @@ TEST(CabecalhoDemo, CompleteHeaderDrawnOnEachTab) {
         d.setModalResult(forms::mrCancel);
     });
     lista->B_AlteraClick(lista->B_Altera);
+    // A new order typed from its customer alone: agent, region, category, table and condition proposed.
+    ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+        d.B_Adiciona->onClick = nullptr;  // the item form is not this window's
+        db::Query& p = *d.MainTable;
+        d.DBEdit4Enter(d.DBEdit4);
+        p.fieldByName("CODIGO_ENTIDADE_CLIENTE").setAsFloat(63001);
+        d.DBEdit4Exit(d.DBEdit4);
+        EXPECT_EQ(p.fieldByName("NOME_FANTASIA_REPRESENTANTE").asString(), "PAULO AGENTE");
+        EXPECT_EQ(p.fieldByName("REGIAO_VENDA").asString(), "SUL");
+        EXPECT_EQ(p.fieldByName("DESCRICAO_CATEGORIA").asString(), "VENDA EXPORTAÇÃO POR CONTA E ORDEM");
+        EXPECT_EQ(p.fieldByName("DESCRICAO_TABELA_PRECO").asString(), "TABELA EMPÓRIO");
+        EXPECT_FALSE(d.B_TabelaPreco->enabled());
+        EXPECT_EQ(p.fieldByName("CODIGO_CONDICAO_PAGAMENTO").asString(), "63AV");  // the situation's main one
+        EXPECT_EQ(p.fieldByName("DESCRICAO_ESPECIE_COBRANCA").asString(), "BOLETO BANCÁRIO");
+        if (const char* dir = std::getenv("ORVEX_SCREENS"))
+            forms::renderToPng(d, std::string(dir) + "/TF_DigitacaoPedidoDetalhe_Cabecalho_Novo.png");
+        p.cancel();
+        d.setModalResult(forms::mrCancel);
+    });
+    lista->B_NovoClick(lista->B_Novo);
     EXPECT_EQ(abas, (std::vector<std::string>{"Tab_Produto", "TabSheet1", "Tab_LocalEntrega", "TabFretes", "Tab_Exp",
                                               "tabRemessaContaOrdem"}));
     delete lista;

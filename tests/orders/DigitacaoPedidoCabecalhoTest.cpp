@@ -319,6 +319,7 @@ TEST_F(Cabecalho, NewOrderTypedFromAgentAndCustomerOpensTheFirstItemOnce) {
         EXPECT_EQ(p.fieldByName("SEQUENCIAL_REGIAO_VENDA").asFloat(), 1);
         EXPECT_EQ(p.fieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").asFloat(), 3);
         EXPECT_EQ(p.fieldByName("NUMERO_TABELA").asFloat(), 63001);
+        EXPECT_FALSE(d.B_TabelaPreco->enabled());  // still locked after the credit position read the customer
         EXPECT_EQ(p.fieldByName("CODIGO_CONDICAO_PAGAMENTO").asString(), "C1");
         EXPECT_EQ(p.fieldByName("ID_ESPECIE_COBRANCA").asFloat(), 63001);
         EXPECT_EQ(p.fieldByName("DESCRICAO_ESPECIE_COBRANCA").asString(), "BOLETO");
