@@ -404,6 +404,16 @@ public:
     void B_ClienteClick(forms::Component* sender);
     void DBEdit4Enter(forms::Component* sender);
     void DBEdit4KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    // F3 opens the field's lookup (while its button is enabled; always for the remittance customer).
+    void DBEdit1KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit3KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit5KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit6KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit11KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit9KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void dbEquipeVendaKeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit14KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit15KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
     void DBEdit4Exit(forms::Component* sender);
     void B_CategoriaClick(forms::Component* sender);
     void DBEdit3Exit(forms::Component* sender);
@@ -424,6 +434,7 @@ public:
     void check_enderecoprincipalClick(forms::Component* sender);
     void check_outroClick(forms::Component* sender);
     void DBLookupComboBox2CloseUp(forms::Component* sender);
+    void DBLookupComboBox2Exit(forms::Component* sender);
     void B_Local_EntregaClick(forms::Component* sender);
     void Q_HistoricoReentregaBeforeOpen();
     void b_secaoClick(forms::Component* sender);

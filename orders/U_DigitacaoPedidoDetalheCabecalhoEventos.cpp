@@ -44,7 +44,40 @@ void categoriaOuZero(db::Query* pedido) {
     };
 }
 
+// F3 clicks the lookup button, while it is enabled unless `sempre`.
+void f3(const forms::Key& key, forms::SpeedButton& botao, bool sempre = false) {
+    if (key == forms::keys::f3 && (sempre || botao.enabled())) botao.click();
+}
+
 }  // namespace
+
+void TF_DigitacaoPedidoDetalhe::DBEdit1KeyDown(forms::Component*, forms::Key& key, forms::ShiftState) {
+    f3(key, *b_representante);
+}
+void TF_DigitacaoPedidoDetalhe::DBEdit3KeyDown(forms::Component*, forms::Key& key, forms::ShiftState) {
+    f3(key, *B_Categoria);
+}
+void TF_DigitacaoPedidoDetalhe::DBEdit5KeyDown(forms::Component*, forms::Key& key, forms::ShiftState) {
+    f3(key, *B_TabelaPreco);
+}
+void TF_DigitacaoPedidoDetalhe::DBEdit6KeyDown(forms::Component*, forms::Key& key, forms::ShiftState) {
+    f3(key, *B_CondicaoPagamento);
+}
+void TF_DigitacaoPedidoDetalhe::DBEdit11KeyDown(forms::Component*, forms::Key& key, forms::ShiftState) {
+    f3(key, *B_EspeciePagamento);
+}
+void TF_DigitacaoPedidoDetalhe::DBEdit9KeyDown(forms::Component*, forms::Key& key, forms::ShiftState) {
+    f3(key, *b_secao);
+}
+void TF_DigitacaoPedidoDetalhe::dbEquipeVendaKeyDown(forms::Component*, forms::Key& key, forms::ShiftState) {
+    f3(key, *b_EquipeVenda);
+}
+void TF_DigitacaoPedidoDetalhe::DBEdit14KeyDown(forms::Component*, forms::Key& key, forms::ShiftState) {
+    f3(key, *b_porto);
+}
+void TF_DigitacaoPedidoDetalhe::DBEdit15KeyDown(forms::Component*, forms::Key& key, forms::ShiftState) {
+    f3(key, *SpeedButton4, true);
+}
 
 void TF_DigitacaoPedidoDetalhe::ligaEventosCabecalho() {
     // The discounts tab's controls by their names in the form.
@@ -78,34 +111,32 @@ void TF_DigitacaoPedidoDetalhe::ligaEventosCabecalho() {
     for (const auto& [campo, largura] : larguras)
         if (grid::GridColumn* c = cxGridHistoricoReentrega->columnByFieldName(campo)) c->setWidth(largura);
 
-    auto f3 = [](forms::SpeedButton* botao, bool sempre) {
-        return [botao, sempre](forms::Component*, forms::Key& key, forms::ShiftState) {
-            if (key == forms::keys::f3 && (sempre || botao->enabled())) botao->click();
-        };
-    };
     auto clique = [this](void (TF_DigitacaoPedidoDetalhe::*h)(forms::Component*)) {
         return [this, h](forms::Component* s) { (this->*h)(s); };
     };
     using F = TF_DigitacaoPedidoDetalhe;
+    auto tecla = [this](void (F::*h)(forms::Component*, forms::Key&, forms::ShiftState)) {
+        return [this, h](forms::Component* s, forms::Key& k, forms::ShiftState sh) { (this->*h)(s, k, sh); };
+    };
     b_representante->onClick = clique(&F::b_representanteClick);
     DBEdit1->onExit = clique(&F::DBEdit1Exit);
-    DBEdit1->onKeyDown = f3(b_representante, false);
+    DBEdit1->onKeyDown = tecla(&F::DBEdit1KeyDown);
     B_Cliente->onClick = clique(&F::B_ClienteClick);
     DBEdit4->onEnter = clique(&F::DBEdit4Enter);
     DBEdit4->onExit = clique(&F::DBEdit4Exit);
-    DBEdit4->onKeyDown = [this](forms::Component* s, forms::Key& k, forms::ShiftState sh) { DBEdit4KeyDown(s, k, sh); };
+    DBEdit4->onKeyDown = tecla(&F::DBEdit4KeyDown);
     B_Categoria->onClick = clique(&F::B_CategoriaClick);
     DBEdit3->onExit = clique(&F::DBEdit3Exit);
-    DBEdit3->onKeyDown = f3(B_Categoria, false);
+    DBEdit3->onKeyDown = tecla(&F::DBEdit3KeyDown);
     B_TabelaPreco->onClick = clique(&F::B_TabelaPrecoClick);
     DBEdit5->onExit = clique(&F::DBEdit5Exit);
-    DBEdit5->onKeyDown = f3(B_TabelaPreco, false);
+    DBEdit5->onKeyDown = tecla(&F::DBEdit5KeyDown);
     B_CondicaoPagamento->onClick = clique(&F::B_CondicaoPagamentoClick);
     DBEdit6->onExit = clique(&F::DBEdit6Exit);
-    DBEdit6->onKeyDown = f3(B_CondicaoPagamento, false);
+    DBEdit6->onKeyDown = tecla(&F::DBEdit6KeyDown);
     B_EspeciePagamento->onClick = clique(&F::B_EspeciePagamentoClick);
     DBEdit11->onExit = clique(&F::DBEdit11Exit);
-    DBEdit11->onKeyDown = f3(B_EspeciePagamento, false);
+    DBEdit11->onKeyDown = tecla(&F::DBEdit11KeyDown);
     DBEdit12->onExit = clique(&F::DBEdit12Exit);
     AdrockDBDateTimeEdit1->onEnter = clique(&F::AdrockDBDateTimeEdit1Enter);
     AdrockDBDateTimeEdit1->onExit = clique(&F::AdrockDBDateTimeEdit1Exit);
@@ -116,22 +147,22 @@ void TF_DigitacaoPedidoDetalhe::ligaEventosCabecalho() {
     check_enderecoprincipal->onClick = clique(&F::check_enderecoprincipalClick);
     check_outro->onClick = clique(&F::check_outroClick);
     DBLookupComboBox2->onCloseUp = clique(&F::DBLookupComboBox2CloseUp);
-    DBLookupComboBox2->onExit = clique(&F::DBLookupComboBox2CloseUp);
+    DBLookupComboBox2->onExit = clique(&F::DBLookupComboBox2Exit);
     B_Local_Entrega->onClick = clique(&F::B_Local_EntregaClick);
     Q_HistoricoReentrega->beforeOpen = [this](db::Dataset&) { Q_HistoricoReentregaBeforeOpen(); };
     b_secao->onClick = clique(&F::b_secaoClick);
     DBEdit9->onExit = clique(&F::DBEdit9Exit);
-    DBEdit9->onKeyDown = f3(b_secao, false);
+    DBEdit9->onKeyDown = tecla(&F::DBEdit9KeyDown);
     b_EquipeVenda->onClick = clique(&F::b_EquipeVendaClick);
     dbEquipeVenda->onExit = clique(&F::dbEquipeVendaExit);
-    dbEquipeVenda->onKeyDown = f3(b_EquipeVenda, false);
+    dbEquipeVenda->onKeyDown = tecla(&F::dbEquipeVendaKeyDown);
     b_porto->onClick = clique(&F::b_portoClick);
     DBEdit14->onExit = clique(&F::DBEdit14Exit);
-    DBEdit14->onKeyDown = f3(b_porto, false);
+    DBEdit14->onKeyDown = tecla(&F::DBEdit14KeyDown);
     SpeedButton4->onClick = clique(&F::SpeedButton4Click);
     if (DBEdit15) {
         DBEdit15->onExit = clique(&F::DBEdit15Exit);
-        DBEdit15->onKeyDown = f3(SpeedButton4, true);
+        DBEdit15->onKeyDown = tecla(&F::DBEdit15KeyDown);
     }
     Q_Cliente->afterOpen = [this](db::Dataset&) { Q_ClienteAfterOpen(); };
     // Once shown on its order, the typed customer and agent codes are checked.

@@ -94,6 +94,8 @@ void TF_DigitacaoPedidoDetalhe::DBLookupComboBox2CloseUp(forms::Component*) {
     mostraLocalEntrega();
 }
 
+void TF_DigitacaoPedidoDetalhe::DBLookupComboBox2Exit(forms::Component* sender) { DBLookupComboBox2CloseUp(sender); }
+
 void TF_DigitacaoPedidoDetalhe::B_Local_EntregaClick(forms::Component*) {
     if (campoNumero("CODIGO_CLIENTE") == 0) {
         forms::messageDlg("É necessário informar o Cliente!", forms::MsgKind::warning, {forms::MsgButton::ok});

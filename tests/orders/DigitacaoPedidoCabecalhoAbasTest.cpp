@@ -379,3 +379,41 @@ TEST(CabecalhoDemo, CompleteHeaderDrawnOnEachTab) {
 }
 
 }  // namespace
+
+namespace {
+
+using orders_test::Cabecalho;
+
+TEST_F(Cabecalho, F3OpensTheLookupOfEachCodeEditWhileItsButtonIsEnabled) {
+    abreCabecalho([&](TF_DigitacaoPedidoDetalhe& d) {
+        struct Caso {
+            forms::DBEdit* edit;
+            forms::SpeedButton* botao;
+            bool sempre;
+        } casos[] = {{d.DBEdit1, d.b_representante, false},
+                     {d.DBEdit4, d.B_Cliente, false},
+                     {d.DBEdit3, d.B_Categoria, false},
+                     {d.DBEdit5, d.B_TabelaPreco, false},
+                     {d.DBEdit6, d.B_CondicaoPagamento, false},
+                     {d.DBEdit11, d.B_EspeciePagamento, false},
+                     {d.DBEdit9, d.b_secao, false},
+                     {d.dbEquipeVenda, d.b_EquipeVenda, false},
+                     {d.DBEdit14, d.b_porto, false},
+                     {d.DBEdit15, d.SpeedButton4, true}};
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.edit->name());
+            int cliques = 0;
+            c.botao->onClick = [&](forms::Component*) { ++cliques; };
+            for (bool habilitado : {true, false}) {
+                c.botao->setEnabled(habilitado);
+                forms::Key f3 = forms::keys::f3, outra = forms::keys::f2;
+                c.edit->onKeyDown(c.edit, outra, {});
+                c.edit->onKeyDown(c.edit, f3, {});
+            }
+            EXPECT_EQ(cliques, c.sempre ? 2 : 1);
+            c.botao->onClick = nullptr;
+        }
+    });
+}
+
+}  // namespace
