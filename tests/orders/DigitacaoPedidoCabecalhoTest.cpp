@@ -545,6 +545,19 @@ TEST_F(Cabecalho, PriceTableExitRefusesBlockedAndForeignTablesAndAddsTheIndexFor
         EXPECT_TRUE(lista->vExibirQtdeNegociadaMixProduto);
         EXPECT_FALSE(lista->vQtdeNegociadaPorItem);
         EXPECT_TRUE(d.cxGridItensDBTVPRECO_MINIMO->visible());
+        // A table without index: its plain description, index 0, flags from the table.
+        exec("DELETE FROM ORVEX_FIN.CLIENTE_TABELA_PRECO");
+        exec("DELETE FROM ORVEX_VEN.TABELA_PRECO WHERE SEQUENCIAL_TABELA_PRECO = 63009");
+        poe(d, "NUMERO_TABELA", 63001.0);
+        d.DBEdit5Exit(d.DBEdit5);
+        EXPECT_EQ(d.MainTable->fieldByName("DESCRICAO_TABELA_PRECO").asString(), "TABELA AGENTE");
+        EXPECT_EQ(digitacao_pedido::vIndiceDolar, 0);
+        EXPECT_FALSE(lista->vExibirQtdeNegociadaMixProduto);
+        // An emptied table clears only its description.
+        poe(d, "NUMERO_TABELA", db::Value());
+        d.DBEdit5Exit(d.DBEdit5);
+        EXPECT_EQ(d.MainTable->fieldByName("DESCRICAO_TABELA_PRECO").asString(), "");
+        EXPECT_TRUE(d.TabelaPreco_OK);
     });
     digitacao_pedido::vIndiceDolar = 0;
 }
