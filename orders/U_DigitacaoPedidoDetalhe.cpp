@@ -76,6 +76,7 @@ void TF_DigitacaoPedidoDetalhe::ligaEventos() {
     ligaEventosRefaturamento();
     ligaEventosFechamento();
     onActivate = [this](forms::Component* s) { FormActivate(s); };
+    ligaEventosCabecalho();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormCreate(forms::Component* sender) {

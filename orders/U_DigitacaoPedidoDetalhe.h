@@ -42,6 +42,7 @@ class TabSheet;
 }  // namespace forms
 namespace grid {
 class BandedTableView;
+class GridColumn;
 class TableView;
 }  // namespace grid
 
@@ -106,13 +107,13 @@ public:
     void B_SolicitaCreditoClick(forms::Component* sender);
 
     // ---- Calls into the form's later parts (each does nothing yet)
-    void Visualiza_Descontos() {}
+    void Visualiza_Descontos();
     void ExibeLimitesRede();
     void AjustaPainelSituacaoCliente();
-    void ConfiguraAbasCategoria() {}
+    void ConfiguraAbasCategoria();
     void ConfiguraQuantidadeNegociada() {}
     void CalculaPrecoMinimoItens() {}
-    void dbEquipeVendaExit(forms::Component*) {}
+    void dbEquipeVendaExit(forms::Component* sender);
     // ---- Header defaults and checks
     // The payment kind to propose: the customer's (its default first) for
     // the condition, else that of its latest invoiced order of the category,
@@ -192,8 +193,6 @@ public:
     void Q_ItemDistribuicaoRedeAfterPost();
     void cxGridDistribuicaoRedeExit(forms::Component* sender);
     void btnDestinosClick(forms::Component* sender);
-    // Store orders were generated from this chain order.
-    bool PossuiPedidosDistribuidos();
     std::unique_ptr<db::UpdateSql> UPD_ItemDistribuicaoRede;
 
     // ---- Header
@@ -455,6 +454,76 @@ public:
     forms::DBText* dbPedPendenteR;
     forms::Panel* pnlVencimentos;
     forms::DBText* dbVencimentos;
+    // ---- Header entry: agent, customer, category, price table, payment,
+    // discounts, delivery, section, team, port and remittance customer
+    void b_representanteClick(forms::Component* sender);
+    void DBEdit1Exit(forms::Component* sender);
+    void CarregaRegiaoAgenteCliente();
+    void B_ClienteClick(forms::Component* sender);
+    void DBEdit4Enter(forms::Component* sender);
+    void DBEdit4KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    // F3 opens the field's lookup (while its button is enabled; always for the remittance customer).
+    void DBEdit1KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit3KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit5KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit6KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit11KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit9KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void dbEquipeVendaKeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit14KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit15KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void DBEdit4Exit(forms::Component* sender);
+    void B_CategoriaClick(forms::Component* sender);
+    void DBEdit3Exit(forms::Component* sender);
+    void B_TabelaPrecoClick(forms::Component* sender);
+    void DBEdit5Exit(forms::Component* sender);
+    // Every header exit ends here: a new order whose header is complete
+    // opens its first item.
+    void CompletaCabecalho();
+    // Focuses the control paired with the first header flag still false.
+    void focaPrimeiroPendente();
+    void B_CondicaoPagamentoClick(forms::Component* sender);
+    void DBEdit6Exit(forms::Component* sender);
+    void B_EspeciePagamentoClick(forms::Component* sender);
+    void DBEdit11Exit(forms::Component* sender);
+    void DBEdit12Exit(forms::Component* sender);
+    void AdrockDBDateTimeEdit1Enter(forms::Component* sender);
+    void AdrockDBDateTimeEdit1Exit(forms::Component* sender);
+    void check_enderecoprincipalClick(forms::Component* sender);
+    void check_outroClick(forms::Component* sender);
+    void DBLookupComboBox2CloseUp(forms::Component* sender);
+    void DBLookupComboBox2Exit(forms::Component* sender);
+    void B_Local_EntregaClick(forms::Component* sender);
+    void Q_HistoricoReentregaBeforeOpen();
+    void b_secaoClick(forms::Component* sender);
+    void DBEdit9Exit(forms::Component* sender);
+    void b_EquipeVendaClick(forms::Component* sender);
+    void b_portoClick(forms::Component* sender);
+    void DBEdit14Exit(forms::Component* sender);
+    void SpeedButton4Click(forms::Component* sender);
+    void DBEdit15Exit(forms::Component* sender);
+    void Q_ClienteAfterOpen();
+    // The statement listing the price tables the order may use: kind "L"
+    // for the lookup, any other for the item form's list.
+    void alimentaSqlTabelaPreco(const std::string& pTipo, std::string& result);
+    // Whether the order's header may still be altered and saved.
+    bool alterarPedido();
+    // A chain-distribution source order that has distributed orders.
+    bool PossuiPedidosDistribuidos();
+    forms::DBEdit* DBEdit2 = nullptr;
+    forms::DBEdit* DBEdit7 = nullptr;
+    forms::DBEdit* DBEdit8 = nullptr;
+    forms::Label* Label14 = nullptr;
+    forms::Label* Label15 = nullptr;
+    forms::Label* Label16 = nullptr;
+    forms::Label* Label19 = nullptr;
+    forms::Label* Label21 = nullptr;
+    forms::Label* Label22 = nullptr;
+    forms::SpeedButton* b_porto = nullptr;
+    forms::DBEdit* DBEdit15 = nullptr;
+    forms::SpeedButton* SpeedButton4 = nullptr;
+    grid::GridColumn* cxGridItensDBTVUNIDADES_VENDIDAS = nullptr;
+    grid::GridColumn* cxGridItensDBTVPRECO_MINIMO = nullptr;
 
 private:
     void montaCabecalho();
@@ -483,6 +552,21 @@ private:
     void GeraLinhasDistribuicaoRede();
     // Deletes a re-invoicing order left with an unpriced item; false when kept.
     bool ExcluiPedidoRefaturamentoSemPreco();
+    // Header entry: wiring and the controls it adds, and its shared steps.
+    void ligaEventosCabecalho();
+    void travaCampo(forms::DBEdit& edit, forms::SpeedButton& botao, bool travado);
+    void aplicaTabelaPreco(const std::string& tipoQtde, double variacao);
+    void preencheEspecie(double especie, const db::Value& descricao, const db::Value& tipo, const db::Value& valida,
+                         const db::Value& valorMinimo);
+    void abreLocalEntrega(double local, int comLocal);
+    void mostraLocalEntrega();
+    std::string sqlCategorias(bool lookup, bool verificacao);
+    void propoeTabelaPreco(double representante, double empresa);
+    void propoeCondicaoPagamento();
+    void propoeEspecieCobranca(double representante, double empresa);
+    void verificaCepCliente();
+    // While the customer exit proposes its values the item opens once, at its end.
+    bool adiaInclusaoItem_ = false;
 
     TF_DigitacaoPedido& lista_;
     bool vRepresentanteDigitando = false;

@@ -253,21 +253,28 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
                           "SELECT /*PRG#270*/ * FROM ORVEX_VEN.TABELA_PRECO WHERE NUMERO_TABELA = :NUMERO_TABELA"
                           " AND CODIGO_EMPRESA = :CODIGO_EMPRESA");
 
-    Q_LocalEntrega =
-        query("Q_LocalEntrega",
-              "SELECT /*PRG#270*/ 'Endereço: ' || C.ENDERECO ENDERECO_CLIENTE, 'Bairro: ' || C.BAIRRO BAIRRO_CLIENTE,"
-              " 'Cidade: ' || C.CIDADE CIDADE_CLIENTE, 'Cep: ' || C.CEP CEP_CLIENTE, 'UF: ' || C.UF UF_CLIENTE,"
-              " L.SEQUENCIAL_LOCAL_ENTREGA,"
-              " DECODE(:LOCAL_ENTREGA, 0, NULL, 'Endereço: ' || L.ENDERECO) ENDERECO_LOCAL_ENTREGA,"
-              " DECODE(:LOCAL_ENTREGA, 0, NULL, 'Bairro: ' || L.BAIRRO) BAIRRO_LOCAL_ENTREGA,"
-              " DECODE(:LOCAL_ENTREGA, 0, NULL, 'Cidade: ' || L.CIDADE) CIDADE_LOCAL_ENTREGA,"
-              " DECODE(:LOCAL_ENTREGA, 0, NULL, 'Cep: ' || L.CEP) CEP_LOCAL_ENTREGA,"
-              " DECODE(:LOCAL_ENTREGA, 0, NULL, 'UF: ' || L.UF) UF_LOCAL_ENTREGA,"
-              " ORVEX_FIN.PKG_CLIENTE.RETORNA_LOCAL_ENTREGA(C.CODIGO_CLIENTE, L.SEQUENCIAL_LOCAL_ENTREGA) LOCAL_ENTREGA"
-              " FROM ORVEX_FIN.CLIENTE C JOIN ORVEX_FIN.LOCAL_ENTREGA L ON L.CODIGO_CLIENTE = C.CODIGO_CLIENTE"
-              " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE"
-              " AND (:SEQUENCIAL_LOCAL_ENTREGA = 0 OR L.SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA)"
-              " ORDER BY L.SEQUENCIAL_LOCAL_ENTREGA");
+    // The customer's address and its delivery places (none with LOCAL_ENTREGA
+    // 0), each line with its caption, empty when the value is missing.
+    auto linha = [](const char* caption, const std::string& coluna, bool local) {
+        std::string s = "CASE WHEN " + coluna + " IS NULL" + (local ? " OR :LOCAL_ENTREGA = 0" : "") +
+                        " THEN NULL ELSE '" + caption + "' || " + coluna + " END";
+        return s;
+    };
+    std::string locais = "SELECT /*PRG#270*/ ";
+    const std::pair<const char*, const char*> linhas[] = {
+        {"Endereço: ", "ENDERECO"}, {"Bairro: ", "BAIRRO"}, {"Cidade: ", "CIDADE"}, {"Cep: ", "CEP"}, {"UF: ", "UF"}};
+    for (const auto& [caption, coluna] : linhas)
+        locais += linha(caption, std::string("C.") + coluna, false) + " " + coluna + "_CLIENTE, ";
+    locais += "DECODE(:LOCAL_ENTREGA, 0, NULL, L.SEQUENCIAL_LOCAL_ENTREGA) SEQUENCIAL_LOCAL_ENTREGA, ";
+    for (const auto& [caption, coluna] : linhas)
+        locais += linha(caption, std::string("L.") + coluna, true) + " " + coluna + "_LOCAL_ENTREGA, ";
+    locais +=
+        "DECODE(:LOCAL_ENTREGA, 0, NULL, ORVEX_FIN.PKG_CLIENTE.RETORNA_LOCAL_ENTREGA(C.CODIGO_CLIENTE,"
+        " L.SEQUENCIAL_LOCAL_ENTREGA)) DESCRICAO_LOCAL_ENTREGA"
+        " FROM ORVEX_FIN.CLIENTE C LEFT JOIN ORVEX_FIN.LOCAL_ENTREGA L ON L.CODIGO_CLIENTE = C.CODIGO_CLIENTE"
+        " AND (:SEQUENCIAL_LOCAL_ENTREGA = 0 OR L.SEQUENCIAL_LOCAL_ENTREGA = :SEQUENCIAL_LOCAL_ENTREGA)"
+        " WHERE C.CODIGO_CLIENTE = :CODIGO_CLIENTE ORDER BY L.SEQUENCIAL_LOCAL_ENTREGA";
+    Q_LocalEntrega = query("Q_LocalEntrega", locais);
     DS_LocalEntrega = std::make_unique<db::DataSource>(Q_LocalEntrega.get());
 
     Q_ItemDistribuicaoRede = query("Q_ItemDistribuicaoRede", orders::SqlItemDistribuicaoRede());
@@ -345,10 +352,14 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
               " WHERE C.CODIGO_CLIENTE = :codigo_cliente AND T.FORMA_ANALISE = 2");
     Q_HistoricoReentrega = query(
         "Q_HistoricoReentrega",
-        "SELECT /*PRG#270*/ B.SEQUENCIAL_ROMANEIO, B.ID_BOLETIM_OCORRENCIA, M.DESCRICAO MOTIVO, B.OBSERVACAO,"
-        " B.USUARIO, B.DATA FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B"
+        "SELECT /*PRG#270*/ CE.SEQUENCIAL_ROMANEIO_REENTREGA SEQUENCIAL_ROMANEIO, B.ID_BOLETIM_OCORRENCIA,"
+        " M.CODIGO_MOTIVO_DEVOLUCAO_VENDA || ' - ' || M.DESCRICAO MOTIVO, B.OBSERVACAO,"
+        " CE.USUARIO_INCLUSAO USUARIO, CE.DATA_INCLUSAO DATA FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B"
         " LEFT JOIN ORVEX_VEN.MOTIVO_DEVOLUCAO_VENDA M ON M.ID_MOTIVO_DEVOLUCAO_VENDA = B.ID_MOTIVO_DEVOLUCAO_VENDA"
-        " WHERE B.SEQUENCIAL_PEDIDO = :sequencial_pedido AND B.OPERACAO = 'R' ORDER BY B.DATA DESC");
+        " LEFT JOIN ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS CE ON CE.ID_BOLETIM_OCORRENCIA = B.ID_BOLETIM_OCORRENCIA"
+        " AND CE.SEQUENCIAL_PEDIDO = B.SEQUENCIAL_PEDIDO"
+        " WHERE B.SEQUENCIAL_PEDIDO = :sequencial_pedido AND B.OPERACAO = 'R'"
+        " ORDER BY NVL(CE.DATA_INCLUSAO, B.DATA) DESC");
     DS_HistoricoReentrega = std::make_unique<db::DataSource>(Q_HistoricoReentrega.get());
     Q_ItemComissao =
         query("Q_ItemComissao",
@@ -364,7 +375,8 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
 
     Q_VerificaTabelaPrecoCliente =
         query("Q_VerificaTabelaPrecoCliente",
-              "SELECT /*PRG#270*/ T.DESCRICAO, T.NUMERO_TABELA, T.SEQUENCIAL_TABELA_PRECO, T.VARIACAO_UNIDADE_VENDIDA,"
+              "SELECT /*PRG#270*/ T.DESCRICAO \"Descrição\", T.NUMERO_TABELA \"Número\", T.DESCRICAO,"
+              " T.NUMERO_TABELA, T.SEQUENCIAL_TABELA_PRECO, T.VARIACAO_UNIDADE_VENDIDA,"
               " T.TIPO_QTDE_NEGOCIADA FROM ORVEX_FIN.CLIENTE_TABELA_PRECO C JOIN ORVEX_VEN.TABELA_PRECO T"
               " ON T.SEQUENCIAL_TABELA_PRECO = C.SEQUENCIAL_TABELA_PRECO WHERE C.CODIGO_CLIENTE = :codigo_cliente"
               " ORDER BY T.NUMERO_TABELA");

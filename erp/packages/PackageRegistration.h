@@ -27,5 +27,6 @@ void registerPkgPromocao();
 void registerPkgBoletimPedidoRefaturado();
 void registerPkgPedidoFechamento();
 void registerPkgPedidoVencimentos();
+void registerPkgCondicaoDesconto();
 
 }  // namespace erp::packages

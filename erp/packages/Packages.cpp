@@ -29,6 +29,7 @@ void registerPackages() {
     packages::registerPkgBoletimPedidoRefaturado();
     packages::registerPkgPedidoFechamento();
     packages::registerPkgPedidoVencimentos();
+    packages::registerPkgCondicaoDesconto();
 }
 
 }  // namespace erp

@@ -70,6 +70,14 @@ protected:
         typeText(*w.Word_Search, typed);
         pressKey(*w.Word_Search, keys::enter);
     }
+    // How many demo entities there are (the active ones only with `ativas`).
+    static int entidades(bool ativas = false) {
+        db::Query q;
+        q.setDatabaseName("Data_Base");
+        q.sql().setText(std::string("SELECT COUNT(*) N FROM ORVEX_VEN.ENTIDADE") + (ativas ? " WHERE ATIVA = 1" : ""));
+        q.open();
+        return static_cast<int>(q.fieldByName("N").asFloat());
+    }
     static std::string whereLine(const db::Query& q) {
         for (const std::string& line : q.sql().lines())
             if (line.rfind("WHERE ", 0) == 0) return line;
@@ -90,11 +98,10 @@ TEST_F(LookupWindows, OlderWindowSearchesThroughItsParameterAndReturnsTheChosenR
     global->ResultField = 2;
     global->WordSearch = true;
     global->Word_Search->setText("left from before");
-    const int entidades = int(db::toFloat(value("SELECT COUNT(*) FROM ORVEX_VEN.ENTIDADE"), "entidades"));
-    ui.onModal("F_PesquisaGlobal", [entidades](forms::Form& f) {
+    ui.onModal("F_PesquisaGlobal", [](forms::Form& f) {
         auto& w = static_cast<TF_PesquisaGlobal&>(f);
         EXPECT_EQ(w.Word_Search->text(), "");  // the first search finds everything
-        EXPECT_EQ(w.Query.recordCount(), entidades);
+        EXPECT_EQ(w.Query.recordCount(), entidades());
         EXPECT_TRUE(w.Panel1->visible());
         EXPECT_TRUE(w.Pesquisar1->enabled());
         w.RadioButton2->click();  // "Iniciado por"
@@ -135,8 +142,7 @@ TEST_F(LookupWindows, OlderWindowTitleSort) {
     global->Query.sql().setText(
         "SELECT CODIGO_ENTIDADE, NOME FROM ORVEX_VEN.ENTIDADE WHERE UPPER(NOME) LIKE :WordSearch ORDER BY 1");
     global->WordSearch = true;
-    const int entidades = int(db::toFloat(value("SELECT COUNT(*) FROM ORVEX_VEN.ENTIDADE"), "entidades"));
-    ui.onModal("F_PesquisaGlobal", [this, entidades](forms::Form& f) {
+    ui.onModal("F_PesquisaGlobal", [this](forms::Form& f) {
         auto& w = static_cast<TF_PesquisaGlobal&>(f);
         grid::GridColumn& nome = *w.DBGrid1->columnByFieldName("NOME");
         OrdenaGridPesquisa(*w.DBGrid1, nome);
@@ -147,7 +153,7 @@ TEST_F(LookupWindows, OlderWindowTitleSort) {
         OrdenaGridPesquisa(*w.DBGrid1, nome);
         EXPECT_NE(w.Query.sql().text().find("order by \"NOME\" DESC /* ORDER DESC */"), std::string::npos);
         EXPECT_EQ(text(w.Query.fieldByName("NOME").value()), "TRANSPORTES RODOVIA LTDA");
-        EXPECT_EQ(w.Query.recordCount(), entidades);
+        EXPECT_EQ(w.Query.recordCount(), entidades());
 
         const std::string before = w.Query.sql().text();
         grid::GridColumn& bogus = w.DBGrid1->createColumn("Bogus", "NAO_EXISTE");
@@ -157,7 +163,7 @@ TEST_F(LookupWindows, OlderWindowTitleSort) {
         EXPECT_EQ(ui.lastMessage().kind, forms::MsgKind::error);
         EXPECT_EQ(w.Query.sql().text(), before);
         EXPECT_TRUE(w.Query.active());
-        EXPECT_EQ(w.Query.recordCount(), entidades);
+        EXPECT_EQ(w.Query.recordCount(), entidades());
         w.setModalResult(forms::mrCancel);
     });
     global->Open();
@@ -449,13 +455,11 @@ TEST_F(LookupWindows, ReportFindsTheActiveColumnAndChoosesByDoubleClick) {
     report->parametrosPesquisa.utilizaMultiplasSelecao = true;
     report->parametrosPesquisa.ResultField = std::int64_t(2);
     std::string name;
-    const int ativas =
-        int(db::toFloat(value("SELECT COUNT(*) FROM ORVEX_VEN.ENTIDADE WHERE NVL(ATIVA, 0) = 1"), "ativas"));
-    ui.onModal("F_PesquisaGlobal5Report", [&name, ativas](forms::Form& f) {
+    ui.onModal("F_PesquisaGlobal5Report", [&name](forms::Form& f) {
         auto& w = static_cast<TF_PesquisaGlobal5Report&>(f);
         EXPECT_EQ(w.parametrosPesquisa.nomeCampoAtivo, "ATIVO");
         EXPECT_EQ(w.grdAtivo->fieldName(), "ATIVO");
-        EXPECT_EQ(w.Query.recordCount(), ativas);
+        EXPECT_EQ(w.Query.recordCount(), entidades(true));
         w.cxGrid1DBTableView1->setFocusedRow(2);
         name = w.Query.fieldByName("NOME").asString();
         w.cxGrid1DBTableView1->onDblClick(w.cxGrid1DBTableView1);

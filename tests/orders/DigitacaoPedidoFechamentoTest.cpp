@@ -74,6 +74,10 @@ protected:
             "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO, TIPO_INTEGRACAO_API) VALUES"
             " (67001, 'CARTAO CIELO', 'CT', 1)");
         exec("UPDATE ORVEX_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 67001 WHERE SEQUENCIAL_PEDIDO = 67001");
+        // The customer's own kind, so the header's proposal keeps it.
+        exec(
+            "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE (CODIGO_CLIENTE, ID_ESPECIE_COBRANCA, PADRAO) VALUES"
+            " (10, 67001, 1)");
     }
 
     std::vector<std::string> erros;
@@ -123,6 +127,9 @@ TEST_F(Fechamento, AFailedLinkAfterTheCloseReachesTheErrorWindowWithTheOrderClos
 }
 
 TEST_F(Fechamento, AnOrderOnALoadIsNeverAskedAndIsClosedWhenSaved) {
+    // The list carries the agent's entity id where the agent's exit looks
+    // for its entity code: one number for both keeps the agent valid.
+    exec("UPDATE ORVEX_VEN.ENTIDADE SET CODIGO_ENTIDADE = 700 WHERE ID_ENTIDADE = 700");
     exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 67001 WHERE SEQUENCIAL_PEDIDO = 67001");
     exec("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (67001, 1)");
     abreFormulario(67001, [&](TF_DigitacaoPedidoDetalhe& d) {
