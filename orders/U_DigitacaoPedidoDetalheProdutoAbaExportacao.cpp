@@ -116,23 +116,23 @@ AbaExportacao::AbaExportacao(const ItemPedidoContexto& contexto, forms::Control*
     DBEditdrAWN = edicao(dono, aba, "DBEditdrAWN", item, "NUMERO_DRAWNBACK", 106, 60, 200);
 
     GroupBoxExp = new forms::GroupBox(dono, aba, "GroupBoxExp", "Nota Entrada Referenciada (Exportação Indireta)");
-    GroupBoxExp->setBounds(8, 92, 760, 200);
+    GroupBoxExp->setBounds(8, 92, 792, 200);
     cxGridExportacao = new grid::TableView(dono, GroupBoxExp, "cxGridExportacao");
-    cxGridExportacao->setBounds(8, 20, 650, 172);
+    cxGridExportacao->setBounds(8, 20, 680, 172);
     cxGridExportacao->setReadOnly(true);
     cxGridExportacao->setDataSource(DS_ItemPedidoExportacao.get());
     const struct {
         const char* campo;
         const char* titulo;
         int largura;
-    } colunas[] = {{"ESPECIE", "Espécie", 55},
-                   {"SERIE", "Série", 45},
-                   {"NOTA_ENTRADA", "Documento", 75},
-                   {"FORNECEDOR", "Fornecedor", 170},
-                   {"DATA_ENTRADA", "Emissão", 75},
+    } colunas[] = {{"ESPECIE", "Espécie", 50},
+                   {"SERIE", "Série", 40},
+                   {"NOTA_ENTRADA", "Documento", 70},
+                   {"FORNECEDOR", "Fornecedor", 140},
+                   {"DATA_ENTRADA", "Emissão", 80},
                    {"QUANTIDADE", "Qtd. Compra", 80},
-                   {"QUANTIDADE_EXPORTADA", "Qtd. Exportada", 90},
-                   {"NUMERO_RE", "Nro. RE", 80}};
+                   {"QUANTIDADE_EXPORTADA", "Qtd. Exportada", 95},
+                   {"NUMERO_RE", "Nro. RE", 105}};
     for (const auto& c : colunas) {
         grid::GridColumn& col = cxGridExportacao->createColumn(std::string("cxGridExportacao") + c.campo, c.campo);
         col.setCaption(c.titulo);
@@ -144,7 +144,8 @@ AbaExportacao::AbaExportacao(const ItemPedidoContexto& contexto, forms::Control*
     cxGridExportacao->addFooterItem(soma);
     cxGridExportacao->setFooterVisible(true);
     pnlBotoesExportacao = new forms::Panel(dono, GroupBoxExp, "pnlBotoesExportacao");
-    pnlBotoesExportacao->setBounds(664, 20, 90, 100);
+    pnlBotoesExportacao->setBounds(694, 20, 90, 100);
+    pnlBotoesExportacao->setBevel(forms::Bevel::none);
     btnIncluiExp = botao(dono, pnlBotoesExportacao, "btnIncluiExp", "Incluir", "Inclui Nota Referenciada", 4);
     btnAlteraExp =
         botao(dono, pnlBotoesExportacao, "btnAlteraExp", "Alterar", "Altera Nota Relacionada de exportação", 34);

@@ -115,6 +115,7 @@ AbaCriterioExpedicao::AbaCriterioExpedicao(const ItemPedidoContexto& contexto, f
     DBCheckBox1->setBounds(12, 8, 260, 20);
     pnlDesativarValidacaoOrdemVenda = new forms::Panel(dono, aba, "pnlDesativarValidacaoOrdemVenda");
     pnlDesativarValidacaoOrdemVenda->setBounds(290, 4, 320, 26);
+    pnlDesativarValidacaoOrdemVenda->setBevel(forms::Bevel::none);
     DBCheckBox2 = new forms::DBCheckBox(dono, pnlDesativarValidacaoOrdemVenda, "DBCheckBox2");
     DBCheckBox2->setCaption("Desativar Validação da Ordem de Venda");
     DBCheckBox2->setDataSource(item);

@@ -63,16 +63,22 @@ std::unique_ptr<db::Query> consulta(const char* nome, const std::string& sql) {
     return q;
 }
 
+struct Coluna {
+    const char* campo;
+    const char* titulo;
+    int largura;
+};
+
 grid::TableView* grade(forms::Component* dono, forms::Control* pai, const char* nome, db::DataSource* fonte,
-                       std::initializer_list<std::pair<const char*, const char*>> colunas, int x) {
+                       std::initializer_list<Coluna> colunas, int x) {
     auto* g = new grid::TableView(dono, pai, nome);
-    g->setBounds(x, 20, 330, 130);
+    g->setBounds(x, 20, 380, 130);
     g->setReadOnly(true);
     g->setDataSource(fonte);
-    for (const auto& [campo, titulo] : colunas) {
-        grid::GridColumn& col = g->createColumn(std::string(nome) + campo, campo);
-        col.setCaption(titulo);
-        col.setWidth(std::string(campo) == "ENDERECO" || std::string(campo) == "CAMARA" ? 90 : 60);
+    for (const Coluna& c : colunas) {
+        grid::GridColumn& col = g->createColumn(std::string(nome) + c.campo, c.campo);
+        col.setCaption(c.titulo);
+        col.setWidth(c.largura);
     }
     return g;
 }
@@ -109,22 +115,24 @@ AbaReservas::AbaReservas(const ItemPedidoContexto& contexto, forms::Control* aba
     Q_Reserva = consulta("Q_Reserva", kReserva);
 
     gbReservas = new forms::GroupBox(dono, aba, "gbReservas", " Reservas ");
-    gbReservas->setBounds(8, 270, 690, 214);
-    cxGridReservaCaixa = grade(
-        dono, gbReservas, "cxGridReservaCaixa", DS_ReservaCaixa.get(),
-        {{"ID_LOTE_ENTRADA", "Número Caixa"}, {"ID_PALLET", "Pallet"}, {"CAMARA", "Câmara"}, {"ENDERECO", "Endereço"}},
-        8);
+    gbReservas->setBounds(8, 270, 786, 214);
+    cxGridReservaCaixa = grade(dono, gbReservas, "cxGridReservaCaixa", DS_ReservaCaixa.get(),
+                               {{"ID_LOTE_ENTRADA", "Número Caixa", 95},
+                                {"ID_PALLET", "Pallet", 55},
+                                {"CAMARA", "Câmara", 135},
+                                {"ENDERECO", "Endereço", 80}},
+                               8);
     cxGridReservaPallet = grade(dono, gbReservas, "cxGridReservaPallet", DS_ReservaPallet.get(),
-                                {{"ID_PALLET", "Pallet"},
-                                 {"CAMARA", "Câmara"},
-                                 {"ENDERECO", "Endereço"},
-                                 {"QUANTIDADE", "Qtde."},
-                                 {"QUANTIDADE_RESERVADA", "Reserva"}},
-                                350);
+                                {{"ID_PALLET", "Pallet", 55},
+                                 {"CAMARA", "Câmara", 135},
+                                 {"ENDERECO", "Endereço", 80},
+                                 {"QUANTIDADE", "Qtde.", 45},
+                                 {"QUANTIDADE_RESERVADA", "Reserva", 55}},
+                                396);
     btnAdicionaCaixa = botao(dono, gbReservas, "btnAdicionaCaixa", "Incluir", "Inclui Itens Pedido", 8);
     btnExcluiCaixa = botao(dono, gbReservas, "btnExcluiCaixa", "Excluir", "Exclui Itens Pedido", 92);
-    btnAdicionaPallet = botao(dono, gbReservas, "btnAdicionaPallet", "Incluir", "Inclui Itens Pedido", 350);
-    btnExcluiPallet = botao(dono, gbReservas, "btnExcluiPallet", "Excluir", "Exclui Itens Pedido", 434);
+    btnAdicionaPallet = botao(dono, gbReservas, "btnAdicionaPallet", "Incluir", "Inclui Itens Pedido", 396);
+    btnExcluiPallet = botao(dono, gbReservas, "btnExcluiPallet", "Excluir", "Exclui Itens Pedido", 480);
     rotulo(dono, gbReservas, "lblTituloTotalItem", "Total do Ítem:", 8, 188, 90);
     lblTotalItem = rotulo(dono, gbReservas, "lblTotalItem", "", 100, 188, 60);
     rotulo(dono, gbReservas, "lblTituloFaltam", "Faltam:", 180, 188, 60);

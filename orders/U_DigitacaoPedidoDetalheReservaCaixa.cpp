@@ -24,7 +24,7 @@ TF_DigitacaoPedidoDetalheReservaCaixa::TF_DigitacaoPedidoDetalheReservaCaixa(for
                          "AND LE.NUMERO_CAIXA LIKE :PESQUISA", "ID_LOTE_ENTRADA", "Caixa",
                          {{"NUMERO_CAIXA", "Caixa", 110, ""},
                           {"ID_PALLET", "Pallet", 80, ""},
-                          {"CAMARA", "Câmara", 140, ""},
+                          {"CAMARA", "Câmara", 180, ""},
                           {"ENDERECO", "Endereço", 140, ""},
                           {"DATA_PRODUCAO", "Data Produção", 110, "dd/mm/yyyy"},
                           {"DATA_VALIDADE", " Data Validade", 110, "dd/mm/yyyy"}}) {

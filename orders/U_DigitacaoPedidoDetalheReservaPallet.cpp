@@ -32,11 +32,11 @@ TF_DigitacaoPedidoDetalheReservaPallet::TF_DigitacaoPedidoDetalheReservaPallet(f
                                                                                std::string name)
     : ReservaSelecaoBase(owner, aba, std::move(name), "Detalhe - Seleção de Pallet", sqlPallets(),
                          "AND TO_CHAR(PA.ID_PALLET) LIKE :PESQUISA", "ID_PALLET", "Pallet",
-                         {{"ID_PALLET", "Pallet", 90, ""},
-                          {"CAMARA", "Câmara", 140, ""},
-                          {"ENDERECO", "Endereço", 140, ""},
-                          {"MENOR_DATA_PRODUCAO", "Menor Data Produção", 130, "dd/mm/yyyy"},
-                          {"MENOR_DATA_VALIDADE", "Menor Data Validade", 130, "dd/mm/yyyy"},
+                         {{"ID_PALLET", "Pallet", 70, ""},
+                          {"CAMARA", "Câmara", 170, ""},
+                          {"ENDERECO", "Endereço", 100, ""},
+                          {"MENOR_DATA_PRODUCAO", "Menor Data Produção", 140, "dd/mm/yyyy"},
+                          {"MENOR_DATA_VALIDADE", "Menor Data Validade", 140, "dd/mm/yyyy"},
                           {"DISPONIVEL", "Disponível", 80, ""}}) {
     F_DigitacaoPedidoDetalheReservaPallet = this;
 }

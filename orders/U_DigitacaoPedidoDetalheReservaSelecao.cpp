@@ -89,6 +89,8 @@ ReservaSelecaoBase::ReservaSelecaoBase(forms::Component* owner, orders::AbaReser
         col.setWidth(c.largura);
         col.setEditable(false);
         if (*c.formato) col.setDisplayFormat(c.formato);
+        // Dates worked out by the statement come back as plain numbers.
+        if (std::string(c.formato) == "dd/mm/yyyy") Q_Selecao->addField(c.campo, db::DataType::DateTime);
     }
 
     btnPesquisar->onClick = [this](forms::Component* s) { btnPesquisarClick(s); };

@@ -15,6 +15,29 @@
 
 namespace orders_test {
 
+// The item form's derived columns that the item dataset's statement
+// carries for these tabs: descriptions of the sales order, the market
+// destination, and the billing product and unit.
+inline void acrescentaDescricoes(db::Query& item, int pedidoSeq) {
+    const std::string sql = item.sql().text();
+    if (sql.find("DESC_ORDEM_VENDA") != std::string::npos) return;
+    item.close();
+    item.sql().setText(
+        "SELECT Z.*,"
+        " (SELECT OV.DESCRICAO FROM ORVEX_VEN.ORDEM_VENDA OV WHERE OV.ID_ORDEM_VENDA = Z.ID_ORDEM_VENDA)"
+        " DESC_ORDEM_VENDA,"
+        " (SELECT DA.DESCRICAO FROM ORVEX_PEC.DESTINO_ABATE DA WHERE DA.ID_DESTINO_ABATE = Z.ID_DESTINO_ABATE)"
+        " DESCRICAO_DESTINO_ABATE,"
+        " (SELECT UM.DESCRICAO FROM ORVEX_MAT.UNIDADE_MEDIDA UM WHERE UM.UNIDADE_MEDIDA ="
+        " Z.UNIDADE_MEDIDA_FATURAMENTO) DESC_UNIDADE_MEDIDA_FAT,"
+        " Z.NOME_FATURAMENTO NOME_PRODUTO_FATURAMENTO"
+        " FROM (" +
+        sql + ") Z ORDER BY Z.SEQUENCIAL_ITEM_PEDIDO");
+    item.paramByName("V_INDICE_DOLAR").setDataType(db::DataType::Float);
+    item.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(pedidoSeq);
+    item.open();
+}
+
 struct ItemAberto {
     TF_DigitacaoPedidoDetalhe& pedido;
     TF_DetailGrid5& itemForm;
@@ -69,31 +92,6 @@ protected:
             ItemAberto aberto{d, *itemForm, aba, orders::ItemPedidoContexto{*itemForm, d}};
             passo(aberto);
         });
-    }
-
-private:
-    // The item form's derived columns that the item dataset's statement
-    // carries for these tabs: descriptions of the sales order, the market
-    // destination, the billing product and unit, and the product's
-    // classification.
-    static void acrescentaDescricoes(db::Query& item, int pedidoSeq) {
-        const std::string sql = item.sql().text();
-        if (sql.find("DESC_ORDEM_VENDA") != std::string::npos) return;
-        item.close();
-        item.sql().setText(
-            "SELECT Z.*,"
-            " (SELECT OV.DESCRICAO FROM ORVEX_VEN.ORDEM_VENDA OV WHERE OV.ID_ORDEM_VENDA = Z.ID_ORDEM_VENDA)"
-            " DESC_ORDEM_VENDA,"
-            " (SELECT DA.DESCRICAO FROM ORVEX_PEC.DESTINO_ABATE DA WHERE DA.ID_DESTINO_ABATE = Z.ID_DESTINO_ABATE)"
-            " DESCRICAO_DESTINO_ABATE,"
-            " (SELECT UM.DESCRICAO FROM ORVEX_MAT.UNIDADE_MEDIDA UM WHERE UM.UNIDADE_MEDIDA ="
-            " Z.UNIDADE_MEDIDA_FATURAMENTO) DESC_UNIDADE_MEDIDA_FAT,"
-            " Z.NOME_FATURAMENTO NOME_PRODUTO_FATURAMENTO"
-            " FROM (" +
-            sql + ") Z ORDER BY Z.SEQUENCIAL_ITEM_PEDIDO");
-        item.paramByName("V_INDICE_DOLAR").setDataType(db::DataType::Float);
-        item.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(pedidoSeq);
-        item.open();
     }
 };
 
