@@ -162,6 +162,7 @@ AbaCriterioExpedicao::AbaCriterioExpedicao(const ItemPedidoContexto& contexto, f
     B_Exclui = botao(dono, gbCriterio, "B_Exclui", "Excluir", "Exclui Itens Pedido", 508, 106);
     AjustaColunasCriterio();
 
+    cxGridCriterio->onDblClick = [this](forms::Component*) { b_altera->click(); };
     b_adiciona->onClick = [this](forms::Component* s) { b_adicionaClick(s); };
     b_altera->onClick = [this](forms::Component* s) { b_alteraClick(s); };
     B_Exclui->onClick = [this](forms::Component* s) { B_ExcluiClick(s); };
@@ -268,11 +269,18 @@ void AbaCriterioExpedicao::B_ExcluiClick(forms::Component*) {
         throw db::Abort();
     }
     auto* dialogo = forms::Form::create<TF_DigitacaoPedidoDetalheProdutoCriterioExpedicao>(&contexto_.itemForm, *this);
-    auto libera = core::onScopeExit([this, dialogo] {
-        forms::Component::destroy(dialogo);
-        AtualizaCriteriosExpedicao();
-    });
-    dialogo->ExcluiRegistro(*Q_CriterioExpedicao, true, 0);
+    auto libera = core::onScopeExit([dialogo] { forms::Component::destroy(dialogo); });
+    try {
+        dialogo->ExcluiRegistro(*Q_CriterioExpedicao, true, 0);
+    } catch (...) {
+        try {
+            AtualizaCriteriosExpedicao();
+        } catch (...) {
+            // the delete's own failure is the one reported
+        }
+        throw;
+    }
+    AtualizaCriteriosExpedicao();
 }
 
 void AbaCriterioExpedicao::Q_CriterioExpedicaoAfterInsert() {

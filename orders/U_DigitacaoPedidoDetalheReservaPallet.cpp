@@ -1,7 +1,6 @@
 #include "orders/U_DigitacaoPedidoDetalheReservaPallet.h"
 
 #include "orders/U_DigitacaoPedidoDetalheProdutoReservas.h"
-#include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Query.h"
 #include "platform/forms/DialogService.h"
@@ -49,24 +48,35 @@ void TF_DigitacaoPedidoDetalheReservaPallet::ReservarClick(forms::Component*) {
     if (forms::messageDlg("Deseja incluir os Pallet's selecionados na reserva?", forms::MsgKind::confirmation,
                           {forms::MsgButton::yes, forms::MsgButton::no}) != forms::mrYes)
         return;
-    auto fecha = core::onScopeExit([this] {
+    // The item's group is refreshed and the dialog closed also after a failure.
+    auto conclui = [this] {
         aba_.AtualizaDadosReserva();
         close();
-    });
-    double restante = aba_.quantidadeItem() - aba_.totalReservado();
-    db::Query insere("Q_InsereReservaPallet");
-    insere.setDatabaseName("Data_Base");
-    insere.sql().setText(
-        "INSERT /*PRG# 271*/ INTO orvex_ven.item_reserva_pallet (SEQUENCIAL_ITEM_PEDIDO, ID_PALLET, data_reserva,"
-        " usuario_reserva, QUANTIDADE_RESERVADA) VALUES (:SEQUENCIAL_ITEM_PEDIDO, :ID_PALLET, SYSDATE, USER,"
-        " :QUANTIDADE_RESERVADA)");
-    for (const auto& [pallet, disponivel] : selecionados("DISPONIVEL")) {
-        if (restante <= 0) break;
-        const double quantidade = db::toFloatOrZero(disponivel);
-        insere.paramByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(aba_.contexto().sequencialItem());
-        insere.paramByName("ID_PALLET").setValue(pallet);
-        insere.paramByName("QUANTIDADE_RESERVADA").setAsFloat(quantidade <= restante ? quantidade : restante);
-        insere.execSQL();
-        restante -= std::nearbyint(quantidade);
+    };
+    try {
+        double restante = aba_.quantidadeItem() - aba_.totalReservado();
+        db::Query insere("Q_InsereReservaPallet");
+        insere.setDatabaseName("Data_Base");
+        insere.sql().setText(
+            "INSERT /*PRG# 271*/ INTO orvex_ven.item_reserva_pallet (SEQUENCIAL_ITEM_PEDIDO, ID_PALLET, data_reserva,"
+            " usuario_reserva, QUANTIDADE_RESERVADA) VALUES (:SEQUENCIAL_ITEM_PEDIDO, :ID_PALLET, SYSDATE, USER,"
+            " :QUANTIDADE_RESERVADA)");
+        for (const auto& [pallet, disponivel] : selecionados("DISPONIVEL")) {
+            if (restante <= 0) break;
+            const double quantidade = db::toFloatOrZero(disponivel);
+            insere.paramByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(aba_.contexto().sequencialItem());
+            insere.paramByName("ID_PALLET").setValue(pallet);
+            insere.paramByName("QUANTIDADE_RESERVADA").setAsFloat(quantidade <= restante ? quantidade : restante);
+            insere.execSQL();
+            restante -= std::nearbyint(quantidade);
+        }
+    } catch (...) {
+        try {
+            conclui();
+        } catch (...) {
+            // the reservation's own failure is the one reported
+        }
+        throw;
     }
+    conclui();
 }

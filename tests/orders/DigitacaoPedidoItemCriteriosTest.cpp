@@ -276,6 +276,56 @@ TEST_F(ItemCriterios, SalesOrderAndDestinationExitsRefuseWhatIsNotRegistered) {
     });
 }
 
+TEST_F(ItemCriterios, DeletingTheLastCriterionFreesTheKind) {
+    criterio(66101, 66011, 3, "V");
+    comAba(66011, [&](ItemAberto&, AbaCriterioExpedicao& aba) {
+        EXPECT_FALSE(aba.rbDataProducao->enabled());
+        ui.answer(forms::mrYes);
+        aba.B_Exclui->click();
+        EXPECT_TRUE(aba.Q_CriterioExpedicao->isEmpty());
+        EXPECT_TRUE(aba.rbDataProducao->enabled());
+        EXPECT_TRUE(aba.rbDataValidade->checked());
+    });
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.CRITERIO_EXPEDICAO"), 0);
+}
+
+TEST_F(ItemCriterios, LookupsOfferTheProductsSalesOrdersAndActiveDestinations) {
+    exec("INSERT INTO ORVEX_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, DESCRICAO) VALUES (66201, 'CONTRATO SUL')");
+    exec("INSERT INTO ORVEX_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, DESCRICAO) VALUES (66202, 'CONTRATO NORTE')");
+    exec(
+        "INSERT INTO ORVEX_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO) VALUES"
+        " (66201, 66201, 66001)");
+    exec(
+        "INSERT INTO ORVEX_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO) VALUES"
+        " (66202, 66202, 66002)");
+    exec("INSERT INTO ORVEX_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, ATIVO) VALUES (66301, 'EUROPA', NULL)");
+    exec("INSERT INTO ORVEX_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, ATIVO) VALUES (66302, 'CHINA', 0)");
+    comAba(66011, [&](ItemAberto& i, AbaCriterioExpedicao& aba) {
+        const struct {
+            forms::SpeedButton* botao;
+            const char* campo;
+            const char* descricao;
+            double oferecido;
+            const char* texto;
+        } casos[] = {{aba.b_OrdemVenda, "ID_ORDEM_VENDA", "DESC_ORDEM_VENDA", 66201, "CONTRATO SUL"},
+                     {aba.btnDestinoAbate, "ID_DESTINO_ABATE", "DESCRICAO_DESTINO_ABATE", 66301, "EUROPA"}};
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.campo);
+            std::vector<double> oferecidos;
+            ui.onModal("F_PesquisaGlobal5", [&](forms::Form& f) {
+                auto& q = static_cast<TF_PesquisaGlobal5&>(f).Query;
+                for (q.first(); !q.eof(); q.next()) oferecidos.push_back(q.field(0).asFloat());
+                q.first();
+                f.setModalResult(forms::mrOk);
+            });
+            c.botao->click();
+            EXPECT_EQ(oferecidos, std::vector<double>{c.oferecido});
+            EXPECT_EQ(i.item().fieldByName(c.campo).asFloat(), c.oferecido);
+            EXPECT_EQ(i.item().fieldByName(c.descricao).asString(), c.texto);
+        }
+    });
+}
+
 TEST_F(ItemCriterios, SwitchingOffTheSalesOrderValidationEmptiesAndLocksIt) {
     exec("INSERT INTO ORVEX_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, DESCRICAO) VALUES (66201, 'CONTRATO SUL')");
     exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET ID_ORDEM_VENDA = 66201 WHERE SEQUENCIAL_ITEM_PEDIDO = 66011");

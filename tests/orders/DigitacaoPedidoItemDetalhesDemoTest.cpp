@@ -15,6 +15,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
 #include "platform/forms/DataControls.h"
+#include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
@@ -144,6 +145,9 @@ TEST_F(ItemDetalhesDemo, DispatchTabWithCriteriaAndReservations) {
             auto& d = static_cast<ReservaSelecaoBase&>(f);
             EXPECT_EQ(d.Q_Selecao->recordCount(), 2);
             desenha(f, "TF_DigitacaoPedidoDetalheReservaPallet.png");
+            d.edtPesquisa->setText("6002");
+            d.btnPesquisarClick(nullptr);
+            EXPECT_EQ(d.Q_Selecao->recordCount(), 1);
             f.setModalResult(forms::mrCancel);
         });
         i.reservas->btnAdicionaPalletClick(nullptr);

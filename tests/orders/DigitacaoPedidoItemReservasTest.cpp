@@ -250,6 +250,35 @@ TEST_F(ItemReservas, PalletsReserveWhatTheItemStillMisses) {
     EXPECT_EQ(numero("SELECT QUANTIDADE_RESERVADA FROM ORVEX_VEN.ITEM_RESERVA_PALLET WHERE ID_PALLET = 66402"), 4);
 }
 
+TEST_F(ItemReservas, AFailedReservationClosesOnlyThePalletDialog) {
+    palletCom(66401, 2, 66501);
+    const struct {
+        const char* form;
+        const char* chave;
+        const char* insercao;
+        bool fecha;
+    } casos[] = {
+        {"F_DigitacaoPedidoDetalheReservaCaixa", "ID_LOTE_ENTRADA", "INTO orvex_ven.item_reserva_caixa", false},
+        {"F_DigitacaoPedidoDetalheReservaPallet", "ID_PALLET", "INTO orvex_ven.item_reserva_pallet", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.form);
+        comAba([&](ItemAberto&, AbaReservas& aba) {
+            ui.onModal(c.form, [&](forms::Form& f) {
+                auto& d = static_cast<ReservaSelecaoBase&>(f);
+                d.MarcaTodos(1);
+                session->failOn = c.insercao;
+                ui.answer(forms::mrYes);
+                EXPECT_THROW(d.ReservarClick(nullptr), db::DatabaseError);
+                session->failOn.clear();
+                EXPECT_EQ(d.modalResult() != forms::mrNone, c.fecha);
+                if (d.modalResult() == forms::mrNone) d.setModalResult(forms::mrCancel);
+            });
+            if (std::string(c.chave) == "ID_PALLET") aba.btnAdicionaPalletClick(nullptr);
+            else aba.btnAdicionaCaixaClick(nullptr);
+        });
+    }
+}
+
 TEST_F(ItemReservas, RemovingAsksFirst) {
     palletCom(66401, 2, 66501);
     reservaCaixa(66501);
