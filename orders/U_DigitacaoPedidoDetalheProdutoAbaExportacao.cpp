@@ -161,7 +161,8 @@ AbaExportacao::AbaExportacao(const ItemPedidoContexto& contexto, forms::Control*
 }
 
 AbaExportacao::~AbaExportacao() {
-    forms::Component::destroy(std::exchange(dialogo, nullptr));
+    // The item form may have freed it already (its global is then cleared).
+    if (dialogo && F_DigitacaoPedidoDetalheProdutoExportacao == dialogo) forms::Component::destroy(dialogo);
     Q_ItemPedidoExportacao->afterInsert = nullptr;
     Q_ItemPedidoExportacao->afterOpen = nullptr;
     Q_ItemPedidoExportacao->beforePost = nullptr;
