@@ -140,7 +140,7 @@ TEST_F(ItemExportacao, LinksMustAddUpToTheItemWhileTheOrderIsOpen) {
     } casos[] = {
         {"no links", 0, "NULL", 0, menor},       {"exact", 25, "NULL", 0, nullptr},
         {"above", 25.001, "NULL", 0, maior},     {"average with more decimals", 25, "2.50004", 0, nullptr},
-        {"closed order", 0, "NULL", 1, nullptr},
+        {"closed order", 0, "NULL", 1, nullptr}, {"links with more decimals", 25.0004, "NULL", 0, nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
