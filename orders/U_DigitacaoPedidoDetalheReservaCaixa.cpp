@@ -10,7 +10,7 @@ namespace {
 
 std::string sqlCaixas() {
     return std::string(
-               "SELECT /*PRG# 271*/ 0 SELECIONADO, LE.ID_LOTE_ENTRADA, LE.NUMERO_CAIXA, LE.ID_PALLET,"
+               "SELECT /*PRG# 271*/ 0 SELECIONADO, LE.ID_LOTE_ENTRADA, LE.NUMERO_CAIXA, LE.ID_PALETE ID_PALLET,"
                " C.DESCRICAO CAMARA, EC.DESCRICAO ENDERECO, ") +
            orders::kDataProducaoCaixa + " DATA_PRODUCAO, LE.DATA_VALIDADE" + orders::sqlCaixasCandidatas() +
            " ORDER BY DATA_PRODUCAO, ENDERECO";

@@ -23,7 +23,6 @@ CREATE TABLE ORVEX_PCP.LOTE_ENTRADA (
     DATA_ETIQUETA DATE,
     EXPEDIDO NUMBER(1),
     CANCELADO NUMBER(1),
-    ID_PALLET NUMBER(10),
     ID_ENDERECO NUMBER(10),
     PRIMARY KEY (ID_LOTE_ENTRADA)
 );
@@ -74,7 +73,7 @@ CREATE TABLE ORVEX_PCP.ORDEM_TRANSFERENCIA (
 
 CREATE INDEX ORVEX_PCP.IX_ORDEM_TRANSF_PEDIDO ON ORVEX_PCP.ORDEM_TRANSFERENCIA (TRANSF_SEQUENCIAL_PEDIDO);
 
--- Cold storage: pallets of boxes (LOTE_ENTRADA.ID_PALLET) at warehouse
+-- Cold storage: pallets of boxes (LOTE_ENTRADA.ID_PALETE) at warehouse
 -- addresses inside chambers. The ERP does not name its address and chamber
 -- tables to this library; these are ours: CAMARA (a chamber of a warehouse,
 -- NAO_DISPONIVEL_VENDA 1 keeps its stock out of sale) and ENDERECO_CAMARA

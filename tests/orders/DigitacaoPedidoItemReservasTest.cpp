@@ -57,7 +57,7 @@ protected:
     void caixa(int id, int palletId, int dia, const std::string& colunas = "", const std::string& valores = "",
                int produtoSeq = 66001) {
         exec(
-            "INSERT INTO ORVEX_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_PALLET, SEQUENCIAL_PRODUTO,"
+            "INSERT INTO ORVEX_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, NUMERO_CAIXA, ID_PALETE, SEQUENCIAL_PRODUTO,"
             " DATA_ETIQUETA" +
             colunas + ") VALUES (" + std::to_string(id) + ", 'CX" + std::to_string(id) + "', " +
             std::to_string(palletId) + ", " + std::to_string(produtoSeq) + ", TO_DATE('" + std::to_string(dia) +
