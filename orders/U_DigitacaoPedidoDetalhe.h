@@ -151,6 +151,11 @@ public:
     // A re-invoiced item copied into the order is written at once.
     void Q_IncluirItemRefaturamentoAfterPost();
 
+    // ---- Item form
+    // Runs the item form modally on the item dataset: on the current item
+    // while `modifica_item` is set, else on a new item.
+    void AbreDigitacaoItem();
+
     // ---- Header
     forms::Panel* Panel_Cabecalho;
     forms::Panel* Panel7;

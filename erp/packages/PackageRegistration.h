@@ -25,5 +25,7 @@ void registerPkgFinanceiro();
 void registerAtualizaHistCreditoCliente();
 void registerPkgPromocao();
 void registerPkgBoletimPedidoRefaturado();
+void registerPkgSaldoEstoque();
+void registerPkgDisponibilidadeProduto();
 
 }  // namespace erp::packages

@@ -27,6 +27,8 @@ void registerPackages() {
     packages::registerAtualizaHistCreditoCliente();
     packages::registerPkgPromocao();
     packages::registerPkgBoletimPedidoRefaturado();
+    packages::registerPkgSaldoEstoque();
+    packages::registerPkgDisponibilidadeProduto();
 }
 
 }  // namespace erp
