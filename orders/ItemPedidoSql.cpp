@@ -1,5 +1,9 @@
 #include "orders/ItemPedidoSql.h"
 
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
+#include "platform/grid/DisplayFormat.h"
+
 namespace orders {
 namespace {
 
@@ -182,6 +186,27 @@ std::string SqlModificaItemPedido(bool comissao) {
 
 std::string SqlExcluiItemPedido() {
     return "DELETE /*PRG#270*/ FROM ORVEX_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO";
+}
+
+void DeclaraCamposItemPedido(db::Dataset& itens) {
+    for (const char* c :
+         {"QUANTIDADE", "QUANTIDADE_ORIGINAL", "QUANTIDADE_CORTE", "ACRESCIMO_FINANCEIRO", "DESATIVAR_CONTRATO",
+          "TRAVA_QTDE_ITEM_REFATURADO", "ID_CAMPANHA_FIFO", "PESO_BRUTO", "PESO_MEDIO", "SEQUENCIAL_TABELA_PRECO",
+          "VALOR_TOTAL_FATURAMENTO", "PESO_ITEM", "QUANTIDADE_ITEM", "QUANTIDADE_ITEM_FATOR", "VALOR_TOTAL",
+          "VALOR_TOTAL_GERAL_PEDIDO", "TOTAL_QUANTIDADE_ITEM"})
+        itens.addField(c, db::DataType::Float);
+    for (const char* c : {"VALOR_TOTAL", "VALOR_TOTAL_GERAL_PEDIDO", "VALOR_TOTAL_FATURAMENTO"})
+        itens.fieldByName(c).setDisplayFormat(",0.00");
+    itens.fieldByName("QUANTIDADE").setDisplayFormat("###,###,##0.000");
+    // Captions bound to these fields show them with their display formats.
+    for (const char* c : {"VALOR_TOTAL", "VALOR_TOTAL_GERAL_PEDIDO", "VALOR_TOTAL_FATURAMENTO", "QUANTIDADE"})
+        itens.fieldByName(c).onGetText = [](const db::Field& f, std::string& texto, bool exibicao) {
+            if (exibicao && !f.isNull()) texto = grid::formatNumber(f.asFloat(), f.displayFormat());
+        };
+    itens.addField("TIPO_UNIDADE_MEDIDA", db::DataType::String, 2);
+    itens.addField("DESC_UNIDADE", db::DataType::String, 10);
+    itens.addField("CODIGO_UNIDADE_MEDIDA", db::DataType::String, 5);
+    itens.addField("SITUACAO_PERMITE_CARREGAR", db::DataType::String, 3);
 }
 
 }  // namespace orders

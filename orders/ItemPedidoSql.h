@@ -5,6 +5,10 @@
 // cancelled) and the insert, update and delete statements.
 #include <string>
 
+namespace db {
+class Dataset;
+}
+
 namespace orders {
 
 // Items of :SEQUENCIAL_PEDIDO; :V_INDICE_DOLAR is the order's currency index.
@@ -15,5 +19,8 @@ std::string SqlInsereItemPedido();
 // QUANTIDADE_ORIGINAL to the quantity.
 std::string SqlModificaItemPedido(bool comissao);
 std::string SqlExcluiItemPedido();
+// Declares the types of the select's computed columns, so that a new item
+// left empty in one of them is still written (as null) by the statements.
+void DeclaraCamposItemPedido(db::Dataset& itens);
 
 }  // namespace orders

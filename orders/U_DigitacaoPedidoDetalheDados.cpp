@@ -77,6 +77,7 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
 
     Q_Item_Pedido = query("Q_Item_Pedido", orders::SqlItemPedidoDetalhe());
     Q_Item_Pedido->setCachedUpdates(true);
+    orders::DeclaraCamposItemPedido(*Q_Item_Pedido);
     Q_Item_Pedido->paramByName("V_INDICE_DOLAR").setDataType(db::DataType::Float);
     Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setDataType(db::DataType::Float);
     UpdQ_Item_Pedido = std::make_unique<db::UpdateSql>();

@@ -4,6 +4,7 @@
 #include "framework/EnterKey.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "platform/core/ValueRollback.h"
 #include "platform/db/Convert.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -241,6 +242,11 @@ void TF_DigitacaoPedidoDetalheProduto::leParametrosFuncionario() {
     Q_Parametro_Funcionario->open();
 }
 
+void TF_DigitacaoPedidoDetalheProduto::defineTipoUnidade(const db::Value& tipo) {
+    core::ValueRollback<bool> guarda(tipoPorCodigo_, true);
+    item().fieldByName("TIPO_UNIDADE_MEDIDA").setValue(tipo);
+}
+
 // ---- Window
 
 void TF_DigitacaoPedidoDetalheProduto::FormCreate(forms::Component* sender) {
@@ -305,9 +311,9 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(forms::Component* sender) {
 
     // The stored unit kind, which the dataset shows decoded.
     if (editando()) {
-        db::Field& tipo = it.fieldByName("TIPO_UNIDADE_MEDIDA");
-        if (tipo.asString() == "UN") tipo.setAsString("U");
-        else if (tipo.asString() == "KG") tipo.setAsString("P");
+        const std::string tipo = it.fieldByName("TIPO_UNIDADE_MEDIDA").asString();
+        if (tipo == "UN") defineTipoUnidade(db::Value(std::string("U")));
+        else if (tipo == "KG") defineTipoUnidade(db::Value(std::string("P")));
     }
     CalculaPesoMedio();
     aplicaEstadoPedido();

@@ -251,7 +251,12 @@ private:
     // discount condition.
     bool precoLivre() const;
 
+    // Writes the unit kind from code: the radio group's click (a user's
+    // choice, which empties the quantity) does not run for it.
+    void defineTipoUnidade(const db::Value& tipo);
+
     TF_DigitacaoPedidoDetalhe& pedido_;
+    bool tipoPorCodigo_ = false;
 };
 
 // The item form being shown, else null.

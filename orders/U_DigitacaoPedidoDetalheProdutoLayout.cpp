@@ -97,7 +97,7 @@ void TF_DigitacaoPedidoDetalheProduto::montaAbaGeral() {
     dbRgFormaExpedicao->setColumns(2);
     dbRgFormaExpedicao->setDataSource(fonte);
     dbRgFormaExpedicao->setDataField("MODO_EMBARQUE");
-    dbRgFormaExpedicao->setBounds(8, 68, 220, 48);
+    dbRgFormaExpedicao->setBounds(8, 68, 220, 60);
     dbRgTipoUnidadeMedida = new forms::DBRadioGroup(this, TabSheet1, "dbRgTipoUnidadeMedida");
     dbRgTipoUnidadeMedida->setCaption("Tipo de Medida");
     dbRgTipoUnidadeMedida->setItems({"Unidade", "Quilos"});
@@ -105,7 +105,7 @@ void TF_DigitacaoPedidoDetalheProduto::montaAbaGeral() {
     dbRgTipoUnidadeMedida->setColumns(2);
     dbRgTipoUnidadeMedida->setDataSource(fonte);
     dbRgTipoUnidadeMedida->setDataField("TIPO_UNIDADE_MEDIDA");
-    dbRgTipoUnidadeMedida->setBounds(236, 68, 220, 48);
+    dbRgTipoUnidadeMedida->setBounds(236, 68, 220, 60);
 
     // The two stock groups share one place: only one of them is shown.
     auto grupoEstoque = [this](const char* nome, const char* caption, db::DataSource* dados, const char* volumes,
@@ -132,7 +132,7 @@ void TF_DigitacaoPedidoDetalheProduto::montaAbaGeral() {
         "gbEstoqueDisponibilidade", "Estoque Vendas (Cota)", DSQ_Disponibilidade.get(), "DISPONIVEL", "DISPONIVEL_PESO",
         DBTextVolumesCota, DBTextQuantidadeCota, DBTextUnidadeCota, "SpeedButton1", SpeedButton1);
 
-    pnlRefaturamento = painel(this, TabSheet1, "pnlRefaturamento", 8, 122, 450, 28);
+    pnlRefaturamento = painel(this, TabSheet1, "pnlRefaturamento", 8, 130, 450, 28);
     rotulo(this, pnlRefaturamento, "lblQtdeExpedido", "Unidade", 0, 5, 90);
     edtQtdeExpedido = edit(this, pnlRefaturamento, "edtQtdeExpedido", fonte, "QUANTIDADE_EXPEDIDO", 92, 2, 110);
     pnlRefaturamento->setVisible(false);

@@ -98,7 +98,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(forms::Component*) {
             }
             it.fieldByName("MODO_EMBARQUE").setAsString(modo);
             it.fieldByName("DESC_UNIDADE_PRODUTO").setValue(campo("DESC_UNIDADE_PRODUTO"));
-            it.fieldByName("TIPO_UNIDADE_MEDIDA").setValue(campo("TIPO_UNIDADE_EXPEDICAO"));
+            defineTipoUnidade(campo("TIPO_UNIDADE_EXPEDICAO"));
             it.fieldByName("CODIGO_UNIDADE_MEDIDA").setValue(campo("UNIDADE"));
         }
 
@@ -144,6 +144,8 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(forms::Component*) {
 
         const std::string unidade = db::toText(campo("UNIDADE"));
         sequencial_produto = db::toFloatOrZero(campo("SEQUENCIAL_PRODUTO"));
+        if (db::toFloatOrZero(it.fieldByName("SEQUENCIAL_PRODUTO").value()) != sequencial_produto)
+            it.fieldByName("SEQUENCIAL_PRODUTO").setAsFloat(sequencial_produto);
         AbreDisponibilidade();
 
         // The unit price.
@@ -191,16 +193,14 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(forms::Component*) {
             " WHERE C.CODIGO_EMPRESA = :EMPRESA AND PR.CODIGO_PRODUTO = :CODIGO_PRODUTO"
             " AND :DATA BETWEEN C.DATA_VIGENCIA_INICIAL AND C.DATA_VIGENCIA_FINAL"
             " AND EXISTS (SELECT 1 FROM ORVEX_VEN.CAMPANHA_FIFO_REPRESENTANTE CR"
-            " JOIN ORVEX_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = CR.CODIGO_REPRESENTANTE"
-            " JOIN ORVEX_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE"
-            " WHERE CR.ID_CAMPANHA_FIFO = C.ID_CAMPANHA_FIFO AND E.CODIGO_ENTIDADE = :ENTIDADE_REPRESENTANTE)"
+            " WHERE CR.ID_CAMPANHA_FIFO = C.ID_CAMPANHA_FIFO AND CR.CODIGO_REPRESENTANTE = :REPRESENTANTE)"
             " AND EXISTS (SELECT 1 FROM ORVEX_VEN.CAMPANHA_FIFO_TABELA_PRECO CT"
             " JOIN ORVEX_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO = CT.SEQUENCIAL_TABELA_PRECO"
             " WHERE CT.ID_CAMPANHA_FIFO = C.ID_CAMPANHA_FIFO AND TP.NUMERO_TABELA = :NUMERO_TABELA)",
             {{"EMPRESA", doCabecalho("CODIGO_EMPRESA")},
              {"CODIGO_PRODUTO", db::Value(Codigo_Produto->text())},
              {"DATA", doCabecalho("DATA_EMISSAO")},
-             {"ENTIDADE_REPRESENTANTE", doCabecalho("CODIGO_ENTIDADE_REPRESENTANTE")},
+             {"REPRESENTANTE", doCabecalho("CODIGO_REPRESENTANTE")},
              {"NUMERO_TABELA", doCabecalho("NUMERO_TABELA")}});
         if (!campanha->isEmpty()) {
             PnlItemPedidoCampanhaFIFO->setVisible(true);
@@ -328,10 +328,14 @@ bool TF_DigitacaoPedidoDetalheProduto::validaTabelaPrecoItem(forms::Component*) 
             " ON T.SEQUENCIAL_TABELA_PRECO = CT.SEQUENCIAL_TABELA_PRECO WHERE T.NUMERO_TABELA = :NUMERO"
             " AND CT.CODIGO_CLIENTE = :CLIENTE" +
             daEmpresa + ")",
-        {{"NUMERO", numero},
-         {"REPRESENTANTE", doCabecalho("CODIGO_REPRESENTANTE")},
-         {"CLIENTE", doCabecalho("CODIGO_CLIENTE")},
-         {"EMPRESA", doCabecalho("CODIGO_EMPRESA")}});
+        descentralizada
+            ? std::vector<std::pair<const char*, db::Value>>{{"NUMERO", numero},
+                                                             {"REPRESENTANTE", doCabecalho("CODIGO_REPRESENTANTE")},
+                                                             {"CLIENTE", doCabecalho("CODIGO_CLIENTE")},
+                                                             {"EMPRESA", doCabecalho("CODIGO_EMPRESA")}}
+            : std::vector<std::pair<const char*, db::Value>>{{"NUMERO", numero},
+                                                             {"REPRESENTANTE", doCabecalho("CODIGO_REPRESENTANTE")},
+                                                             {"CLIENTE", doCabecalho("CODIGO_CLIENTE")}});
     if (pertence->isEmpty()) falha("Essa Tabela de Preço não pertence ao Cliente ou ao Representante!");
     return true;
 }

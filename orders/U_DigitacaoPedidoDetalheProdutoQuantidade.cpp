@@ -32,7 +32,7 @@ double numeroOuZero(const db::Field& f) {
 
 void TF_DigitacaoPedidoDetalheProduto::dbRgTipoUnidadeMedidaClick(forms::Component*) {
     db::Query& it = item();
-    if (!it.editing()) return;
+    if (tipoPorCodigo_ || !it.editing()) return;
     it.fieldByName("QUANTIDADE").clear();
 }
 

@@ -52,6 +52,7 @@ protected:
     void abre(double indiceDolar = 0) {
         q.close();
         q.setDatabaseName("Data_Base");
+        if (!q.findField("VALOR_TOTAL")) orders::DeclaraCamposItemPedido(q);
         q.sql().setText(orders::SqlItemPedidoDetalhe());
         q.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(64001);
         q.paramByName("V_INDICE_DOLAR").setAsFloat(indiceDolar);

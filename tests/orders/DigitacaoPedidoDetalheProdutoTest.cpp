@@ -1,0 +1,563 @@
+// The order item form over the order form's item dataset: product entry and
+// its checks, quantities, weights and stock, the proposed price and the
+// commission rights, the buttons, and the window drawn with two items.
+#include "orders/U_DigitacaoPedidoDetalheProduto.h"
+#include "tests/orders/PedidoFormFixture.h"
+
+#include "platform/db/Convert.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Containers.h"
+#include "platform/forms/DataControls.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/PageControl.h"
+#include "platform/forms/Render.h"
+#include "platform/forms/testing/QtTestApp.h"
+
+#include <cstdlib>
+
+namespace {
+
+using orders_test::PedidoForm;
+
+class ItemForm : public PedidoForm {
+protected:
+    void SetUp() override {
+        PedidoForm::SetUp();
+        cadastroVenda();
+        exec("INSERT INTO ORVEX_MAT.UNIDADE_MEDIDA (UNIDADE_MEDIDA, DESCRICAO) VALUES ('KG', 'QUILOGRAMA')");
+        exec("INSERT INTO ORVEX_MAT.UNIDADE_MEDIDA (UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')");
+        exec(
+            "INSERT INTO ORVEX_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL) VALUES (64010, 'FRANGO', 'P')");
+        exec("INSERT INTO ORVEX_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL) VALUES (64011, 'CAIXA', 'P')");
+        exec("INSERT INTO ORVEX_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, TIPO_MATERIAL) VALUES (64013, 'FRETE', 'S')");
+        produto(64010, "KG", "NULL", 1, "P", "B", 64010, 640);
+        produto(64011, "CX", "'KG'", 2.5, "U", "L", 64011, 640);
+        produto(64012, "KG", "NULL", 1, "P", "L", 64010, 641);  // a line the agent does not sell
+        produto(64013, "UN", "NULL", 1, "U", "L", 64013, 640);
+        produto(64014, "KG", "NULL", 1, "P", "L", 64010, 640);  // not in the table
+        for (int p : {64010, 64011, 64012, 64013})
+            exec(
+                "INSERT INTO ORVEX_VEN.ITEM_PRECO (SEQUENCIAL_ITEM_PRECO, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO,"
+                " PRECO) VALUES (" +
+                std::to_string(p) + ", 1, " + std::to_string(p) + ", 12)");
+        exec(
+            "INSERT INTO ORVEX_VEN.LINHA_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_LINHA, COMISSAO) VALUES (7,"
+            " 640, 3)");
+        // The table's prices are proposed, not typed.
+        exec(
+            "INSERT INTO ORVEX_VEN.TIPO_TABELA (ID_TIPO_TABELA, DESCRICAO, PERMITIR_ALTERAR_PRECO) VALUES (64001,"
+            " 'FIXA', 0)");
+        exec("UPDATE ORVEX_VEN.TABELA_PRECO SET ID_TIPO_TABELA = 64001 WHERE SEQUENCIAL_TABELA_PRECO = 1");
+        pedido(64001, "A", venda());
+    }
+    void produto(int seq, const char* unidade, const char* unidadePeso, double peso, const char* tipo,
+                 const char* forma, int material, int linha) {
+        exec(
+            "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_UNIDADE_MEDIDA,"
+            " CODIGO_UNIDADE_PESO, PESO_LIQUIDO, QUANTIDADE_EMBALAGEM, TIPO_UNIDADE_EXPEDICAO, FORMA_EXPEDICAO_PADRAO,"
+            " CODIGO_MATERIAL, SEQUENCIAL_LINHA) VALUES (" +
+            std::to_string(seq) + ", '" + std::to_string(seq) + "', 'PRODUTO " + std::to_string(seq) + "', '" +
+            unidade + "', " + unidadePeso + ", " + std::to_string(peso) + ", 1, '" + tipo + "', '" + forma + "', " +
+            std::to_string(material) + ", " + std::to_string(linha) + ")");
+    }
+    void itemDe(int seq, int produto, const char* tipo, double quantidade, double preco,
+                const std::string& colunas = "", const std::string& valores = "") {
+        exec(
+            "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+            " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, MODO_EMBARQUE" +
+            colunas + ") VALUES (" + std::to_string(seq) + ", 64001, " + std::to_string(produto) + ", '" + tipo +
+            "', " + std::to_string(quantidade) + ", " + std::to_string(preco) + ", 'L'" + valores + ")");
+    }
+    // Runs the item form on a new item of order 64001 (or on item `seq`).
+    void comItem(const std::function<void(TF_DigitacaoPedidoDetalheProduto&)>& passo, int seq = 0) {
+        abrePedido(64001, [&](TF_DigitacaoPedidoDetalhe& d) {
+            d.Q_Item_Pedido->close();
+            d.Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(64001);
+            d.Q_Item_Pedido->open();
+            if (seq) {
+                ASSERT_TRUE(d.Q_Item_Pedido->locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(double(seq))}));
+                d.modifica_item = true;
+            }
+            ui.onModal("F_DigitacaoPedidoDetalheProduto", [&](forms::Form& f) {
+                auto& form = static_cast<TF_DigitacaoPedidoDetalheProduto&>(f);
+                passo(form);
+                if (form.visible()) {
+                    db::Query& it = *d.Q_Item_Pedido;
+                    if (it.editing()) it.cancel();
+                    it.cancelUpdates();
+                    form.setModalResult(forms::mrCancel);
+                }
+            });
+            d.AbreDigitacaoItem();
+            d.modifica_item = false;
+        });
+    }
+    static db::Query& itemDo(TF_DigitacaoPedidoDetalheProduto& f) { return *f.pedido().Q_Item_Pedido; }
+    // Types a product code and leaves the edit.
+    static void digitaProduto(TF_DigitacaoPedidoDetalheProduto& f, const std::string& codigo) {
+        itemDo(f).fieldByName("CODIGO_PRODUTO").setAsString(codigo);
+        f.Codigo_Produto->setText(codigo);
+        f.Codigo_ProdutoExit(f.Codigo_Produto);
+    }
+    std::vector<std::string> textos() const {
+        std::vector<std::string> t;
+        for (const auto& m : ui.messages()) t.push_back(m.text);
+        return t;
+    }
+};
+
+// ---- Product entry
+
+TEST_F(ItemForm, TheProductCodesChecksRefuseInOrder) {
+    exec(
+        "INSERT INTO ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO, CODIGO_MATERIAL, DATA, TIPO)"
+        " VALUES (64001, 64011, TO_DATE('01/12/2026', 'DD/MM/YYYY'), 'L')");
+    exec(
+        "INSERT INTO ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO, CODIGO_MATERIAL, DATA, TIPO)"
+        " VALUES (64002, 64011, TO_DATE('10/12/2026', 'DD/MM/YYYY'), 'B')");
+    // Blocked and later released: the latest row counts.
+    exec(
+        "INSERT INTO ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO, CODIGO_MATERIAL, DATA, TIPO)"
+        " VALUES (64003, 64010, TO_DATE('01/12/2026', 'DD/MM/YYYY'), 'B')");
+    exec(
+        "INSERT INTO ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL (ID_HISTORICO_BLOQUEIO, CODIGO_MATERIAL, DATA, TIPO)"
+        " VALUES (64004, 64010, TO_DATE('10/12/2026', 'DD/MM/YYYY'), 'L')");
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Query& it = itemDo(f);
+        // Outside the item's table: refused before anything else, code and name emptied.
+        ui.answer(forms::mrOk);
+        EXPECT_THROW(digitaProduto(f, "64014"), db::Abort);
+        EXPECT_EQ(ui.lastMessage().text, "Este produto não pertence à tabela de preço selecionada ! ");
+        EXPECT_TRUE(it.fieldByName("CODIGO_PRODUTO").isNull());
+        // Outside the agent's lines: a two-line warning, the code emptied, no abort.
+        ui.answer(forms::mrOk);
+        EXPECT_NO_THROW(digitaProduto(f, "64012"));
+        EXPECT_EQ(ui.lastMessage().text,
+                  "Este produto pertence a uma linha que não está liberada para o agente.\n"
+                  "Verifique as preferências do cadastro do agente.");
+        EXPECT_TRUE(it.fieldByName("CODIGO_PRODUTO").isNull());
+        EXPECT_TRUE(it.fieldByName("VALOR_UNITARIO").isNull());
+        // A blocked material.
+        ui.answer(forms::mrOk);
+        EXPECT_THROW(digitaProduto(f, "64011"), db::Abort);
+        EXPECT_EQ(ui.lastMessage().text, "Não é possível realizar esta operação com um material bloqueado");
+        EXPECT_EQ(ui.lastMessage().caption, "Material bloqueado");
+        // Released again: accepted, with its data and the table's price.
+        const auto vistas = ui.messages().size();
+        digitaProduto(f, "64010");
+        EXPECT_EQ(ui.messages().size(), vistas);
+        EXPECT_EQ(it.fieldByName("NOME").asString(), "PRODUTO 64010");
+        EXPECT_EQ(it.fieldByName("VALOR_UNITARIO").asFloat(), 12);
+        EXPECT_EQ(f.sequencial_produto, 64010);
+        EXPECT_EQ(f.pedido().sequencial_linha, 640);
+    });
+}
+
+TEST_F(ItemForm, ANewItemTakesTheProductsShippingData) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Query& it = itemDo(f);
+        struct Caso {
+            const char* codigo;
+            const char* modo;
+            const char* tipo;
+        };
+        for (const Caso& c : {Caso{"64011", "L", "U"}, Caso{"64010", "B", "P"}, Caso{"64013", "B", "U"}}) {
+            SCOPED_TRACE(c.codigo);
+            f.Old_produto = "";
+            f.dbRgFormaExpedicao->setEnabled(true);
+            digitaProduto(f, c.codigo);
+            EXPECT_EQ(it.fieldByName("MODO_EMBARQUE").asString(), c.modo);
+            EXPECT_EQ(it.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), c.tipo);
+        }
+        EXPECT_EQ(it.fieldByName("CODIGO_UNIDADE_MEDIDA").asString(), "UN");
+    });
+}
+
+TEST_F(ItemForm, NovoWithoutAProductOnlyFocusesAndGravaRefuses) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        f.B_NovoClick(f.B_Novo);
+        EXPECT_TRUE(ui.messages().empty());
+        EXPECT_EQ(itemDo(f).state(), db::DatasetState::Insert);
+        ui.answer(forms::mrOk);
+        EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+        EXPECT_EQ(ui.lastMessage().text, "Informe os dados antes de gravar !");
+        EXPECT_TRUE(f.visible());
+    });
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO"), 0);
+}
+
+TEST_F(ItemForm, EnterOnAnEmptyCodeClosesWithoutAQuestion) {
+    bool fechou = false;
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        itemDo(f).fieldByName("QUANTIDADE").setAsFloat(3);  // something typed, no product
+        forms::Key enter = forms::keys::enter;
+        f.Codigo_Produto->onKeyDown(f.Codigo_Produto, enter, {});
+        fechou = !f.visible() || f.modalResult() != forms::mrNone;
+    });
+    EXPECT_TRUE(fechou);
+    EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(ItemForm, NovoSavesTheItemAndStartsTheNext) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Query& it = itemDo(f);
+        it.fieldByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(64101);
+        it.fieldByName("SEQUENCIAL_PEDIDO").setAsFloat(64001);
+        digitaProduto(f, "64010");
+        it.fieldByName("QUANTIDADE").setAsFloat(4);
+        f.B_NovoClick(f.B_Novo);
+        EXPECT_EQ(it.state(), db::DatasetState::Insert);
+        EXPECT_TRUE(it.fieldByName("CODIGO_PRODUTO").isNull());
+        EXPECT_FALSE(f.Gravou);  // the next item is not saved yet
+        // A failure that is no check's refusal reaches the error window.
+        it.fieldByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(64102);
+        it.fieldByName("SEQUENCIAL_PEDIDO").setAsFloat(64001);
+        digitaProduto(f, "64011");
+        session->failOn = "INSERT /*PRG#270*/ INTO ORVEX_VEN.ITEM_PEDIDO";
+        EXPECT_THROW(f.B_NovoClick(f.B_Novo), db::DatabaseError);
+        session->failOn.clear();
+        EXPECT_FALSE(f.Gravou);
+    });
+    EXPECT_EQ(numero("SELECT QUANTIDADE * VALOR_UNITARIO FROM ORVEX_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO ="
+                     " 64101"),
+              48);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO"), 1);
+}
+
+TEST_F(ItemForm, AnExistingItemOpensWithItsStoredUnitKind) {
+    itemDe(64101, 64010, "P", 10, 2);
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            db::Query& it = itemDo(f);
+            EXPECT_EQ(it.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "P");
+            EXPECT_EQ(f.vUnidadeMedida, "KG");
+            EXPECT_FALSE(f.Codigo_Produto->enabled());
+            EXPECT_EQ(f.Quantidade, 10);
+            it.fieldByName("QUANTIDADE").setAsFloat(11);
+            f.B_GravaClick(f.B_Grava);
+        },
+        64101);
+    EXPECT_EQ(numero("SELECT QUANTIDADE FROM ORVEX_VEN.ITEM_PEDIDO"), 11);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE TIPO_UNIDADE_MEDIDA = 'P'"), 1);
+}
+
+TEST_F(ItemForm, PerItemPriceTablesAreCheckedInOrder) {
+    exec(
+        "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA, TIPO_PRECO)"
+        " VALUES (64002, 64002, 1, 'CA')");
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        f.Q_TabelaPreco->close();
+        f.Q_TabelaPreco->sql().setText(
+            "SELECT SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA FROM ORVEX_VEN.TABELA_PRECO WHERE"
+            " SEQUENCIAL_TABELA_PRECO = 64002");
+        f.Q_TabelaPreco->open();
+        auto falha = [&](const char* texto) {
+            ui.answer(forms::mrOk);
+            EXPECT_THROW(f.validaTabelaPrecoItem(nullptr), db::Abort);
+            EXPECT_EQ(ui.lastMessage().text, texto);
+        };
+        falha(
+            "Esta Condição de Pagamento informada no Pedido não está cadastrada para a tabela de preço informada "
+            "neste Item !");
+        exec(
+            "INSERT INTO ORVEX_VEN.TABELA_PRECO_CONDICAO (SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_CONDICAO_PAGAMENTO)"
+            " VALUES (64002, 1)");
+        exec(
+            "INSERT INTO ORVEX_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO,"
+            " SITUACAO, DATA) VALUES (64001, 64002, 'B', TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
+        falha("Não é possível realizar esta operação com uma Tabela Bloqueada!");
+        exec(
+            "INSERT INTO ORVEX_VEN.OCORRENCIA_TABELA_PRECO (ID_OCORRENCIA_TABELA_PRECO, SEQUENCIAL_TABELA_PRECO,"
+            " SITUACAO, DATA) VALUES (64002, 64002, 'L', TO_DATE('05/12/2026', 'DD/MM/YYYY'))");
+        falha("Essa Tabela de Preço não pertence ao Cliente ou ao Representante!");
+        exec(
+            "INSERT INTO ORVEX_VEN.TABELA_PRECO_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO) VALUES"
+            " (7, 64002)");
+        EXPECT_TRUE(f.validaTabelaPrecoItem(nullptr));
+        // The customer's own table takes the agent's place.
+        exec("INSERT INTO ORVEX_FIN.CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) VALUES (10, 1)");
+        falha("Essa Tabela de Preço não pertence ao Cliente ou ao Representante!");
+    });
+}
+
+TEST_F(ItemForm, ThePriceTableListIsTheOrdersStatementFilteredByItsVariation) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        const std::string sql = f.SqlTabelaPreco();
+        EXPECT_EQ(sql.rfind("SELECT TMP.* FROM (", 0), 0u);
+        EXPECT_NE(sql.find(") TMP WHERE TMP.VARIACAO_UNIDADE_VENDIDA = :VARIACAO_UNIDADE_VENDIDA"), std::string::npos);
+        EXPECT_EQ(sql.find("TMP.TIPO_QTDE_NEGOCIADA"), std::string::npos);
+        f.pedido().lista().MainTable->fieldByName("VARIACAO_UNIDADE_VENDIDA").setAsFloat(1);
+        EXPECT_NE(f.SqlTabelaPreco().find(" AND TMP.TIPO_QTDE_NEGOCIADA = :TIPO_QTDE_NEGOCIADA"), std::string::npos);
+    });
+}
+
+TEST_F(ItemForm, CampaignsAreRefusedWhenUnknownOrOutOfDate) {
+    exec(
+        "INSERT INTO ORVEX_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+        " DATA_VIGENCIA_FINAL) VALUES (64501, 1, 'QUEIMA', TO_DATE('01/12/2026', 'DD/MM/YYYY'),"
+        " TO_DATE('10/12/2026', 'DD/MM/YYYY'))");
+    exec(
+        "INSERT INTO ORVEX_VEN.CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO, PRECO) VALUES (64501, 64010,"
+        " 9)");
+    exec(
+        "INSERT INTO ORVEX_VEN.CAMPANHA_FIFO_REPRESENTANTE (ID_CAMPANHA_FIFO, CODIGO_REPRESENTANTE) VALUES (64501, 7)");
+    exec(
+        "INSERT INTO ORVEX_VEN.CAMPANHA_FIFO_TABELA_PRECO (ID_CAMPANHA_FIFO, SEQUENCIAL_TABELA_PRECO) VALUES (64501,"
+        " 1)");
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Query& it = itemDo(f);
+        digitaProduto(f, "64010");
+        it.fieldByName("ID_CAMPANHA_FIFO").setAsFloat(64999);
+        ui.answer(forms::mrOk);
+        EXPECT_THROW(f.edtI_CamanhaFIFOExit(nullptr), db::Abort);
+        EXPECT_EQ(ui.lastMessage().text, "Não foi localizado Campanha. Por favor verifique.");
+        EXPECT_TRUE(it.fieldByName("ID_CAMPANHA_FIFO").isNull());
+        it.fieldByName("ID_CAMPANHA_FIFO").setAsFloat(64501);
+        ui.answer(forms::mrOk);
+        EXPECT_THROW(f.edtI_CamanhaFIFOExit(nullptr), db::Abort);
+        EXPECT_EQ(ui.lastMessage().text,
+                  "Data de vigência da campanha 64501 está fora da data de emissão deste pedido!");
+        exec("UPDATE ORVEX_VEN.CAMPANHA_FIFO SET DATA_VIGENCIA_FINAL = TO_DATE('31/12/2026', 'DD/MM/YYYY')");
+        f.edtI_CamanhaFIFOExit(nullptr);
+        EXPECT_EQ(it.fieldByName("DESCRICAO_CAMPANHA").asString(), "QUEIMA");
+    });
+}
+
+// ---- Quantities, weights and stock
+
+TEST_F(ItemForm, AQuantityBelowTheShippedOneIsRefused) {
+    itemDe(64101, 64010, "P", 10, 2, ", QUANTIDADE_PESO", ", 2500.5");
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            db::Query& it = itemDo(f);
+            it.fieldByName("QUANTIDADE").setAsFloat(2500);
+            try {
+                f.VerificaExpedicao();
+                ADD_FAILURE() << "accepted";
+            } catch (const std::exception& e) {
+                EXPECT_STREQ(e.what(),
+                             "Este Item está Expedido. Somente quantidades maiores do que a expedida (2.500,500) serão "
+                             "aceitas.");
+            }
+            it.fieldByName("QUANTIDADE").setAsFloat(2500.5);
+            EXPECT_NO_THROW(f.VerificaExpedicao());
+            it.fieldByName("QUANTIDADE").setAsFloat(1);
+            lista->origem = "BO";
+            EXPECT_NO_THROW(f.VerificaExpedicao());
+            lista->origem = "";
+        },
+        64101);
+}
+
+TEST_F(ItemForm, TheAverageShowsUnitsOfAKilogramItemAndTheWeightOfAUnitItem) {
+    itemDe(64101, 64011, "P", 7, 2);
+    itemDe(64102, 64013, "U", 4, 2);
+    itemDe(64103, 64011, "U", 4, 2, ", EXPEDIDO, QUANTIDADE_PESO, QUANTIDADE_EXPEDIDO", ", 1, 10, 4");
+    struct Caso {
+        int seq;
+        double quantidade;
+        const char* caption;
+        const char* valor;
+    };
+    for (const Caso& c : {Caso{64101, 7, "Unidade Média :", "3"}, Caso{64101, 1, "Unidade Média :", "1"},
+                          Caso{64102, 4, "Peso Médio :", "0,000"}, Caso{64103, 4, "Peso Médio :", "2,500"}}) {
+        SCOPED_TRACE(c.seq);
+        comItem(
+            [&](TF_DigitacaoPedidoDetalheProduto& f) {
+                itemDo(f).fieldByName("QUANTIDADE").setAsFloat(c.quantidade);
+                f.CalculaPesoMedio();
+                EXPECT_EQ(f.lbDescMedia->caption(), c.caption);
+                EXPECT_EQ(f.lbMedia->caption(), c.valor);
+            },
+            c.seq);
+    }
+}
+
+TEST_F(ItemForm, WithReservedStockTheStocksAverageWeightCounts) {
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET UTILIZA_ESTOQUE_RESERVADO = 1, ALMOXARIFADO_PADRAO = 64001");
+    exec("INSERT INTO ORVEX_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO) VALUES (64001, 'CAMARA 1')");
+    itemDe(64101, 64011, "U", 4, 2);
+    itemDe(64102, 64010, "U", 4, 2);
+    exec(
+        "INSERT INTO ORVEX_MAT.SALDO_ESTOQUE_PRODUTO (ID_ALMOXARIFADO, CODIGO_MATERIAL, SEQUENCIAL_PRODUTO,"
+        " QUANTIDADE, PESO) VALUES (64001, 64011, 64011, 10, 24)");
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) { EXPECT_NEAR(f.xPeso, 2.4, 1e-9); }, 64101);
+    // Nothing of it in stock: its net weight, and the weight basis is the whole quantity's.
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            EXPECT_EQ(f.xPeso, 1);
+            EXPECT_EQ(f.MediaPeso, 4);
+        },
+        64102);
+}
+
+TEST_F(ItemForm, LeavingTheQuantityRepricesOnlyWhenItChanged) {
+    itemDe(64101, 64010, "P", 10, 2);
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            db::Query& it = itemDo(f);
+            it.fieldByName("VALOR_UNITARIO").clear();
+            f.DBEdit2Enter(nullptr);
+            f.DBEdit2Exit(nullptr);
+            EXPECT_TRUE(it.fieldByName("VALOR_UNITARIO").isNull());
+            f.DBEdit2Enter(nullptr);
+            it.fieldByName("QUANTIDADE").setAsFloat(20);
+            f.DBEdit2Exit(nullptr);
+            EXPECT_EQ(it.fieldByName("VALOR_UNITARIO").asFloat(), 12);
+            EXPECT_EQ(it.fieldByName("VALOR_TOTAL").asFloat(), 240);
+        },
+        64101);
+}
+
+TEST_F(ItemForm, TheShippingModeMayChangeAsTheCompanyAndOrderAllow) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Dataset& cabecalho = *lista->MainTable;
+        struct Caso {
+            int empresa;
+            bool listado;
+            int pedido;
+            bool permite;
+        };
+        for (const Caso& c :
+             {Caso{0, false, 0, true}, Caso{0, false, 1, false}, Caso{1, false, 0, false}, Caso{1, true, 1, true}}) {
+            SCOPED_TRACE(std::to_string(c.empresa) + std::to_string(c.listado) + std::to_string(c.pedido));
+            exec("UPDATE ORVEX_VEN.PARAMETROS SET BLOQUEIA_FORMA_EXPEDICAO = " + std::to_string(c.empresa));
+            exec("DELETE FROM ORVEX_VEN.USUARIO_FORMA_EXPEDICAO");
+            if (c.listado)
+                exec("INSERT INTO ORVEX_VEN.USUARIO_FORMA_EXPEDICAO (CODIGO_EMPRESA, USUARIO) VALUES (1, 'orvex')");
+            cabecalho.fieldByName("BLOQUEIA_FORMA_EXPEDICAO").setAsFloat(c.pedido);
+            EXPECT_EQ(f.PermiteAlterarFormaExpedicao(), c.permite);
+            f.HabilitaFormaExpedicao();
+            EXPECT_EQ(f.dbRgFormaExpedicao->enabled(), c.permite);
+        }
+    });
+}
+
+// ---- Price, total and commission
+
+TEST_F(ItemForm, TheProposedPriceFollowsReleaseAgreementPromotionThenMinimum) {
+    exec(
+        "INSERT INTO ORVEX_VEN.LIBERACAO_PRECO (ID_LIBERACAO_PRECO, CODIGO_CLIENTE, CODIGO_REPRESENTANTE,"
+        " SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, PRECO_LIBERADO, DATA_VENCIMENTO) VALUES (64001,"
+        " 10, 7, 1, 64010, 1, 10, TO_DATE('17/12/2026', 'DD/MM/YYYY'))");
+    exec(
+        "INSERT INTO ORVEX_VEN.ACORDO_COMERCIAL_PRECO (ID_ACORDO_COMERCIAL_PRECO, CODIGO_CLIENTE, SEQUENCIAL_PRODUTO,"
+        " PRECO_ACORDO) VALUES (64001, 10, 64010, 9)");
+    exec(
+        "INSERT INTO ORVEX_VEN.PROMOCAO_PRECO (ID_PROMOCAO_PRECO, CODIGO_EMPRESA, SEQUENCIAL_TABELA_PRECO,"
+        " SEQUENCIAL_PRODUTO, DATA_INICIAL, DATA_FINAL, PRECO_PROMOCAO) VALUES (64001, 1, 1, 64010,"
+        " TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('31/12/2026', 'DD/MM/YYYY'), 8)");
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digitaProduto(f, "64010");
+        EXPECT_EQ(itemDo(f).fieldByName("VALOR_UNITARIO").asFloat(), 10);
+        EXPECT_EQ(f.lb_descricao_preco->caption(), "(*Preço Liberado*) - Valor Tabela: 10,0000");
+        exec("DELETE FROM ORVEX_VEN.LIBERACAO_PRECO");
+        EXPECT_EQ(f.RetornaPrecoTabela("64010"), 9);
+        EXPECT_EQ(f.lb_descricao_preco->caption(), "(*Acordo Comercial sobre Preço Tabela*) - Valor Tabela: 12,0000");
+        exec("DELETE FROM ORVEX_VEN.ACORDO_COMERCIAL_PRECO");
+        EXPECT_EQ(f.RetornaPrecoTabela("64010"), 8);
+        EXPECT_EQ(f.lb_descricao_preco->caption(), "(*Preço Promocional*) - Valor Tabela: 12,0000");
+        exec("DELETE FROM ORVEX_VEN.PROMOCAO_PRECO");
+        EXPECT_EQ(f.RetornaPrecoTabela("64010"), 12);
+        EXPECT_EQ(f.lb_descricao_preco->caption(), "");
+    });
+}
+
+TEST_F(ItemForm, TheItemTotalRoundsToEvenCentsOutsideTheForeignCurrency) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Query& it = itemDo(f);
+        digitaProduto(f, "64010");
+        it.fieldByName("QUANTIDADE").setAsFloat(1);
+        it.fieldByName("VALOR_UNITARIO").setAsFloat(10.125);
+        f.Valor_Total();
+        EXPECT_EQ(it.fieldByName("VALOR_TOTAL").asFloat(), 10.12);
+        exec("UPDATE ORVEX.CONFIG_ORVEX SET CODIGO_PAIS_EMPRESA = 5860, MOEDA_ESTRANGEIRA1 = 64003");
+        digitacao_pedido::vIndiceDolar = 64003;
+        f.Valor_Total();
+        digitacao_pedido::vIndiceDolar = 0;
+        EXPECT_EQ(it.fieldByName("VALOR_TOTAL").asFloat(), 10.125);
+        // A unit item weighed in KG counts its average weight.
+        digitaProduto(f, "64011");
+        it.fieldByName("TIPO_UNIDADE_MEDIDA").setAsString("U");
+        it.fieldByName("QUANTIDADE").setAsFloat(10);
+        it.fieldByName("VALOR_UNITARIO").setAsFloat(4);
+        exec("UPDATE ORVEX.CONFIG_ORVEX SET CODIGO_PAIS_EMPRESA = 1058");
+        f.Valor_Total();
+        EXPECT_EQ(it.fieldByName("VALOR_TOTAL").asFloat(), 100);
+    });
+}
+
+TEST_F(ItemForm, TheUsersCommissionModeDecidesWhichWayItMayChange) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        struct Caso {
+            const char* modo;
+            double valor;
+            bool aceito;
+            const char* mensagem;
+        };
+        const Caso casos[] = {
+            {"1", 4, false, "Usuário não possui permissão para aumentar o percentual de comissão!"},
+            {"1", 2, true, nullptr},
+            {"0", 2, false, "Usuário não possui permissão para reduzir o percentual de comissão!"},
+            {"0", 4, true, nullptr},
+            {"2", 0, true, nullptr},
+        };
+        f.OldComissao = 3;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.modo) + " " + std::to_string(c.valor));
+            exec(std::string("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 1,"
+                             " MODO_ALTERACAO_COMISSAO = ") +
+                 c.modo);
+            f.Q_Parametro_Funcionario->close();
+            const auto antes = ui.messages().size();
+            if (c.mensagem) ui.answer(forms::mrOk);
+            EXPECT_EQ(f.ValidaPermissaoUsuario(c.valor), c.aceito);
+            if (c.mensagem) {
+                EXPECT_EQ(ui.lastMessage().text, c.mensagem);
+            } else {
+                EXPECT_EQ(ui.messages().size(), antes);
+            }
+        }
+        exec("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 0");
+        f.Q_Parametro_Funcionario->close();
+        EXPECT_TRUE(f.ValidaPermissaoUsuario(99));
+    });
+}
+
+TEST_F(ItemForm, TheCommissionIsProposedFromTheAgentsLine) {
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET ALTERA_COMISSAO_ITEM_PEDIDO = 1");
+    exec("UPDATE ORVEX.CONFIG_ORVEX SET UTILIZA_COMISSAO_PEDIDO = 0");
+    exec("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 1, MODO_ALTERACAO_COMISSAO = 0");
+    exec("INSERT INTO ORVEX_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, COMPOSICAO) VALUES (64001, 'P')");
+    exec("UPDATE ORVEX_FIN.REPRESENTANTE SET ID_TIPO_COMISSAO = 64001 WHERE CODIGO_REPRESENTANTE = 7");
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digitaProduto(f, "64010");
+        EXPECT_EQ(itemDo(f).fieldByName("COMISSAO").asFloat(), 3);
+        EXPECT_EQ(f.OldComissao, 3);
+        EXPECT_TRUE(f.DBEdit1->visible());
+        // No percentage for the line while the agent's commission type is composed: the configuration is wrong.
+        exec("UPDATE ORVEX_VEN.LINHA_REPRESENTANTE SET COMISSAO = NULL");
+        ui.answer(forms::mrOk);
+        EXPECT_THROW(digitaProduto(f, "64010"), db::Abort);
+        EXPECT_EQ(ui.lastMessage().text, "Verifique a configuração do Tipo de Comissão do Agente: !");
+        exec("UPDATE ORVEX_FIN.TIPO_COMISSAO SET COMPOSICAO = 'R'");
+        EXPECT_NO_THROW(digitaProduto(f, "64010"));
+    });
+}
+
+// ---- The window
+
+TEST_F(ItemForm, DrawnWithAUnitItemAndAKilogramItem) {
+    const char* dir = std::getenv("ORVEX_SCREENS");
+    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
+    itemDe(64101, 64011, "U", 10, 4.5, ", PESO_MEDIO_ESTOQUE", ", 2.5");
+    itemDe(64102, 64010, "P", 12.5, 3.1);
+    for (int seq : {64101, 64102})
+        comItem(
+            [&](TF_DigitacaoPedidoDetalheProduto& f) {
+                forms::renderToPng(f, std::string(dir) + "/item_pedido_" + std::to_string(seq) + ".png");
+            },
+            seq);
+}
+
+}  // namespace
