@@ -196,17 +196,19 @@ void DeclaraCamposItemPedido(db::Dataset& itens) {
           "VALOR_TOTAL_GERAL_PEDIDO", "TOTAL_QUANTIDADE_ITEM"})
         itens.addField(c, db::DataType::Float);
     for (const char* c : {"VALOR_TOTAL", "VALOR_TOTAL_GERAL_PEDIDO", "VALOR_TOTAL_FATURAMENTO"})
-        itens.fieldByName(c).setDisplayFormat(",0.00");
-    itens.fieldByName("QUANTIDADE").setDisplayFormat("###,###,##0.000");
-    // Captions bound to these fields show them with their display formats.
-    for (const char* c : {"VALOR_TOTAL", "VALOR_TOTAL_GERAL_PEDIDO", "VALOR_TOTAL_FATURAMENTO", "QUANTIDADE"})
-        itens.fieldByName(c).onGetText = [](const db::Field& f, std::string& texto, bool exibicao) {
-            if (exibicao && !f.isNull()) texto = grid::formatNumber(f.asFloat(), f.displayFormat());
-        };
+        ExibeComFormato(itens.fieldByName(c), ",0.00");
+    ExibeComFormato(itens.fieldByName("QUANTIDADE"), "###,###,##0.000");
     itens.addField("TIPO_UNIDADE_MEDIDA", db::DataType::String, 2);
     itens.addField("DESC_UNIDADE", db::DataType::String, 10);
     itens.addField("CODIGO_UNIDADE_MEDIDA", db::DataType::String, 5);
     itens.addField("SITUACAO_PERMITE_CARREGAR", db::DataType::String, 3);
+}
+
+void ExibeComFormato(db::Field& campo, const std::string& formato) {
+    campo.setDisplayFormat(formato);
+    campo.onGetText = [](const db::Field& f, std::string& texto, bool exibicao) {
+        if (exibicao && !f.isNull()) texto = grid::formatNumber(f.asFloat(), f.displayFormat());
+    };
 }
 
 }  // namespace orders

@@ -7,7 +7,8 @@
 
 namespace db {
 class Dataset;
-}
+class Field;
+}  // namespace db
 
 namespace orders {
 
@@ -22,5 +23,7 @@ std::string SqlExcluiItemPedido();
 // Declares the types of the select's computed columns, so that a new item
 // left empty in one of them is still written (as null) by the statements.
 void DeclaraCamposItemPedido(db::Dataset& itens);
+// Gives the field a display format that captions bound to it show too.
+void ExibeComFormato(db::Field& campo, const std::string& formato);
 
 }  // namespace orders

@@ -2,6 +2,7 @@
 
 #include "dbutil/U_Global_Library.h"
 #include "framework/EnterKey.h"
+#include "orders/ItemPedidoSql.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/core/ValueRollback.h"
@@ -54,10 +55,8 @@ void TF_DigitacaoPedidoDetalheProduto::montaDados() {
     // is chosen by the configuration's stock version when it opens.
     Q_Estoque_venda = consulta("Q_Estoque_venda", "");
     DSQ_Estoque_venda = std::make_unique<db::DataSource>(Q_Estoque_venda.get());
-    Q_Estoque_venda->afterOpen = [this](db::Dataset& d) {
-        for (const char* c : {"DISPONIVEL_CAIXA", "DISPONIVEL_PESO"})
-            if (db::Field* f = d.findField(c)) f->setDisplayFormat(",0.000");
-    };
+    for (const char* c : {"DISPONIVEL_CAIXA", "DISPONIVEL_PESO"})
+        orders::ExibeComFormato(Q_Estoque_venda->addField(c, db::DataType::Float), ",0.000");
     Q_Verifica = consulta("Q_Verifica",
                           "SELECT /*PRG# 271*/ H.TIPO FROM ORVEX_MAT.HISTORICO_BLOQUEIO_MATERIAL H"
                           " JOIN ORVEX_VEN.PRODUTO P ON P.CODIGO_MATERIAL = H.CODIGO_MATERIAL"
@@ -109,10 +108,8 @@ void TF_DigitacaoPedidoDetalheProduto::montaDados() {
         Q_Disponibilidade->paramByName(p).setDataType(db::DataType::Float);
     Q_Disponibilidade->paramByName("DATA").setDataType(db::DataType::DateTime);
     DSQ_Disponibilidade = std::make_unique<db::DataSource>(Q_Disponibilidade.get());
-    Q_Disponibilidade->afterOpen = [](db::Dataset& d) {
-        for (const char* c : {"DISPONIVEL", "DISPONIVEL_PESO"})
-            if (db::Field* f = d.findField(c)) f->setDisplayFormat(",0.000");
-    };
+    for (const char* c : {"DISPONIVEL", "DISPONIVEL_PESO"})
+        orders::ExibeComFormato(Q_Disponibilidade->addField(c, db::DataType::Float), ",0.000");
     Q_CodigoProdutoClienteAnterior =
         consulta("Q_CodigoProdutoClienteAnterior",
                  "SELECT /*PRG# 271*/ IT.CODIGO_PRODUTO_CLIENTE FROM ORVEX_VEN.ITEM_PEDIDO IT"
@@ -222,7 +219,7 @@ void TF_DigitacaoPedidoDetalheProduto::recusa(const std::string& texto, forms::C
 }
 
 void TF_DigitacaoPedidoDetalheProduto::escreveQuantidadeFormatada() {
-    if (db::Field* f = item().findField("QUANTIDADE")) f->setDisplayFormat("###,###,##0.000");
+    if (db::Field* f = item().findField("QUANTIDADE")) orders::ExibeComFormato(*f, "###,###,##0.000");
 }
 
 std::string TF_DigitacaoPedidoDetalheProduto::tipoPrecoPedido() const {

@@ -4,6 +4,8 @@
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "tests/orders/PedidoFormFixture.h"
 
+#include "erp/demo/DemoData.h"
+
 #include "platform/db/Convert.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
@@ -433,6 +435,63 @@ TEST_F(ItemForm, TheShippingModeMayChangeAsTheCompanyAndOrderAllow) {
     });
 }
 
+TEST_F(ItemForm, TheCommercialStockIsTheDefaultWarehousesForTheShippingDay) {
+    exec("INSERT INTO ORVEX_MAT.ALMOXARIFADO (ID_ALMOXARIFADO, DESCRICAO) VALUES (64001, 'CAMARA 1')");
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET ALMOXARIFADO_PADRAO = 64001");
+    exec(
+        "INSERT INTO ORVEX_MAT.SALDO_ESTOQUE_PRODUTO (ID_ALMOXARIFADO, CODIGO_MATERIAL, SEQUENCIAL_PRODUTO,"
+        " QUANTIDADE, PESO, QUANTIDADE_RESERVADA, PESO_RESERVADO, QUANTIDADE_PRODUCAO, PESO_PRODUCAO) VALUES (64001,"
+        " 64011, 64011, 100, 250, 10, 25, 4, 10)");
+    itemDe(64101, 64011, "U", 4, 2);
+    struct Caso {
+        int versao;
+        double caixas, peso;
+    };
+    for (const Caso& c : {Caso{1, 94, 235}, Caso{2, 90, 225}}) {
+        SCOPED_TRACE(c.versao);
+        exec("UPDATE ORVEX.CONFIG_ORVEX SET VERSAO_ESTOQUE_COMERCIAL = " + std::to_string(c.versao));
+        comItem(
+            [&](TF_DigitacaoPedidoDetalheProduto& f) {
+                ASSERT_TRUE(f.gbEstoqueVirtual->visible());
+                db::Query& estoque = *f.Q_Estoque_venda;
+                ASSERT_TRUE(estoque.active());
+                EXPECT_EQ(estoque.fieldByName("DISPONIVEL_CAIXA").asFloat(), c.caixas);
+                EXPECT_EQ(estoque.fieldByName("DISPONIVEL_PESO").asFloat(), c.peso);
+                EXPECT_EQ(estoque.fieldByName("UNIDADE_MEDIDA").asString(), "KG");
+                // No shipping or delivery date: the server's day.
+                EXPECT_EQ(estoque.paramByName("DATA_EMBARQUE").asFloat(), orders_test::dia(2026, 12, 17).days);
+            },
+            64101);
+    }
+}
+
+TEST_F(ItemForm, TheOrdersStateLocksTheItem) {
+    itemDe(64101, 64010, "P", 10, 2);
+    itemDe(64102, 64011, "U", 4, 2);
+    exec("UPDATE ORVEX_VEN.PEDIDO SET FECHADO = 1");
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            for (forms::Control* c : std::initializer_list<forms::Control*>{f.Codigo_Produto, f.DBEdit2, f.DBEdit3,
+                                                                            f.dbRgTipoUnidadeMedida, f.B_Produto})
+                EXPECT_FALSE(c->enabled()) << c->name();
+        },
+        64101);
+    // Re-invoiced: the product stays locked; the shipped quantity is asked for kilogram items only.
+    exec("UPDATE ORVEX_VEN.PEDIDO SET FECHADO = 0");
+    exec("INSERT INTO ORVEX_VEN.DEVOLUCAO_PEDIDO (ID_DEVOLUCAO_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (64001, 64900)");
+    exec(
+        "INSERT INTO ORVEX_VEN.DEVOLUCAO_PEDIDO_REFATURADO (ID_DEVOLUCAO_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (64001,"
+        " 64001)");
+    for (auto [seq, painel] : {std::pair{64101, true}, std::pair{64102, false}})
+        comItem(
+            [&, painel = painel](TF_DigitacaoPedidoDetalheProduto& f) {
+                EXPECT_FALSE(f.Codigo_Produto->enabled());
+                EXPECT_TRUE(f.DBEdit2->enabled());
+                EXPECT_EQ(f.pnlRefaturamento->visible(), painel);
+            },
+            seq);
+}
+
 // ---- Price, total and commission
 
 TEST_F(ItemForm, TheProposedPriceFollowsReleaseAgreementPromotionThenMinimum) {
@@ -460,6 +519,26 @@ TEST_F(ItemForm, TheProposedPriceFollowsReleaseAgreementPromotionThenMinimum) {
         exec("DELETE FROM ORVEX_VEN.PROMOCAO_PRECO");
         EXPECT_EQ(f.RetornaPrecoTabela("64010"), 12);
         EXPECT_EQ(f.lb_descricao_preco->caption(), "");
+    });
+}
+
+TEST_F(ItemForm, PricingWeighsAUnitItemByItsAverageWeightWhateverItsSize) {
+    produto(64015, "CX", "'KG'", 1500, "U", "L", 64011, 640);
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PRECO (SEQUENCIAL_ITEM_PRECO, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO,"
+        " PRECO) VALUES (64015, 1, 64015, 12)");
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digitaProduto(f, "64015");
+        itemDo(f).fieldByName("QUANTIDADE").setAsFloat(2);
+        f.CalculaPesoMedio();
+        EXPECT_EQ(f.lbMedia->caption(), "1.500,000");
+        f.RetornaPrecoTabela("64015");
+        EXPECT_EQ(f.pedido().Q_PPL_TABELA_PRECO->paramByName("PESO").asFloat(), 3000);
+        // A unit item of a product not weighed in kilograms counts its units.
+        digitaProduto(f, "64013");
+        itemDo(f).fieldByName("QUANTIDADE").setAsFloat(2);
+        f.RetornaPrecoTabela("64013");
+        EXPECT_EQ(f.pedido().Q_PPL_TABELA_PRECO->paramByName("PESO").asFloat(), 2);
     });
 }
 
@@ -547,17 +626,75 @@ TEST_F(ItemForm, TheCommissionIsProposedFromTheAgentsLine) {
 
 // ---- The window
 
-TEST_F(ItemForm, DrawnWithAUnitItemAndAKilogramItem) {
+// The item form over the demo database: order 2002's kilogram item (2003)
+// and unit item of a box weighed in kilograms (2004), drawn and checked.
+class ItemFormDemo : public testing::Test {
+protected:
+    void SetUp() override {
+        erp::registerPackages();
+        const std::string uri = "file:orders_item_form_demo?mode=memory&cache=shared";
+        owner = oracle::openEmbedded({uri, "", ""});
+        erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
+        session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
+        std::vector<db::BoundParam> none;
+        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
+        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(263); END;", none);
+        database.setHandle(session.get());
+        lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+        lista->FormShow(lista);
+    }
+    void TearDown() override {
+        delete lista;
+        database.setHandle(nullptr);
+    }
+
+    std::unique_ptr<db::SqlSession> owner, session;
+    db::Database database{"Data_Base"};
+    forms::testing::ScriptedUi ui;
+    TF_DigitacaoPedido* lista = nullptr;
+};
+
+TEST_F(ItemFormDemo, DrawnWithAUnitItemAndAKilogramItem) {
     const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    itemDe(64101, 64011, "U", 10, 4.5, ", PESO_MEDIO_ESTOQUE", ", 2.5");
-    itemDe(64102, 64010, "P", 12.5, 3.1);
-    for (int seq : {64101, 64102})
-        comItem(
-            [&](TF_DigitacaoPedidoDetalheProduto& f) {
-                forms::renderToPng(f, std::string(dir) + "/item_pedido_" + std::to_string(seq) + ".png");
-            },
-            seq);
+    lista->ComboCampo->setItemIndex(0);
+    lista->ComboOperador->setItemIndex(3);
+    lista->Word_Search->setText("2002");
+    lista->B_LocalizaClick(lista);
+    ASSERT_TRUE(lista->MainTable->locate("SEQUENCIAL_PEDIDO", {db::Value(2002.0)}));
+    struct Caso {
+        int item;
+        const char* unidade;
+        const char* media;
+        const char* total;
+    };
+    const Caso casos[] = {{2003, "QUILOS", "174", "2.940,60"}, {2004, "UNIDADE", "18,000", "64.800,00"}};
+    auto* d = forms::Form::create<TF_DigitacaoPedidoDetalhe>(lista, *lista);
+    F_DigitacaoPedidoDetalhe = d;
+    ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
+        auto& pedido = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.item);
+            ASSERT_TRUE(pedido.Q_Item_Pedido->locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(double(c.item))}));
+            pedido.modifica_item = true;
+            ui.onModal("F_DigitacaoPedidoDetalheProduto", [&](forms::Form& fi) {
+                auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(fi);
+                EXPECT_EQ(item.DBTextUnidade->caption(), c.unidade);
+                EXPECT_EQ(item.lbMedia->caption(), c.media);
+                EXPECT_EQ(item.DBTextTotalItem->caption(), c.total);
+                EXPECT_TRUE(item.gbEstoqueVirtual->visible());
+                if (dir)
+                    forms::renderToPng(item, std::string(dir) + "/item_pedido_demo_" + std::to_string(c.item) + ".png");
+                pedido.Q_Item_Pedido->cancel();
+                item.setModalResult(forms::mrCancel);
+            });
+            pedido.AbreDigitacaoItem();
+        }
+        pedido.modifica_item = false;
+        if (pedido.MainTable->editing()) pedido.MainTable->cancel();
+        pedido.setModalResult(forms::mrCancel);
+    });
+    d->AlteraRegistro(*lista->MainTable);
+    delete d;
 }
 
 }  // namespace
