@@ -262,9 +262,10 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(forms::Component* sender) {
     if (vMultiTabelaAppPedido) {
         Q_TabelaPreco->close();
         Q_TabelaPreco->sql().setText(SqlTabelaPreco());
-        Q_TabelaPreco->paramByName("VARIACAO_UNIDADE_VENDIDA").setValue(doCabecalho("VARIACAO_UNIDADE_VENDIDA"));
+        Q_TabelaPreco->paramByName("VARIACAO_UNIDADE_VENDIDA").setAsFloat(numeroCabecalho("VARIACAO_UNIDADE_VENDIDA"));
         if (numeroCabecalho("VARIACAO_UNIDADE_VENDIDA") == 1)
-            Q_TabelaPreco->paramByName("TIPO_QTDE_NEGOCIADA").setValue(doCabecalho("TIPO_QTDE_NEGOCIADA"));
+            Q_TabelaPreco->paramByName("TIPO_QTDE_NEGOCIADA")
+                .setAsString(db::toText(doCabecalho("TIPO_QTDE_NEGOCIADA")));
         Q_TabelaPreco->paramByName("CODIGO_EMPRESA").setAsFloat(codigoEmpresa());
         Q_TabelaPreco->paramByName("CODIGO_REPRESENTANTE").setAsFloat(numeroCabecalho("CODIGO_REPRESENTANTE"));
         Q_TabelaPreco->paramByName("CODIGO_CLIENTE").setAsFloat(numeroCabecalho("CODIGO_CLIENTE"));

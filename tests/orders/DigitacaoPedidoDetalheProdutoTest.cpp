@@ -9,6 +9,7 @@
 #include "platform/db/Convert.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
+#include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DataControls.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/PageControl.h"
@@ -291,6 +292,56 @@ TEST_F(ItemForm, ThePriceTableListIsTheOrdersStatementFilteredByItsVariation) {
         f.pedido().lista().MainTable->fieldByName("VARIACAO_UNIDADE_VENDIDA").setAsFloat(1);
         EXPECT_NE(f.SqlTabelaPreco().find(" AND TMP.TIPO_QTDE_NEGOCIADA = :TIPO_QTDE_NEGOCIADA"), std::string::npos);
     });
+}
+
+TEST_F(ItemForm, PerItemTablesAreListedAndChangingOneEmptiesTheProduct) {
+    exec("UPDATE ORVEX.CONFIG_ORVEX SET MULTI_TABELA_APP_PEDIDO = 1");
+    exec(
+        "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA, TIPO_PRECO,"
+        " DESCRICAO) VALUES (64002, 64002, 1, 'UN', 'ATACADO')");
+    exec(
+        "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA, TIPO_PRECO,"
+        " DESCRICAO, VARIACAO_UNIDADE_VENDIDA) VALUES (64003, 64003, 1, 'UN', 'MIX', 1)");
+    for (int t : {64002, 64003})
+        exec(
+            "INSERT INTO ORVEX_VEN.TABELA_PRECO_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO) VALUES"
+            " (7, " +
+            std::to_string(t) + ")");
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Query& it = itemDo(f);
+        EXPECT_TRUE(f.pnlTabelaPreco->visible());
+        EXPECT_TRUE(f.cmbTabelaPreco->enabled());
+        EXPECT_EQ(f.Q_TabelaPreco->recordCount(), 2);  // the order's kind of table only
+        EXPECT_EQ(it.fieldByName("SEQUENCIAL_TABELA_PRECO").asFloat(), 1);
+        EXPECT_EQ(f.vSequencialTabelaPreco, 1);
+        digitaProduto(f, "64010");
+        f.cmbTabelaPreco->setKeyValue(db::Value(64002.0));
+        f.cmbTabelaPrecoCloseUp(f.cmbTabelaPreco);
+        EXPECT_EQ(f.vSequencialTabelaPreco, 64002);
+        EXPECT_TRUE(it.fieldByName("CODIGO_PRODUTO").isNull());
+        EXPECT_EQ(it.fieldByName("SEQUENCIAL_TABELA_PRECO").asFloat(), 64002);
+    });
+}
+
+TEST_F(ItemForm, AnEnteredPriceSavesTheItemAndStartsTheNext) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Query& it = itemDo(f);
+        it.fieldByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(64101);
+        it.fieldByName("SEQUENCIAL_PEDIDO").setAsFloat(64001);
+        digitaProduto(f, "64010");
+        it.fieldByName("QUANTIDADE").setAsFloat(5);
+        f.DBEdit3Exit(f.DBEdit3);
+        EXPECT_EQ(it.state(), db::DatasetState::Insert);
+        EXPECT_TRUE(it.fieldByName("CODIGO_PRODUTO").isNull());
+        // Without a quantity the item stays.
+        it.fieldByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(64102);
+        it.fieldByName("SEQUENCIAL_PEDIDO").setAsFloat(64001);
+        digitaProduto(f, "64011");
+        f.DBEdit3Exit(f.DBEdit3);
+        EXPECT_EQ(it.fieldByName("CODIGO_PRODUTO").asString(), "64011");
+    });
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO"), 1);
+    EXPECT_EQ(numero("SELECT VALOR_UNITARIO * QUANTIDADE FROM ORVEX_VEN.ITEM_PEDIDO"), 60);
 }
 
 TEST_F(ItemForm, CampaignsAreRefusedWhenUnknownOrOutOfDate) {
