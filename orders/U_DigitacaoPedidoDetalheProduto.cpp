@@ -473,12 +473,8 @@ void TF_DigitacaoPedidoDetalheProduto::FormClose(forms::Component* sender, forms
 }
 
 void TF_DigitacaoPedidoDetalheProduto::FormKeyPress(forms::Component*, char16_t& key) {
-    const bool enter = key == u'\r';
-    forms::Control* antes = activeControl();
+    // Enter moves on as Tab does; a radio group is one stop, left whole.
     moveOnEnter(*this, key, true);
-    // A radio group takes one more step: Enter on it moves past its buttons.
-    if (enter && antes && antes != activeControl() && dynamic_cast<forms::RadioGroup*>(antes))
-        selectNext(activeControl(), true);
     forms::application().processMessages();
 }
 

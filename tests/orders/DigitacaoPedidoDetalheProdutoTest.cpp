@@ -6,6 +6,8 @@
 
 #include "erp/demo/DemoData.h"
 
+#include "framework/U_PesquisaGlobal5.h"
+#include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
@@ -156,6 +158,44 @@ TEST_F(ItemForm, TheProductCodesChecksRefuseInOrder) {
     });
 }
 
+TEST_F(ItemForm, TheLookupsOfferTheAgentsProductsOfTheTableAndTheCampaignsOfTheProduct) {
+    F_PesquisaGlobal5 = forms::Form::create<TF_PesquisaGlobal5>(nullptr);
+    auto libera = core::onScopeExit([] { forms::Component::destroy(std::exchange(F_PesquisaGlobal5, nullptr)); });
+    exec("INSERT INTO ORVEX_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+         " DATA_VIGENCIA_FINAL) VALUES (64501, 1, 'QUEIMA', TO_DATE('01/12/2026', 'DD/MM/YYYY'),"
+         " TO_DATE('31/12/2026', 'DD/MM/YYYY'))");
+    exec("INSERT INTO ORVEX_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+         " DATA_VIGENCIA_FINAL) VALUES (64502, 1, 'PASSADA', TO_DATE('01/11/2026', 'DD/MM/YYYY'),"
+         " TO_DATE('30/11/2026', 'DD/MM/YYYY'))");
+    for (int c : {64501, 64502})
+        exec("INSERT INTO ORVEX_VEN.CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO, PRECO) VALUES (" +
+             std::to_string(c) + ", 64011, 9)");
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        std::vector<std::string> oferecidos;
+        std::string titulo;
+        auto escolhe = [&](int coluna, const std::string& valor) {
+            ui.onModal("F_PesquisaGlobal5", [&, coluna, valor](forms::Form& p) {
+                titulo = p.caption();
+                auto& q = static_cast<TF_PesquisaGlobal5&>(p).Query;
+                oferecidos.clear();
+                for (q.first(); !q.eof(); q.next()) oferecidos.push_back(q.field(coluna).asString());
+                for (q.first(); !q.eof() && q.field(coluna).asString() != valor;) q.next();
+                p.setModalResult(forms::mrOk);
+            });
+        };
+        escolhe(1, "64011");
+        f.B_ProdutoClick(f.B_Produto);
+        EXPECT_EQ(oferecidos, (std::vector<std::string>{"64010", "64011", "64013"}));
+        EXPECT_EQ(itemDo(f).fieldByName("NOME").asString(), "PRODUTO 64011");
+        escolhe(0, "64501");
+        f.B_CampanhaClick(f.B_Campanha);
+        EXPECT_EQ(titulo, "Pesquisa Campanha FIFO");
+        EXPECT_EQ(oferecidos, (std::vector<std::string>{"64501"}));
+        EXPECT_EQ(F_PesquisaGlobal5->caption(), "Pesquisa");
+        EXPECT_EQ(itemDo(f).fieldByName("DESCRICAO_CAMPANHA").asString(), "QUEIMA");
+    });
+}
+
 TEST_F(ItemForm, ANewItemTakesTheProductsShippingData) {
     comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
         db::Query& it = itemDo(f);
@@ -199,6 +239,18 @@ TEST_F(ItemForm, EnterOnAnEmptyCodeClosesWithoutAQuestion) {
     });
     EXPECT_TRUE(fechou);
     EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(ItemForm, EnterMovesOnAsTab) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digitaProduto(f, "64010");
+        f.DBEdit2->setFocus();
+        ASSERT_EQ(f.activeControl(), f.DBEdit2);
+        forms::testing::pressKey(f, forms::keys::enter);
+        EXPECT_EQ(f.activeControl(), f.dbRgFormaExpedicao);
+        forms::testing::pressKey(f, forms::keys::enter);
+        EXPECT_NE(f.activeControl(), f.dbRgFormaExpedicao);
+    });
 }
 
 TEST_F(ItemForm, NovoSavesTheItemAndStartsTheNext) {
