@@ -177,6 +177,12 @@ void TF_DigitacaoPedidoDetalheProduto::ligaEventos() {
         Q_Disponibilidade->open();
     };
     DBEdit3->onExit = [this](forms::Component* s) { DBEdit3Exit(s); };
+    // Quantities, prices and percentages take digits and separators only.
+    for (forms::DBEdit* e : {DBEdit2, edtQtdeExpedido, DBEdit10, DBEdit3, DBEdit5, DBEdit1, DBEdit7, DBEdit8})
+        e->onKeyPress = [](forms::Component*, char16_t& key) {
+            const bool digito = key >= u'0' && key <= u'9';
+            if (!digito && key >= u' ' && key != u',' && key != u'.' && key != u'-') key = 0;
+        };
     DBEdit1->onExit = [this](forms::Component* s) { DBEdit1Exit(s); };
 }
 

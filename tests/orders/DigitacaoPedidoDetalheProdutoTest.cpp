@@ -161,12 +161,14 @@ TEST_F(ItemForm, TheProductCodesChecksRefuseInOrder) {
 TEST_F(ItemForm, TheLookupsOfferTheAgentsProductsOfTheTableAndTheCampaignsOfTheProduct) {
     F_PesquisaGlobal5 = forms::Form::create<TF_PesquisaGlobal5>(nullptr);
     auto libera = core::onScopeExit([] { forms::Component::destroy(std::exchange(F_PesquisaGlobal5, nullptr)); });
-    exec("INSERT INTO ORVEX_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
-         " DATA_VIGENCIA_FINAL) VALUES (64501, 1, 'QUEIMA', TO_DATE('01/12/2026', 'DD/MM/YYYY'),"
-         " TO_DATE('31/12/2026', 'DD/MM/YYYY'))");
-    exec("INSERT INTO ORVEX_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
-         " DATA_VIGENCIA_FINAL) VALUES (64502, 1, 'PASSADA', TO_DATE('01/11/2026', 'DD/MM/YYYY'),"
-         " TO_DATE('30/11/2026', 'DD/MM/YYYY'))");
+    exec(
+        "INSERT INTO ORVEX_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+        " DATA_VIGENCIA_FINAL) VALUES (64501, 1, 'QUEIMA', TO_DATE('01/12/2026', 'DD/MM/YYYY'),"
+        " TO_DATE('31/12/2026', 'DD/MM/YYYY'))");
+    exec(
+        "INSERT INTO ORVEX_VEN.CAMPANHA_FIFO (ID_CAMPANHA_FIFO, CODIGO_EMPRESA, DESCRICAO, DATA_VIGENCIA_INICIAL,"
+        " DATA_VIGENCIA_FINAL) VALUES (64502, 1, 'PASSADA', TO_DATE('01/11/2026', 'DD/MM/YYYY'),"
+        " TO_DATE('30/11/2026', 'DD/MM/YYYY'))");
     for (int c : {64501, 64502})
         exec("INSERT INTO ORVEX_VEN.CAMPANHA_FIFO_ITEM (ID_CAMPANHA_FIFO, SEQUENCIAL_PRODUTO, PRECO) VALUES (" +
              std::to_string(c) + ", 64011, 9)");
@@ -241,7 +243,7 @@ TEST_F(ItemForm, EnterOnAnEmptyCodeClosesWithoutAQuestion) {
     EXPECT_TRUE(ui.messages().empty());
 }
 
-TEST_F(ItemForm, EnterMovesOnAsTab) {
+TEST_F(ItemForm, EnterMovesOnAsTabAndNumbersTakeNoLetters) {
     comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
         digitaProduto(f, "64010");
         f.DBEdit2->setFocus();
@@ -250,6 +252,13 @@ TEST_F(ItemForm, EnterMovesOnAsTab) {
         EXPECT_EQ(f.activeControl(), f.dbRgFormaExpedicao);
         forms::testing::pressKey(f, forms::keys::enter);
         EXPECT_NE(f.activeControl(), f.dbRgFormaExpedicao);
+        // A quantity or price takes no letters.
+        for (forms::DBEdit* e : {f.DBEdit2, f.DBEdit3}) {
+            e->setFocus();
+            e->setText("");
+            forms::testing::typeText(*e, "1a2,5x");
+            EXPECT_EQ(e->text(), "12,5");
+        }
     });
 }
 
