@@ -621,6 +621,7 @@ TEST_F(ItemForm, TheProposedPriceFollowsReleaseAgreementPromotionThenMinimum) {
     comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
         digitaProduto(f, "64010");
         EXPECT_EQ(itemDo(f).fieldByName("VALOR_UNITARIO").asFloat(), 10);
+        // The stand-in's minimum price is the released one.
         EXPECT_EQ(f.lb_descricao_preco->caption(), "(*Preço Liberado*) - Valor Tabela: 10,0000");
         exec("DELETE FROM ORVEX_VEN.LIBERACAO_PRECO");
         EXPECT_EQ(f.RetornaPrecoTabela("64010"), 9);
@@ -631,6 +632,37 @@ TEST_F(ItemForm, TheProposedPriceFollowsReleaseAgreementPromotionThenMinimum) {
         exec("DELETE FROM ORVEX_VEN.PROMOCAO_PRECO");
         EXPECT_EQ(f.RetornaPrecoTabela("64010"), 12);
         EXPECT_EQ(f.lb_descricao_preco->caption(), "");
+    });
+}
+
+TEST_F(ItemForm, ThePriceIsChosenAmongThePricesOfTheTableFunctionsRow) {
+    struct Caso {
+        double minimo, tabela, liberado, acordo, promocao;
+        double preco;
+        const char* origem;
+    };
+    const Caso casos[] = {
+        {0, 12, 10, 9, 8, 10, "(*Preço Liberado*) - Valor Tabela: 12,0000"},
+        {0, 12, 0, 9, 8, 9, "(*Acordo Comercial sobre Preço Tabela*) - Valor Tabela: 12,0000"},
+        {0, 12, 0, 0, 8, 8, "(*Preço Promocional*) - Valor Tabela: 12,0000"},
+        {11, 12, 0, 0, 0, 11, ""},
+        {0, 1.03125, 0, 0, 0, 1.0312, ""},  // to 4 places, ties to even
+    };
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Query& precos = *f.pedido().Q_PPL_TABELA_PRECO;
+        const std::string parametros = precos.sql().text().substr(precos.sql().text().find("PPL_TABELA_PRECO(") + 17);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.preco);
+            // The row the price function would give, the order's values still bound.
+            precos.close();
+            precos.sql().setText("SELECT " + std::to_string(c.minimo) + " PRECO_MINIMO, " + std::to_string(c.tabela) +
+                                 " PRECO_TABELA, " + std::to_string(c.liberado) + " PRECO_LIBERADO, " +
+                                 std::to_string(c.acordo) + " PRECO_ACORDO, " + std::to_string(c.promocao) +
+                                 " PRECO_PROMOCAO FROM DUAL WHERE COALESCE(" +
+                                 parametros.substr(0, parametros.size() - 2) + ", 0) IS NOT NULL");
+            EXPECT_NEAR(f.RetornaPrecoTabela("64010"), c.preco, 1e-9);
+            EXPECT_EQ(f.lb_descricao_preco->caption(), c.origem);
+        }
     });
 }
 
