@@ -204,9 +204,8 @@ void TF_DigitacaoPedidoDetalheProduto::AbreDisponibilidade() {
     db::Query& it = item();
     Q_Disponibilidade->close();
     Q_Disponibilidade->paramByName("CODIGO_EMPRESA").setAsFloat(numeroCabecalho("CODIGO_EMPRESA"));
-    Q_Disponibilidade->paramByName("SEQUENCIAL_PRODUTO")
-        .setAsFloat(sequencial_produto > 0 ? sequencial_produto
-                                           : db::toFloatOrZero(it.fieldByName("SEQUENCIAL_PRODUTO").value()));
+    const double produto = db::toFloatOrZero(it.fieldByName("SEQUENCIAL_PRODUTO").value());
+    Q_Disponibilidade->paramByName("SEQUENCIAL_PRODUTO").setAsFloat(produto > 0 ? produto : sequencial_produto);
     Q_Disponibilidade->paramByName("SEQUENCIAL_REGIAO_VENDA").setAsFloat(numeroCabecalho("SEQUENCIAL_REGIAO_VENDA"));
     Q_Disponibilidade->paramByName("SEQUENCIAL_SETOR_VENDA").setAsFloat(numeroCabecalho("SEQUENCIAL_SETOR_VENDA"));
     Q_Disponibilidade->paramByName("DATA").setValue(doCabecalho("DATA_EMISSAO"));

@@ -577,6 +577,25 @@ TEST_F(ItemForm, TheCommercialStockIsTheDefaultWarehousesForTheShippingDay) {
     }
 }
 
+TEST_F(ItemForm, TheQuotaIsWhatTheRegionMayStillSell) {
+    exec(
+        "INSERT INTO ORVEX_VEN.COTA_ESTOQUE_PRODUTO (ID_COTA_ESTOQUE_PRODUTO, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO,"
+        " SEQUENCIAL_REGIAO_VENDA, QUANTIDADE) VALUES (64001, 1, 64011, 1, 400)");
+    exec(
+        "INSERT INTO ORVEX_VEN.COTA_ESTOQUE_PRODUTO (ID_COTA_ESTOQUE_PRODUTO, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO,"
+        " SEQUENCIAL_REGIAO_VENDA, QUANTIDADE) VALUES (64002, 1, 64011, 2, 999)");  // another region's
+    itemDe(64101, 64011, "U", 4, 2);
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            db::Query& cota = *f.Q_Disponibilidade;
+            ASSERT_TRUE(cota.active());
+            EXPECT_EQ(cota.fieldByName("DISPONIVEL").asFloat(), 396);
+            EXPECT_EQ(cota.fieldByName("DISPONIVEL_PESO").asFloat(), 990);
+            EXPECT_EQ(cota.fieldByName("DISPONIVEL").displayText(), "396,000");
+        },
+        64101);
+}
+
 TEST_F(ItemForm, TheOrdersStateLocksTheItem) {
     itemDe(64101, 64010, "P", 10, 2);
     itemDe(64102, 64011, "U", 4, 2);
