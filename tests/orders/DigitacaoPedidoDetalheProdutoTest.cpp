@@ -198,6 +198,31 @@ TEST_F(ItemForm, TheLookupsOfferTheAgentsProductsOfTheTableAndTheCampaignsOfTheP
     });
 }
 
+TEST_F(ItemForm, TheCustomersCodeComesFromItsLatestOrderOfTheProduct) {
+    pedido(64002, "F", venda());
+    pedido(64003, "F", venda());
+    pedido(64004, "F", venda({{"CODIGO_CLIENTE", "11"}}));
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+        " CODIGO_PRODUTO_CLIENTE) VALUES (64201, 64002, 64010, 'ANTIGO')");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+        " CODIGO_PRODUTO_CLIENTE) VALUES (64202, 64003, 64010, 'RECENTE')");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+        " CODIGO_PRODUTO_CLIENTE) VALUES (64203, 64004, 64010, 'OUTRO CLIENTE')");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO)"
+        " VALUES (64204, 64003, 64010)");
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        digitaProduto(f, "64010");
+        EXPECT_TRUE(itemDo(f).fieldByName("CODIGO_PRODUTO_CLIENTE").isNull());  // not asked of this customer
+        f.pedido().vExigeInfPedidoCompraXML = 1;
+        digitaProduto(f, "64010");
+        EXPECT_EQ(itemDo(f).fieldByName("CODIGO_PRODUTO_CLIENTE").asString(), "RECENTE");
+    });
+}
+
 TEST_F(ItemForm, ANewItemTakesTheProductsShippingData) {
     comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
         db::Query& it = itemDo(f);
