@@ -511,10 +511,14 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick(forms::Component*) {
         Novo();
         Gravou = true;
         FormShow(this);
-    } catch (const db::Abort&) {
-        // A check refused the item after its own message: the typed item stays.
+    } catch (...) {
+        // The typed item stays. A check's refusal was its own message; any
+        // other failure goes on to the error window.
         if (!Codigo_Produto->text().empty()) Estoque_Vendas(db::toFloatOrZero(db::Value(Codigo_Produto->text())));
         Gravou = false;
+        try {
+            throw;
+        } catch (const db::Abort&) {}
     }
 }
 
