@@ -194,6 +194,10 @@ public:
     void cxGridDistribuicaoRedeExit(forms::Component* sender);
     void btnDestinosClick(forms::Component* sender);
     std::unique_ptr<db::UpdateSql> UPD_ItemDistribuicaoRede;
+    // ---- Item form
+    // Runs the item form modally on the item dataset: on the current item
+    // while `modifica_item` is set, else on a new item.
+    void AbreDigitacaoItem();
 
     // ---- Header
     forms::Panel* Panel_Cabecalho;

@@ -3,6 +3,7 @@
 // modalities, credit-request right, redelivery history and commissions.
 #include "commercial/U_LiberacaoPreco.h"
 #include "orders/DistribuicaoRedeSql.h"
+#include "orders/ItemPedidoSql.h"
 #include "orders/PedidoSql.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/db/DataSource.h"
@@ -12,91 +13,6 @@
 #include "platform/db/UpdateSql.h"
 
 namespace {
-
-// Average stock weight of the product, else its net weight, else 0.
-const char* kPesoMedio = "NVL(DECODE(NVL(PR.PESO_MEDIO_ESTOQUE, 0), 0, PR.PESO_LIQUIDO, PR.PESO_MEDIO_ESTOQUE), 0)";
-
-std::string sqlItemPedido() {
-    const std::string kgUnidade =
-        "IT.TIPO_UNIDADE_MEDIDA = 'U' AND NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA) = 'KG'";
-    // With the company of country 5860 selling in the configured foreign
-    // currency, quantities and weights are rounded to 3 decimals first.
-    const std::string r = "DECODE(CFG.ARREDONDA, 1, 3, 9)";
-    std::string s;
-    s += "SELECT /*PRG#270*/ X.*,\n";
-    s += "       ROW_NUMBER() OVER (ORDER BY X.SEQUENCIAL_ITEM_PEDIDO) - 1 NUM_LINHA,\n";
-    s += "       SUM(CASE WHEN NVL(X.ROTULO, ' ') <> 'CANCELADO' THEN X.VALOR_TOTAL ELSE 0 END) OVER ()"
-         " VALOR_TOTAL_GERAL_PEDIDO,\n";
-    s += "       SUM(CASE WHEN NVL(X.ROTULO, ' ') <> 'CANCELADO' THEN X.QUANTIDADE_ITEM ELSE 0 END) OVER ()"
-         " TOTAL_QUANTIDADE_ITEM\n";
-    s += "  FROM (SELECT IT.SEQUENCIAL_ITEM_PEDIDO, IT.SEQUENCIAL_PEDIDO, IT.SEQUENCIAL_PRODUTO, IT.CODIGO_EMPRESA,\n";
-    s += "               IT.SEQUENCIAL_PRODUTO_FATURAMENTO, IT.UNIDADE_MEDIDA_FATURAMENTO, IT.VALOR_UNITARIO,\n";
-    s += "               IT.VALOR_UNITARIO_TABELA, IT.VALOR_UNITARIO_MINIMO, IT.VALOR_UNITARIO_FATURAMENTO,\n";
-    s += "               IT.QUANTIDADE_FATURAMENTO, IT.PRECO_UNITARIO, IT.PRECO_CUSTO, IT.COMISSAO, IT.DESCONTO,\n";
-    s += "               IT.EMBALAGEM, IT.MODO_EMBARQUE, IT.ID_ORDEM_VENDA, IT.ID_DESTINO_ABATE, IT.OBSERVACAO,\n";
-    s += "               IT.ROTULO, IT.DATA_VALIDADE, IT.PESO_MINIMO_NEGOCIADO, IT.LIMITE_CREDITO_CLIENTE,\n";
-    s += "               IT.QUANTIDADE_PESO, IT.QUANTIDADE_EXPEDIDO, IT.QUANTIDADE_PESO_BRUTO, "
-         "IT.QUANTIDADE_AUXILIAR,\n";
-    s += "               IT.CODIGO_ITEM_PEDIDO_CLIENTE, IT.CODIGO_PRODUTO_CLIENTE, IT.PESO_MEDIO_ESTOQUE,\n";
-    s += "               IT.NUMERO_DRAWNBACK, IT.PERMITE_CARREGAR_PRODUCAO_DIA, IT.SEQUENCIAL_TABELA_PRECO,\n";
-    s += "               NVL(IT.ACRESCIMO_FINANCEIRO, 0) ACRESCIMO_FINANCEIRO,\n";
-    s += "               ROUND(IT.QUANTIDADE, 3) QUANTIDADE, ROUND(IT.QUANTIDADE_ORIGINAL, 3) QUANTIDADE_ORIGINAL,\n";
-    s += "               NVL(IT.QUANTIDADE_CORTE, 0) QUANTIDADE_CORTE, NVL(IT.DESATIVAR_CONTRATO, 0) "
-         "DESATIVAR_CONTRATO,\n";
-    s += "               NVL(IT.TRAVA_QTDE_ITEM_REFATURADO, 0) TRAVA_QTDE_ITEM_REFATURADO,"
-         " NVL(IT.ID_CAMPANHA_FIFO, 0) ID_CAMPANHA_FIFO,\n";
-    s +=
-        "               DECODE(NVL(IT.PERMITE_CARREGAR_PRODUCAO_DIA, 0), 1, 'Sim', 'Não') SITUACAO_PERMITE_CARREGAR,\n";
-    s += "               IT.EXPEDIDO EXPEDIDO_ITEM,\n";
-    s += "               (SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO_LOTE L"
-         " WHERE L.SEQUENCIAL_ITEM_PEDIDO = IT.SEQUENCIAL_ITEM_PEDIDO) EXPEDIDO,\n";
-    s += "               DECODE(IT.TIPO_UNIDADE_MEDIDA, 'U', 'UN', 'P', 'KG', IT.TIPO_UNIDADE_MEDIDA)"
-         " TIPO_UNIDADE_MEDIDA,\n";
-    s += "               DECODE(IT.TIPO_UNIDADE_MEDIDA, 'U', 'UNIDADE', 'QUILOS') DESC_UNIDADE,\n";
-    s += "               PR.CODIGO_PRODUTO, PR.DESCRICAO NOME, PR.SEQUENCIAL_LINHA, PR.CODIGO_UNIDADE_PESO,\n";
-    s += "               PF.CODIGO_PRODUTO CODIGO_PRODUTO_FATURAMENTO, PF.DESCRICAO NOME_FATURAMENTO,\n";
-    s += "               TP.NUMERO_TABELA, TP.DESCRICAO DESCRICAO_TABELA,\n";
-    s += "               CASE WHEN NVL(IT.EXPEDIDO, 0) = 1 AND NVL(IT.QUANTIDADE_PESO, 0) > 0 THEN IT.QUANTIDADE_PESO"
-         " WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN IT.QUANTIDADE * " +
-         std::string(kPesoMedio) + " ELSE IT.QUANTIDADE END PESO_ITEM,\n";
-    s += "               CASE WHEN NVL(IT.EXPEDIDO, 0) = 1 AND NVL(IT.QUANTIDADE_EXPEDIDO, 0) <> 0"
-         " THEN IT.QUANTIDADE_EXPEDIDO WHEN NVL(IT.EXPEDIDO, 0) = 1 THEN IT.QUANTIDADE"
-         " WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN NVL(IT.QUANTIDADE, 1)"
-         " WHEN " +
-         std::string(kPesoMedio) + " >= 1 THEN IT.QUANTIDADE / " + kPesoMedio + " ELSE 1 END QUANTIDADE_ITEM,\n";
-    s += "               ORVEX_VEN.PKG_ITEM_PRECO.CALCULA_FATOR(NVL(IT.SEQUENCIAL_TABELA_PRECO,"
-         " PEDIDO.SEQUENCIAL_TABELA_PRECO), IT.SEQUENCIAL_PRODUTO, IT.QUANTIDADE) QUANTIDADE_ITEM_FATOR,\n";
-    s += "               ROUND(CASE WHEN NVL(IT.EXPEDIDO, 0) = 1 THEN CASE WHEN " + kgUnidade +
-         " THEN DECODE(NVL(IT.QUANTIDADE_PESO, 0), 0, ROUND(IT.QUANTIDADE * PR.PESO_LIQUIDO, " + r +
-         "), ROUND(IT.QUANTIDADE_PESO, " + r +
-         "))"
-         " WHEN IT.TIPO_UNIDADE_MEDIDA = 'U' THEN DECODE(NVL(IT.QUANTIDADE_EXPEDIDO, 0), 0, IT.QUANTIDADE,"
-         " IT.QUANTIDADE_EXPEDIDO)"
-         " ELSE DECODE(NVL(IT.QUANTIDADE_PESO, 0), 0, ROUND(IT.QUANTIDADE, " +
-         r + "), ROUND(IT.QUANTIDADE_PESO, " + r +
-         ")) END"
-         " ELSE CASE WHEN " +
-         kgUnidade + " THEN ROUND(IT.QUANTIDADE * " + kPesoMedio + ", " + r + ") ELSE ROUND(IT.QUANTIDADE, " + r +
-         ") END END * IT.VALOR_UNITARIO, 2) VALOR_TOTAL,\n";
-    s += "               NVL(IT.QUANTIDADE_FATURAMENTO, 0) * NVL(IT.VALOR_UNITARIO_FATURAMENTO, 0)"
-         " VALOR_TOTAL_FATURAMENTO,\n";
-    s += "               '0.0000' PRECO_MINIMO,\n";
-    s += "               DECODE(PR.CODIGO_UNIDADE_PESO, 'KG', PR.PESO_LIQUIDO, PR.PESO_LIQUIDO /"
-         " DECODE(NVL(PR.QUANTIDADE_EMBALAGEM, 0), 0, 1, PR.QUANTIDADE_EMBALAGEM)) PESO_BRUTO,\n";
-    s += "               " + std::string(kPesoMedio) + " PESO_MEDIO\n";
-    s += "          FROM ORVEX_VEN.ITEM_PEDIDO IT\n";
-    s += "          JOIN ORVEX_VEN.PEDIDO PEDIDO ON PEDIDO.SEQUENCIAL_PEDIDO = IT.SEQUENCIAL_PEDIDO\n";
-    s += "          JOIN ORVEX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO\n";
-    s += "          LEFT JOIN ORVEX_VEN.PRODUTO PF ON PF.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO_FATURAMENTO\n";
-    s += "          LEFT JOIN ORVEX_VEN.TABELA_PRECO TP ON TP.SEQUENCIAL_TABELA_PRECO ="
-         " NVL(IT.SEQUENCIAL_TABELA_PRECO, PEDIDO.SEQUENCIAL_TABELA_PRECO)\n";
-    s += "         CROSS JOIN (SELECT CASE WHEN MAX(CODIGO_PAIS_EMPRESA) = 5860 AND"
-         " MAX(MOEDA_ESTRANGEIRA1) = :V_INDICE_DOLAR THEN 1 ELSE 0 END ARREDONDA FROM ORVEX.CONFIG_ORVEX) CFG\n";
-    s += "         WHERE IT.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n";
-    s += "           AND IT.SEQUENCIAL_ITEM_PEDIDO > 0) X\n";
-    s += " ORDER BY X.SEQUENCIAL_ITEM_PEDIDO";
-    return s;
-}
 
 // The customer's credit position: straight from the customer package's
 // figures, or (`historico`) from its latest replicated history row, the
@@ -157,27 +73,6 @@ std::string sqlCreditoCliente(bool historico) {
     return s;
 }
 
-const char* kInsertItem =
-    "INSERT /*PRG#270*/ INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
-    " CODIGO_EMPRESA, TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, VALOR_UNITARIO_TABELA, VALOR_UNITARIO_MINIMO,"
-    " ACRESCIMO_FINANCEIRO, DESATIVAR_CONTRATO, EXPEDIDO, COMISSAO, ID_CAMPANHA_FIFO, QUANTIDADE_ORIGINAL,"
-    " QUANTIDADE_PESO_BRUTO, QUANTIDADE_EXPEDIDO, QUANTIDADE_PESO, CODIGO_ITEM_PEDIDO_CLIENTE, CODIGO_PRODUTO_CLIENTE,"
-    " QUANTIDADE_AUXILIAR, OBSERVACAO, PESO_MEDIO_ESTOQUE, NUMERO_DRAWNBACK, SEQUENCIAL_TABELA_PRECO)"
-    " VALUES (:SEQUENCIAL_ITEM_PEDIDO, :SEQUENCIAL_PEDIDO, :SEQUENCIAL_PRODUTO, :CODIGO_EMPRESA,"
-    " DECODE(:TIPO_UNIDADE_MEDIDA, 'UN', 'U', 'KG', 'P', :TIPO_UNIDADE_MEDIDA), :QUANTIDADE, :VALOR_UNITARIO,"
-    " :VALOR_UNITARIO_TABELA, :VALOR_UNITARIO_MINIMO, NVL(:ACRESCIMO_FINANCEIRO, 0), NVL(:DESATIVAR_CONTRATO, 0),"
-    " :EXPEDIDO_ITEM, :COMISSAO, :ID_CAMPANHA_FIFO, :QUANTIDADE, :QUANTIDADE_PESO_BRUTO, :QUANTIDADE_EXPEDIDO,"
-    " :QUANTIDADE_PESO, :CODIGO_ITEM_PEDIDO_CLIENTE, :CODIGO_PRODUTO_CLIENTE, :QUANTIDADE_AUXILIAR, :OBSERVACAO,"
-    " :PESO_MEDIO_ESTOQUE, :NUMERO_DRAWNBACK, :SEQUENCIAL_TABELA_PRECO)";
-
-// The columns both modify statements write, up to the minimum unit price.
-const char* kModificaItemInicio =
-    "UPDATE /*PRG#270*/ ORVEX_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,"
-    " TIPO_UNIDADE_MEDIDA = DECODE(:TIPO_UNIDADE_MEDIDA, 'UN', 'U', 'KG', 'P', :TIPO_UNIDADE_MEDIDA),"
-    " QUANTIDADE = :QUANTIDADE, VALOR_UNITARIO = :VALOR_UNITARIO, VALOR_UNITARIO_TABELA = :VALOR_UNITARIO_TABELA,"
-    " ACRESCIMO_FINANCEIRO = NVL(:ACRESCIMO_FINANCEIRO, 0), DESATIVAR_CONTRATO = NVL(:DESATIVAR_CONTRATO, 0),"
-    " EXPEDIDO = :EXPEDIDO_ITEM, VALOR_UNITARIO_MINIMO = :VALOR_UNITARIO_MINIMO";
-
 }  // namespace
 
 void TF_DigitacaoPedidoDetalhe::montaDados() {
@@ -188,28 +83,19 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
         return q;
     };
 
-    Q_Item_Pedido = query("Q_Item_Pedido", sqlItemPedido());
+    Q_Item_Pedido = query("Q_Item_Pedido", orders::SqlItemPedidoDetalhe());
     Q_Item_Pedido->setCachedUpdates(true);
+    orders::DeclaraCamposItemPedido(*Q_Item_Pedido);
     Q_Item_Pedido->paramByName("V_INDICE_DOLAR").setDataType(db::DataType::Float);
     Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setDataType(db::DataType::Float);
     UpdQ_Item_Pedido = std::make_unique<db::UpdateSql>();
-    UpdQ_Item_Pedido->insertSql().setText(kInsertItem);
-    UpdQ_Item_Pedido->modifySql().setText(
-        std::string(kModificaItemInicio) +
-        ", QUANTIDADE_PESO_BRUTO = :QUANTIDADE_PESO_BRUTO, QUANTIDADE_EXPEDIDO = :QUANTIDADE_EXPEDIDO,"
-        " QUANTIDADE_PESO = :QUANTIDADE_PESO, CODIGO_ITEM_PEDIDO_CLIENTE = :CODIGO_ITEM_PEDIDO_CLIENTE,"
-        " CODIGO_PRODUTO_CLIENTE = :CODIGO_PRODUTO_CLIENTE, QUANTIDADE_AUXILIAR = :QUANTIDADE_AUXILIAR,"
-        " OBSERVACAO = :OBSERVACAO, PESO_MEDIO_ESTOQUE = :PESO_MEDIO_ESTOQUE, NUMERO_DRAWNBACK = :NUMERO_DRAWNBACK,"
-        " SEQUENCIAL_TABELA_PRECO = :SEQUENCIAL_TABELA_PRECO"
-        " WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO");
-    UpdQ_Item_Pedido->deleteSql().setText(
-        "DELETE /*PRG#270*/ FROM ORVEX_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO");
+    UpdQ_Item_Pedido->insertSql().setText(orders::SqlInsereItemPedido());
+    UpdQ_Item_Pedido->modifySql().setText(orders::SqlModificaItemPedido(false));
+    UpdQ_Item_Pedido->deleteSql().setText(orders::SqlExcluiItemPedido());
     Q_Item_Pedido->setUpdateObject(UpdQ_Item_Pedido.get());
     DSQ_Item_Pedido = std::make_unique<db::DataSource>(Q_Item_Pedido.get());
     // The modify statement used when the company lets the item's commission change.
-    Q_UpdateItemPedido = query("Q_UpdateItemPedido", std::string(kModificaItemInicio) +
-                                                         ", COMISSAO = :COMISSAO, QUANTIDADE_ORIGINAL = :QUANTIDADE"
-                                                         " WHERE SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO");
+    Q_UpdateItemPedido = query("Q_UpdateItemPedido", orders::SqlModificaItemPedido(true));
 
     Q_CreditoCliente = query("Q_CreditoCliente", sqlCreditoCliente(false));
     Q_CreditoClienteRPL = query("Q_CreditoClienteRPL", sqlCreditoCliente(true));

@@ -28,5 +28,7 @@ void registerPkgBoletimPedidoRefaturado();
 void registerPkgPedidoFechamento();
 void registerPkgPedidoVencimentos();
 void registerPkgCondicaoDesconto();
+void registerPkgSaldoEstoque();
+void registerPkgDisponibilidadeProduto();
 
 }  // namespace erp::packages

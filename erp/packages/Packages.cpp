@@ -30,6 +30,8 @@ void registerPackages() {
     packages::registerPkgPedidoFechamento();
     packages::registerPkgPedidoVencimentos();
     packages::registerPkgCondicaoDesconto();
+    packages::registerPkgSaldoEstoque();
+    packages::registerPkgDisponibilidadeProduto();
 }
 
 }  // namespace erp

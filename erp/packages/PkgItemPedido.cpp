@@ -29,9 +29,25 @@ db::Value aguardandoLiberacaoPreco(oracle::RoutineCall& call) {
     return rs.rows.at(0).at(0);
 }
 
+// PESO_MEDIO(product, company, date, warehouse): the average weight of one
+// unit of the product in the warehouse's stock, its balance's weight over
+// its boxes; null when the warehouse holds none of it. The company and date
+// are accepted for the real package's signature.
+db::Value pesoMedio(oracle::RoutineCall& call) {
+    expectArgCount(call, 4, "PESO_MEDIO");
+    std::vector<db::BoundParam> params{{"PRODUTO", numberArg(call, 0).value_or(0)},
+                                       {"ALMOXARIFADO", numberArg(call, 3).value_or(0)}};
+    auto rs = call.session.execute(
+        "SELECT SUM(PESO) / SUM(QUANTIDADE) FROM ORVEX_MAT.SALDO_ESTOQUE_PRODUTO"
+        " WHERE SEQUENCIAL_PRODUTO = :PRODUTO AND ID_ALMOXARIFADO = :ALMOXARIFADO AND QUANTIDADE > 0",
+        params);
+    return rs.rows.at(0).at(0);
+}
+
 }  // namespace
 
 void registerPkgItemPedido() {
+    oracle::registerRoutine("ORVEX_VEN.PKG_ITEM_PEDIDO.PESO_MEDIO", pesoMedio);
     oracle::registerRoutine("ORVEX_VEN.PKG_ITEM_PEDIDO.AGUARDANDO_LIBERACAO_PRECO", aguardandoLiberacaoPreco);
 }
 

@@ -13,6 +13,11 @@
 //   message that sends the payment link to the customer; the stand-in counts
 //   the calls of the session (package state "PKG_PEDIDO.NOTIFICACOES_LINK",
 //   read by GET_NOTIFICACOES_LINK_PGTO, a routine of the stand-in only).
+// - COMISSAO(order, product, price table): the commission percentage proposed
+//   for an item, the COMISSAO of the order's agent's row in
+//   ORVEX_VEN.LINHA_REPRESENTANTE for the product's line; null when the agent
+//   has no such row or no percentage there. The table is accepted for the
+//   real package's signature.
 #include "erp/packages/PackageRegistration.h"
 #include "erp/packages/RoutineArgs.h"
 #include "platform/db/Convert.h"
@@ -91,6 +96,17 @@ oracle::Routine moveOrdem(int passo, const char* routine) {
 }  // namespace
 
 void registerPkgPedido() {
+    oracle::registerRoutine("ORVEX_VEN.PKG_PEDIDO.COMISSAO", [](oracle::RoutineCall& call) -> db::Value {
+        expectArgCount(call, 3, "COMISSAO");
+        std::vector<db::BoundParam> params{{"PEDIDO", numberArg(call, 0).value_or(0)},
+                                           {"PRODUTO", numberArg(call, 1).value_or(0)}};
+        auto rs = call.session.execute(
+            "SELECT LR.COMISSAO FROM ORVEX_VEN.PEDIDO P JOIN ORVEX_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = :PRODUTO"
+            " JOIN ORVEX_VEN.LINHA_REPRESENTANTE LR ON LR.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE"
+            " AND LR.SEQUENCIAL_LINHA = PR.SEQUENCIAL_LINHA WHERE P.SEQUENCIAL_PEDIDO = :PEDIDO",
+            params);
+        return rs.rows.empty() ? db::Value{} : rs.rows[0][0];
+    });
     oracle::registerRoutine("ORVEX_VEN.PKG_PEDIDO.ADIANTA_ORDEM_CARREGAMENTO",
                             moveOrdem(-1, "ADIANTA_ORDEM_CARREGAMENTO"));
     oracle::registerRoutine("ORVEX_VEN.PKG_PEDIDO.RETARDA_ORDEM_CARREGAMENTO",

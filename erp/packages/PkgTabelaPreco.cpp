@@ -14,10 +14,14 @@
 // DATA_VENCIMENTO to DATA_VENCIMENTO_FINAL, or that day alone), the order
 // item's own before one made for no item, 0 when none, and
 // PESO_MINIMO_NEGOCIADO its PESO_MINIMO_LIBERACAO; PRECO_MINIMO is the
-// released price when there is one, else the table price. The stand-in keeps
-// no FIFO campaigns, agreements, promotions, ceilings or base tables:
-// PRECO_FIFO, PRECO_ACORDO, PRECO_PROMOCAO, PRECO_MAXIMO, TABELA_PRECO_BASE,
-// SEQUENCIAL_PRODUTO_BASE, NUMERO_TABELA_BASE and PRECO_BASE are 0.
+// released price when there is one, else the table price. PRECO_ACORDO is
+// the customer's agreed price for the product (ORVEX_VEN.ACORDO_COMERCIAL_PRECO,
+// the latest row), PRECO_PROMOCAO the promotional price of table, product and
+// company valid on the date (ORVEX_VEN.PROMOCAO_PRECO, the latest row) and
+// PRECO_FIFO the campaign item's price of the FIFO campaign given, each 0
+// when none. The stand-in keeps no ceilings or base tables: PRECO_MAXIMO,
+// TABELA_PRECO_BASE, SEQUENCIAL_PRODUTO_BASE, NUMERO_TABELA_BASE and
+// PRECO_BASE are 0.
 #include "erp/packages/PkgTabelaPreco.h"
 
 #include "erp/packages/PackageRegistration.h"
@@ -163,8 +167,24 @@ void registerPkgTabelaPreco() {
             params);
         const double liberado = rs.rows.empty() ? 0 : ou0(numero(rs.rows[0][0]));
         const double pesoMinimo = rs.rows.empty() ? 0 : ou0(numero(rs.rows[0][1]));
-        linhas.push_back({item->VENDA_LIBERADA.value_or(1), 0.0, preco.preco, liberado > 0 ? liberado : preco.preco,
-                          preco.preco, liberado, 0.0, 0.0, 0.0, pesoMinimo, 0.0, 0.0, 0.0, 0.0});
+        params.push_back({"CAMPANHA", numberArg(call, 14).value_or(0)});
+        auto especiais = call.session.execute(
+            "SELECT NVL((SELECT A.PRECO_ACORDO FROM ORVEX_VEN.ACORDO_COMERCIAL_PRECO A"
+            " WHERE A.ID_ACORDO_COMERCIAL_PRECO = (SELECT MAX(A2.ID_ACORDO_COMERCIAL_PRECO)"
+            " FROM ORVEX_VEN.ACORDO_COMERCIAL_PRECO A2 WHERE A2.CODIGO_CLIENTE = :CLIENTE"
+            " AND A2.SEQUENCIAL_PRODUTO = :PRODUTO)), 0),"
+            " NVL((SELECT PP.PRECO_PROMOCAO FROM ORVEX_VEN.PROMOCAO_PRECO PP"
+            " WHERE PP.ID_PROMOCAO_PRECO = (SELECT MAX(P2.ID_PROMOCAO_PRECO) FROM ORVEX_VEN.PROMOCAO_PRECO P2"
+            " WHERE P2.SEQUENCIAL_TABELA_PRECO = :TABELA AND P2.SEQUENCIAL_PRODUTO = :PRODUTO"
+            " AND P2.CODIGO_EMPRESA = :EMPRESA"
+            " AND TRUNC(:DATA) BETWEEN TRUNC(P2.DATA_INICIAL) AND TRUNC(P2.DATA_FINAL))), 0),"
+            " NVL((SELECT CI.PRECO FROM ORVEX_VEN.CAMPANHA_FIFO_ITEM CI WHERE CI.ID_CAMPANHA_FIFO = :CAMPANHA"
+            " AND CI.SEQUENCIAL_PRODUTO = :PRODUTO), 0) FROM DUAL",
+            params);
+        const auto& e = especiais.rows.at(0);
+        linhas.push_back({item->VENDA_LIBERADA.value_or(1), ou0(numero(e[2])), preco.preco,
+                          liberado > 0 ? liberado : preco.preco, preco.preco, liberado, ou0(numero(e[0])),
+                          ou0(numero(e[1])), 0.0, pesoMinimo, 0.0, 0.0, 0.0, 0.0});
         return linhas;
     };
     oracle::registerTableRoutine("ORVEX_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO", ppl);

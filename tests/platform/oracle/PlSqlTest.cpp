@@ -87,6 +87,11 @@ TEST_F(Blocks, TableFunctionsGiveRowsForTheirArguments) {
     EXPECT_EQ(first("SELECT R.OBS FROM ORVEX_VEN.ROMANEIO R, TABLE(ORVEX_VEN.PKG_CARGA.ROMANEIOS_PESO(1, 1000, 0)) T"
                     " WHERE R.SEQUENCIAL_ROMANEIO = T.SEQUENCIAL_ROMANEIO"),
               V{std::string("Primeira")});
+    // Its arguments may be columns of the tables before it: one call per row.
+    EXPECT_EQ(first("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO R, TABLE(ORVEX_VEN.PKG_CARGA.ROMANEIOS_PESO(1, R.PESO,"
+                    " R.OBS)) T WHERE T.MARCA = R.OBS"),
+              first("SELECT SUM((SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO X WHERE X.CODIGO_EMPRESA = 1"
+                    " AND X.PESO >= R.PESO)) FROM ORVEX_VEN.ROMANEIO R"));
     try {
         run("SELECT * FROM TABLE(ORVEX_VEN.PKG_CARGA.ROMANEIOS_PESO(NULL, 0, 0))");
         ADD_FAILURE() << "the routine's failure must reach the caller";
