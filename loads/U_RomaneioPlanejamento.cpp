@@ -265,7 +265,7 @@ void TF_Romaneio::criaPlanejamento() {
                {"CODIGO_CLIENTE", "Código", 55},
                {"RAZAO_SOCIAL_CLIENTE", "Razão Social", 150, false},
                {"FANTASIA", "Nome Fantasia", 150},
-               {"CEP", "CEP", 80},
+               {"CEP_CLIENTE", "CEP", 80},
                {"LOCAL_ENTREGA", "Local de Entrega", 200},
                {"CODIGO_MODALIDADE_FRETE", "Frete", 50},
                {"CIDADE", "Cidade", 110},
@@ -331,8 +331,6 @@ void TF_Romaneio::ligaPlanejamento() {
     };
     Q_RomaneioPlanejado.afterOpen = [this](db::Dataset& d) {
         formata(d);
-        // The loads are listed by day.
-        if (db::Field* dia = d.findField("DATA")) dia->setDisplayFormat("dd/mm/yyyy");
         tabPedidoRomaneioPlanejamento->setTabVisible(!d.isEmpty());
     };
     Q_RomaneioPlanejado.afterPost = [this](db::Dataset&) {
@@ -592,7 +590,7 @@ bool TF_Romaneio::PosicionaRomaneioPlanejado() {
         return false;
     }
     const db::Value numeroRomaneio = Q_RomaneioPlanejado.fieldByName("SEQUENCIAL_ROMANEIO").value();
-    const double dia = std::floor(Q_RomaneioPlanejado.fieldByName("DATA").asDateTime().days);
+    const double dia = Q_RomaneioPlanejado.fieldByName("DATA").asDateTime().days;
     if (AdrockDateTimeEdit1->date().days > dia) AdrockDateTimeEdit1->setDate({dia});
     if (AdrockDateTimeEdit2->date().days < dia) AdrockDateTimeEdit2->setDate({dia});
     B_LocalizaClick(B_Localiza);

@@ -5,6 +5,7 @@
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/RadioGroup.h"
+#include "platform/grid/DisplayFormat.h"
 #include "tests/loads/LoadFormFixture.h"
 
 #include <map>
@@ -201,6 +202,34 @@ TEST_F(Planejamento, ALoadWithAnInvoicedOrderLeavesTheDaysLoads) {
     exec("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 9205");
     list->AbreRomaneiosPlanejados();
     EXPECT_FALSE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
+}
+
+// The day's loads are listed by day; the load's orders show the customer's
+// postal code and receiving hours and the order's charge kind.
+TEST_F(Planejamento, DaysLoadsByDayAndTheLoadsOrderColumns) {
+    db::Query& r = list->Q_RomaneioPlanejado;
+    ASSERT_TRUE(r.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
+    const db::DateTime hoje{std::floor(list->edtplanDataBase->date().days)};
+    EXPECT_EQ(r.fieldByName("DATA").dataType(), db::DataType::DateTime);
+    EXPECT_EQ(r.fieldByName("DATA").value(), db::Value(hoje)) << "the load is dated 09:36, listed by its day";
+    grid::TableView* cargas = list->cxGridPlanRomaneioDBTV;
+    EXPECT_EQ(cargas->displayText(cargas->focusedRow(), *cargas->columnByFieldName("DATA")),
+              grid::formatDateTime(hoje, "dd/mm/yyyy"));
+
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (9, 'BOLETO')");
+    exec(
+        "UPDATE ORVEX_FIN.CLIENTE SET CEP = '89800-000', HORARIO_RECEBIMENTO = '08:00 as 12:00' WHERE "
+        "CODIGO_CLIENTE = 9101");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9 WHERE SEQUENCIAL_PEDIDO = 9205");
+    list->cxPageControl1->setActivePage(list->tabPedidoRomaneioPlanejamento);
+    list->cxPageControl1Change(nullptr);
+    ASSERT_TRUE(list->Q_PedidoRomaneioPlanejado.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(9205))}));
+    grid::TableView* g = list->cxGridPlanPedidosRomaneioDBTV;
+    std::map<std::string, std::string> porTitulo;
+    for (grid::GridColumn* c : g->columns()) porTitulo[c->caption()] = g->displayText(g->focusedRow(), *c);
+    EXPECT_EQ(porTitulo["CEP"], "89800-000");
+    EXPECT_EQ(porTitulo["Horário de Entrega"], "08:00 as 12:00");
+    EXPECT_EQ(porTitulo["Espécie de Cobrança"], "9 - BOLETO");
 }
 
 TEST_F(Planejamento, ClientNameSwitchAndOwnOrders) {
