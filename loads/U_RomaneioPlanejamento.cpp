@@ -323,6 +323,9 @@ void TF_Romaneio::ligaPlanejamento() {
     Q_SetorEntrega.afterScroll = [this](db::Dataset&) {
         if (!Selecionando) AbrePedidosDisponiveis();
     };
+    cxGridPlanSetorEntregaDBTV->onCellClick = [this](grid::TableView&, grid::GridColumn&, int) {
+        AbrePedidosDisponiveis();
+    };
     Q_PedidoDisponivel.afterOpen = [this](db::Dataset& d) {
         formata(d);
         atualizaBotoesPlanejamento();

@@ -6,6 +6,8 @@
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/RadioGroup.h"
 #include "platform/grid/DisplayFormat.h"
+
+#include <QTableView>
 #include "tests/loads/LoadFormFixture.h"
 
 #include <map>
@@ -120,6 +122,18 @@ TEST_F(Planejamento, SectorsWithOrdersThenEveryActiveSector) {
         "0");
     EXPECT_EQ(list->Q_RomaneioPlanejado.recordCount(), cargasDoDia + 2) << "the new loads are dated now, today";
     EXPECT_EQ(s.fieldByName("SELECIONADO").asInteger(), 0) << "the marks go as the loads are made";
+}
+
+// A click on a sector's cell reads that sector's orders again, also when
+// the sector was already focused.
+TEST_F(Planejamento, SectorCellClickReopensItsOrders) {
+    ASSERT_TRUE(focaSetor(900));
+    list->AbrePedidosDisponiveis();
+    pedido(9207, 9102, "NULL", 0, "'ANA'");
+    EXPECT_EQ(disponiveis(), (std::vector<int>{9201, 9202, 9204}));
+    QTableView* t = list->cxGridPlanSetorEntregaDBTV->tableWidget();
+    emit t->clicked(t->model()->index(list->cxGridPlanSetorEntregaDBTV->focusedRow(), 2));
+    EXPECT_EQ(disponiveis(), (std::vector<int>{9201, 9202, 9204, 9207}));
 }
 
 TEST_F(Planejamento, AttachAfterTheHighestPositionAndDetachLeavesGaps) {
