@@ -163,6 +163,37 @@ TEST_F(Planejamento, AttachAfterTheHighestPositionAndDetachLeavesGaps) {
     EXPECT_EQ(ordemDe(9204), "9300/8");
 }
 
+// An order that fails to attach shows its error and the others go on; its
+// position stays unused. Here the second order meets a unique index on the
+// load, the position and a link number it shares with a cancelled order
+// (not counted in the highest position) already holding position 7.
+TEST_F(Planejamento, AFailingOrderLeavesItsPositionUnused) {
+    exec(
+        "UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 9300, ORDEM_CARREGAMENTO = 7, SITUACAO = 'C' "
+        "WHERE SEQUENCIAL_PEDIDO = 9203");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET ORDER_NUMBER_LINK = 'L1' WHERE SEQUENCIAL_PEDIDO IN (9202, 9203)");
+    exec(
+        "CREATE UNIQUE INDEX ORVEX_VEN.UX_PEDIDO_POSICAO ON ORVEX_VEN.PEDIDO (SEQUENCIAL_ROMANEIO, "
+        "ORDEM_CARREGAMENTO, ORDER_NUMBER_LINK)");
+    list->AbreRomaneiosPlanejados();
+    ASSERT_TRUE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
+    ASSERT_EQ(list->Q_RomaneioPlanejado.fieldByName("ORDEM_CARREGAMENTO").asInteger(), 5);
+    ASSERT_TRUE(focaSetor(900));
+    list->AbrePedidosDisponiveis();
+    marca(list->Q_PedidoDisponivel, {9201, 9202, 9204});
+    const size_t antes = ui.messages().size();
+    ui.answer(forms::mrOk);
+    list->btnAdicionarPedidosRomaneioClick(nullptr);
+    EXPECT_EQ(ordemDe(9201), "9300/6");
+    EXPECT_EQ(ordemDe(9202), "0/0");
+    EXPECT_EQ(ordemDe(9204), "9300/8");
+    ASSERT_EQ(ui.messages().size(), antes + 1);
+    EXPECT_NE(ui.lastMessage().text.find("ORA-00001"), std::string::npos) << ui.lastMessage().text;
+    ASSERT_TRUE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
+    EXPECT_EQ(list->Q_RomaneioPlanejado.fieldByName("QUANTIDADE_TOTAL").asInteger(), 4)
+        << "the day's loads are read again after the error";
+}
+
 // The day's loads weigh, value and measure a load as the load form's totals do,
 // box products included.
 TEST_F(Planejamento, DaysLoadTotalsMatchTheLoadForm) {
