@@ -203,7 +203,7 @@ void TF_Romaneio::criaPlanejamento() {
                                    {"PESO_TOTAL_PEDIDO", "Peso Bruto", 80},
                                    {"DATA_EMBARQUE", "Previsão Embarque", 100},
                                    {"SETOR_ENTREGA", "Setor Entrega", 110},
-                                   {"HORARIO_ENTREGA", "Horário de Entrega", 110},
+                                   {"HORARIO_ENTREGA", "Horário de Entrega", 125},
                                    {"DESCRICAO_ESPECIE_COBRANCA", "Espécie de Cobrança", 140}});
 
     auto* meio = new forms::Panel(this, aba, "pnlAcoesPlanejamento");
@@ -271,7 +271,7 @@ void TF_Romaneio::criaPlanejamento() {
                {"CIDADE", "Cidade", 110},
                {"BAIRRO", "Bairro", 100},
                {"PESO_TOTAL_PEDIDO", "Peso Pedido", 80},
-               {"HORARIO_ENTREGA", "Horário de Entrega", 110},
+               {"HORARIO_ENTREGA", "Horário de Entrega", 125},
                {"DESCRICAO_ESPECIE_COBRANCA", "Espécie de Cobrança", 140}});
     cxPageControl1->setActivePage(tabRomaneioPlanejamento);
     ligaPlanejamento();

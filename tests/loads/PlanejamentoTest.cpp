@@ -7,6 +7,7 @@
 #include "platform/forms/RadioGroup.h"
 #include "platform/grid/DisplayFormat.h"
 
+#include <QScrollBar>
 #include <QTableView>
 #include "tests/loads/LoadFormFixture.h"
 
@@ -330,10 +331,18 @@ TEST_F(Planejamento, TabDrawnToPictures) {
     list->AbrePedidosDisponiveis();
     marca(list->Q_PedidoDisponivel, {9202});
     forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento.png");
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (9, 'BOLETO')");
+    exec(
+        "UPDATE ORVEX_FIN.CLIENTE SET CEP = '89800-000', HORARIO_RECEBIMENTO = '08:00 as 12:00' WHERE CODIGO_CLIENTE > "
+        "9100");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9 WHERE SEQUENCIAL_ROMANEIO = 9300");
     ASSERT_TRUE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
     list->cxPageControl1->setActivePage(list->tabPedidoRomaneioPlanejamento);
     list->cxPageControl1Change(nullptr);
     forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento_Pedidos.png");
+    QScrollBar* rolagem = list->cxGridPlanPedidosRomaneioDBTV->tableWidget()->horizontalScrollBar();
+    rolagem->setValue(rolagem->maximum());
+    forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento_Pedidos_Direita.png");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/RadioGroup.h"
+#include "platform/forms/Render.h"
 #include "tests/loads/LoadFormFixture.h"
 
 #include <QTableView>
@@ -257,6 +258,22 @@ TEST_F(CargoTab, DispatchPlacePickedByName) {
         EXPECT_EQ(d.grdCarga->displayText(linha, *d.grdCargaEXPEDIR), "Armazem");
         EXPECT_FALSE(d.Q_Pedido.updatesPending());
         EXPECT_EQ(text("SELECT LOCAL_EXPEDICAO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1006"), "A");
+    });
+}
+
+// The cargo tab of a load leaving from both places, "Expedir" open on its list.
+TEST_F(CargoTab, DrawnWithTheDispatchPlaceList) {
+    const char* dir = std::getenv("ORVEX_SCREENS");
+    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
+    open(5, [&](TF_Romaneio_Detalhe& d) {
+        d.cxDBRGLocalExpedicao->setItemIndex(2);
+        d.PageControl1->setActivePage(d.TabSheet2);
+        d.show();
+        QTableView* t = d.grdCarga->tableWidget();
+        const QModelIndex celula = t->model()->index(0, 1);
+        t->setCurrentIndex(celula);
+        t->edit(celula);
+        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Carga_Expedir.png");
     });
 }
 
