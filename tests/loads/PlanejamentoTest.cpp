@@ -130,11 +130,11 @@ TEST_F(Planejamento, SectorsWithOrdersThenEveryActiveSector) {
 TEST_F(Planejamento, SectorCellClickReopensItsOrders) {
     ASSERT_TRUE(focaSetor(900));
     list->AbrePedidosDisponiveis();
-    pedido(9207, 9102, "NULL", 0, "'ANA'");
+    pedido(60207, 9102, "NULL", 0, "'ANA'");
     EXPECT_EQ(disponiveis(), (std::vector<int>{9201, 9202, 9204}));
     QTableView* t = list->cxGridPlanSetorEntregaDBTV->tableWidget();
     emit t->clicked(t->model()->index(list->cxGridPlanSetorEntregaDBTV->focusedRow(), 2));
-    EXPECT_EQ(disponiveis(), (std::vector<int>{9201, 9202, 9204, 9207}));
+    EXPECT_EQ(disponiveis(), (std::vector<int>{9201, 9202, 9204, 60207}));
 }
 
 TEST_F(Planejamento, AttachAfterTheHighestPositionAndDetachLeavesGaps) {
@@ -262,11 +262,11 @@ TEST_F(Planejamento, DaysLoadsByDayAndTheLoadsOrderColumns) {
     EXPECT_EQ(cargas->displayText(cargas->focusedRow(), *cargas->columnByFieldName("DATA")),
               grid::formatDateTime(hoje, "dd/mm/yyyy"));
 
-    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (9, 'BOLETO')");
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (60001, 'BOLETO')");
     exec(
         "UPDATE ORVEX_FIN.CLIENTE SET CEP = '89800-000', HORARIO_RECEBIMENTO = '08:00 as 12:00' WHERE "
         "CODIGO_CLIENTE = 9101");
-    exec("UPDATE ORVEX_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9 WHERE SEQUENCIAL_PEDIDO = 9205");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 60001 WHERE SEQUENCIAL_PEDIDO = 9205");
     list->cxPageControl1->setActivePage(list->tabPedidoRomaneioPlanejamento);
     list->cxPageControl1Change(nullptr);
     ASSERT_TRUE(list->Q_PedidoRomaneioPlanejado.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(9205))}));
@@ -275,7 +275,7 @@ TEST_F(Planejamento, DaysLoadsByDayAndTheLoadsOrderColumns) {
     for (grid::GridColumn* c : g->columns()) porTitulo[c->caption()] = g->displayText(g->focusedRow(), *c);
     EXPECT_EQ(porTitulo["CEP"], "89800-000");
     EXPECT_EQ(porTitulo["Horário de Entrega"], "08:00 as 12:00");
-    EXPECT_EQ(porTitulo["Espécie de Cobrança"], "9 - BOLETO");
+    EXPECT_EQ(porTitulo["Espécie de Cobrança"], "60001 - BOLETO");
 }
 
 TEST_F(Planejamento, ClientNameSwitchAndOwnOrders) {
@@ -331,11 +331,11 @@ TEST_F(Planejamento, TabDrawnToPictures) {
     list->AbrePedidosDisponiveis();
     marca(list->Q_PedidoDisponivel, {9202});
     forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento.png");
-    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (9, 'BOLETO')");
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (60001, 'BOLETO')");
     exec(
         "UPDATE ORVEX_FIN.CLIENTE SET CEP = '89800-000', HORARIO_RECEBIMENTO = '08:00 as 12:00' WHERE CODIGO_CLIENTE > "
         "9100");
-    exec("UPDATE ORVEX_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 9 WHERE SEQUENCIAL_ROMANEIO = 9300");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 60001 WHERE SEQUENCIAL_ROMANEIO = 9300");
     ASSERT_TRUE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
     list->cxPageControl1->setActivePage(list->tabPedidoRomaneioPlanejamento);
     list->cxPageControl1Change(nullptr);
