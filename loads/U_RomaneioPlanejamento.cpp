@@ -203,7 +203,7 @@ void TF_Romaneio::criaPlanejamento() {
                                    {"PESO_TOTAL_PEDIDO", "Peso Bruto", 80},
                                    {"DATA_EMBARQUE", "Previsão Embarque", 100},
                                    {"SETOR_ENTREGA", "Setor Entrega", 110},
-                                   {"HORARIO_ENTREGA", "Horário de Entrega", 110},
+                                   {"HORARIO_ENTREGA", "Horário de Entrega", 125},
                                    {"DESCRICAO_ESPECIE_COBRANCA", "Espécie de Cobrança", 140}});
 
     auto* meio = new forms::Panel(this, aba, "pnlAcoesPlanejamento");
@@ -265,13 +265,13 @@ void TF_Romaneio::criaPlanejamento() {
                {"CODIGO_CLIENTE", "Código", 55},
                {"RAZAO_SOCIAL_CLIENTE", "Razão Social", 150, false},
                {"FANTASIA", "Nome Fantasia", 150},
-               {"CEP", "CEP", 80},
+               {"CEP_CLIENTE", "CEP", 80},
                {"LOCAL_ENTREGA", "Local de Entrega", 200},
                {"CODIGO_MODALIDADE_FRETE", "Frete", 50},
                {"CIDADE", "Cidade", 110},
                {"BAIRRO", "Bairro", 100},
                {"PESO_TOTAL_PEDIDO", "Peso Pedido", 80},
-               {"HORARIO_ENTREGA", "Horário de Entrega", 110},
+               {"HORARIO_ENTREGA", "Horário de Entrega", 125},
                {"DESCRICAO_ESPECIE_COBRANCA", "Espécie de Cobrança", 140}});
     cxPageControl1->setActivePage(tabRomaneioPlanejamento);
     ligaPlanejamento();
@@ -323,6 +323,9 @@ void TF_Romaneio::ligaPlanejamento() {
     Q_SetorEntrega.afterScroll = [this](db::Dataset&) {
         if (!Selecionando) AbrePedidosDisponiveis();
     };
+    cxGridPlanSetorEntregaDBTV->onCellClick = [this](grid::TableView&, grid::GridColumn&, int) {
+        AbrePedidosDisponiveis();
+    };
     Q_PedidoDisponivel.afterOpen = [this](db::Dataset& d) {
         formata(d);
         atualizaBotoesPlanejamento();
@@ -331,8 +334,6 @@ void TF_Romaneio::ligaPlanejamento() {
     };
     Q_RomaneioPlanejado.afterOpen = [this](db::Dataset& d) {
         formata(d);
-        // The loads are listed by day.
-        if (db::Field* dia = d.findField("DATA")) dia->setDisplayFormat("dd/mm/yyyy");
         tabPedidoRomaneioPlanejamento->setTabVisible(!d.isEmpty());
     };
     Q_RomaneioPlanejado.afterPost = [this](db::Dataset&) {
@@ -592,7 +593,7 @@ bool TF_Romaneio::PosicionaRomaneioPlanejado() {
         return false;
     }
     const db::Value numeroRomaneio = Q_RomaneioPlanejado.fieldByName("SEQUENCIAL_ROMANEIO").value();
-    const double dia = std::floor(Q_RomaneioPlanejado.fieldByName("DATA").asDateTime().days);
+    const double dia = Q_RomaneioPlanejado.fieldByName("DATA").asDateTime().days;
     if (AdrockDateTimeEdit1->date().days > dia) AdrockDateTimeEdit1->setDate({dia});
     if (AdrockDateTimeEdit2->date().days < dia) AdrockDateTimeEdit2->setDate({dia});
     B_LocalizaClick(B_Localiza);

@@ -83,6 +83,8 @@ void TF_Romaneio_Detalhe::criaBotoesCarga() {
 void TF_Romaneio_Detalhe::ligaCarga() {
     TF_Romaneio_Detalhe& f = *this;
     f.grdCargaDBTableViewMarcarPedido = f.grdCarga->columnByFieldName("MARCAR");
+    // Each order leaves from the plant ("Local") or from the warehouse ("Armazem").
+    f.grdCargaEXPEDIR->setLookup(&f.DS_DescricaoLocal, "CODIGO", "DESCRICAO");
     f.grdCarga->onCellStyle = [](const grid::CellContext& c, grid::CellStyle& s) {
         if (c.selected) {
             s.textColor = Qt::white;

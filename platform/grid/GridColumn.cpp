@@ -1,6 +1,7 @@
 #include "platform/grid/GridColumn.h"
 
 #include "platform/db/Convert.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/grid/DisplayFormat.h"
@@ -98,6 +99,34 @@ const std::string& GridColumn::checkedValue() const {
 const std::string& GridColumn::uncheckedValue() const {
     static const std::string none;
     return checkBox_ ? checkBox_->unchecked : none;
+}
+
+void GridColumn::setLookup(db::DataSource* list, std::string keyField, std::string listField) {
+    lookup_ = Lookup{list, std::move(keyField), std::move(listField)};
+    changed();
+}
+
+std::vector<std::pair<db::Value, std::string>> GridColumn::lookupItems() const {
+    std::vector<std::pair<db::Value, std::string>> items;
+    db::Dataset* list = lookup_ && lookup_->list ? lookup_->list->dataset() : nullptr;
+    if (!list || !list->active()) return items;
+    const db::Field* key = list->findField(lookup_->keyField);
+    const db::Field* text = list->findField(lookup_->listField);
+    if (!key || !text) return items;
+    for (int row = 0; row < list->recordCount(); ++row)
+        items.emplace_back(list->valueAt(row, *key),
+                           formatValue(list->valueAt(row, *text), text->dataType(), text->displayFormat()));
+    return items;
+}
+
+std::string GridColumn::lookupText(const db::Value& key) const {
+    if (db::isNull(key)) return {};
+    // Keys of the list and of the field may differ in kind (an integer and a
+    // float of the same number): compared by their plain text.
+    const std::string wanted = formatValue(key, db::DataType::Unknown, {}, {'.', ','});
+    for (const auto& [itemKey, text] : lookupItems())
+        if (formatValue(itemKey, db::DataType::Unknown, {}, {'.', ','}) == wanted) return text;
+    return {};
 }
 
 void GridColumn::setSortOrder(SortOrder order) {

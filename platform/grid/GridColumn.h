@@ -2,16 +2,21 @@
 // A column of a table view, bound to one field of the view's dataset by name:
 // caption, width, display format, alignment, visibility, position, whether it
 // may be edited, and optionally a check box for a field holding a checked and
-// an unchecked value ('1' / '0' and the like).
+// an unchecked value ('1' / '0' and the like) or a pick list of another
+// dataset's rows.
+#include "platform/db/Value.h"
 #include "platform/forms/Component.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace db {
+class DataSource;
 class Field;
-}
+}  // namespace db
 
 namespace grid {
 
@@ -66,6 +71,16 @@ public:
     const std::string& checkedValue() const;
     const std::string& uncheckedValue() const;
 
+    // A pick list over the rows of `list`: the cell shows the `listField` of
+    // the row whose `keyField` holds the field's value (nothing when no row
+    // does); editing offers the list's texts and writes the chosen row's key.
+    void setLookup(db::DataSource* list, std::string keyField, std::string listField);
+    bool isLookup() const { return lookup_.has_value(); }
+    // The list's rows as (key, text), in the list's order; none while it is closed.
+    std::vector<std::pair<db::Value, std::string>> lookupItems() const;
+    // The text shown for a key.
+    std::string lookupText(const db::Value& key) const;
+
     // The sort indicator shown in the title.
     SortOrder sortOrder() const { return sortOrder_; }
     void setSortOrder(SortOrder order);
@@ -97,7 +112,13 @@ private:
     ColumnAlignment alignment_ = ColumnAlignment::automatic;
     bool visible_ = true;
     bool editable_ = true;
+    struct Lookup {
+        db::DataSource* list;
+        std::string keyField;
+        std::string listField;
+    };
     std::optional<CheckValues> checkBox_;
+    std::optional<Lookup> lookup_;
     SortOrder sortOrder_ = SortOrder::none;
     GridBand* band_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/grid/TableView.h"
 #include "platform/grid/internal/GridModel.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -69,6 +70,41 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     }
     if (style.bold) styled.font.setBold(true);
     QStyledItemDelegate::paint(painter, styled, index);
+}
+
+namespace {
+
+const GridColumn* lookupColumn(const QModelIndex& index) {
+    const GridColumn* column = static_cast<const GridModel*>(index.model())->columnAt(index.column());
+    return column && column->isLookup() ? column : nullptr;
+}
+
+}  // namespace
+
+QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const GridColumn* column = lookupColumn(index);
+    if (!column) return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* box = new QComboBox(parent);
+    for (const auto& item : column->lookupItems()) box->addItem(QString::fromStdString(item.second));
+    auto* self = const_cast<CellDelegate*>(this);
+    QObject::connect(box, &QComboBox::activated, self, [self, box] {
+        emit self->commitData(box);
+        emit self->closeEditor(box);
+    });
+    return box;
+}
+
+void CellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* box = lookupColumn(index) ? qobject_cast<QComboBox*>(editor) : nullptr;
+    if (!box) return QStyledItemDelegate::setEditorData(editor, index);
+    box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+}
+
+void CellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* box = lookupColumn(index) ? qobject_cast<QComboBox*>(editor) : nullptr;
+    if (!box) return QStyledItemDelegate::setModelData(editor, model, index);
+    if (box->currentIndex() >= 0) model->setData(index, box->currentText(), Qt::EditRole);
 }
 
 }  // namespace grid

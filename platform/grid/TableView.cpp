@@ -46,7 +46,11 @@ TableView::TableView(forms::Component* owner, forms::Control* parent, std::strin
     auto forgetSelection = [this] { selectedCache_.reset(); };
     QObject::connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, table_, forgetSelection);
     QObject::connect(model_, &QAbstractItemModel::modelReset, table_, forgetSelection);
-    QObject::connect(table_, &QAbstractItemView::clicked, table_, [this] { fire(onClick); });
+    QObject::connect(table_, &QAbstractItemView::clicked, table_, [this](const QModelIndex& index) {
+        fire(onClick);
+        GridColumn* column = model_->columnAt(index.column());
+        if (column && onCellClick) forms::guarded(this, [&] { onCellClick(*this, *column, index.row()); });
+    });
     QObject::connect(table_, &QAbstractItemView::doubleClicked, table_, [this] { fire(onDblClick); });
 }
 

@@ -135,6 +135,8 @@ public:
     // ---- appearance and events (onClick runs for a click on a cell)
     std::function<void(const CellContext& cell, CellStyle& style)> onCellStyle;
     std::function<void(TableView& sender, GridColumn& column)> onTitleClick;
+    // A click on a cell, after the row moved there (onClick runs too).
+    std::function<void(TableView& sender, GridColumn& column, int row)> onCellClick;
     forms::NotifyEvent onDblClick;
     forms::NotifyEvent onFocusedRecordChanged;
 

@@ -86,12 +86,14 @@ db::Value TableView::value(int row, const std::string& fieldName) const {
 std::string TableView::displayText(int row, const GridColumn& column) const {
     const db::Field* field = column.field();
     if (!field || row < 0 || row >= rowCount()) return {};
+    if (column.isLookup()) return column.lookupText(valueOf(row, *field));
     return formatValue(valueOf(row, *field), field->dataType(), column.displayFormat());
 }
 
 std::string TableView::editText(int row, const GridColumn& column) const {
     const db::Field* field = column.field();
     if (!field || row < 0 || row >= rowCount()) return {};
+    if (column.isLookup()) return column.lookupText(valueOf(row, *field));
     return formatValue(valueOf(row, *field), field->dataType(), {});
 }
 
@@ -270,8 +272,18 @@ bool TableView::writeCell(int row, GridColumn& column, const std::string& text) 
         bool error = false;
         if (column.onValidate) column.onValidate(column, typed, errorText, error);
         if (error) throw std::runtime_error(errorText.empty() ? "Invalid input value" : errorText);
+        db::Value key;
+        if (column.isLookup()) {
+            // The chosen text stands for its row's key; empty clears the cell.
+            const auto items = column.lookupItems();
+            const auto chosen =
+                std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.second == typed; });
+            if (chosen == items.end() && !typed.empty()) throw std::runtime_error("Invalid input value");
+            if (chosen != items.end()) key = chosen->first;
+        }
         if (!link_->edit()) return;
-        field->setText(isNumericType(field->dataType()) ? typedNumber(typed) : typed);
+        if (column.isLookup()) field->setValue(key);
+        else field->setText(isNumericType(field->dataType()) ? typedNumber(typed) : typed);
         if (immediatePost_ && !committingEditor_) field->dataset().post();
     });
 }

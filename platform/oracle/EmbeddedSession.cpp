@@ -16,6 +16,18 @@
 namespace oracle {
 namespace {
 
+// The type a hint gives: its own, or a date when the table column it names
+// is declared as one (TRUNC of a DATE column is still a date).
+db::DataType hintedType(sqlite3* h, const ColumnHint& hint) {
+    if (hint.table.empty()) return hint.type;
+    const char* declared = nullptr;
+    if (sqlite3_table_column_metadata(h, nullptr, hint.table.c_str(), hint.column.c_str(), &declared, nullptr, nullptr,
+                                      nullptr, nullptr) != SQLITE_OK)
+        return hint.type;
+    const db::DataType type = declaredColumn(hint.column, declared).type;
+    return type == db::DataType::DateTime ? type : hint.type;
+}
+
 constexpr size_t kCacheLimit = 4096;
 
 // Whether the text is a SET ROLE statement, whose text must never be echoed.
@@ -200,7 +212,8 @@ void EmbeddedSession::describe(Prepared& p, const Translation& t) {
     p.columns.clear();
     for (int c = 0; c < sqlite3_column_count(p.st); ++c) {
         db::Column col = declaredColumn(sqlite3_column_name(p.st, c), sqlite3_column_decltype(p.st, c));
-        if (col.type == db::DataType::Unknown && size_t(c) < t.columnHints.size()) col.type = t.columnHints[size_t(c)];
+        if (col.type == db::DataType::Unknown && size_t(c) < t.columnHints.size())
+            col.type = hintedType(sqlite3_db_handle(p.st), t.columnHints[size_t(c)]);
         p.columns.push_back(col);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlSession.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -107,18 +108,94 @@ void nameExpressions(Nodes& level) {
     level = std::move(out);
 }
 
-// Types of the outer select list known from the text: dates made by date
-// functions, also through SELECT * FROM (subquery).
-std::vector<db::DataType> columnHints(const Nodes& level) {
-    size_t s = findWord(level, "SELECT");
-    if (s == std::string::npos) return {};
-    auto [b, e] = selectList(level, s);
-    if (e == b + 1 && level[b].is("*") && e + 1 < level.size() && level[e + 1].group &&
-        (e + 2 == level.size() || level[e + 2].isName() || level[e + 2].is("AS")))
-        return columnHints(level[e + 1].children);
-    std::vector<db::DataType> hints;
-    for (const auto& item : splitCommas(Nodes(level.begin() + long(b), level.begin() + long(e))))
-        hints.push_back(isDateExpression(item) ? db::DataType::DateTime : db::DataType::Unknown);
+// A table or subquery of a FROM clause and the name it is known by.
+struct Source {
+    std::string alias;
+    std::string table;  // empty for a subquery
+    const Node* subquery = nullptr;
+};
+
+// The sources of the FROM clause that starts at `from`. After the name
+// rewrite a schema table reads "SCHEMA$TABLE" AS alias.
+std::vector<Source> fromSources(const Nodes& level, size_t from) {
+    size_t end = level.size();
+    for (const char* w : {"WHERE", "GROUP", "HAVING", "ORDER", "UNION", "MINUS", "INTERSECT", "CONNECT", "START"})
+        end = std::min(end, findWord(level, w, from + 1));
+    std::vector<Source> out;
+    bool expectSource = true;
+    for (size_t k = from + 1; k < end; ++k) {
+        const Node& n = level[k];
+        if (n.is(",") || n.is("JOIN")) {
+            expectSource = true;
+            continue;
+        }
+        if (!expectSource || !(n.group || n.isName())) continue;
+        expectSource = false;
+        Source src;
+        if (n.group) src.subquery = &n;
+        else if (k + 2 < end && level[k + 1].is(".")) k += 2;  // LINK.TABLE of another database: not looked up
+        else src.table = n.token.text;
+        if (k + 1 < end && level[k + 1].is("AS")) ++k;
+        if (k + 1 < end && level[k + 1].isName() && !(level[k + 1].isWord() && isKeyword(level[k + 1].token.text)))
+            src.alias = level[++k].token.text;
+        else src.alias = src.table;
+        out.push_back(std::move(src));
+    }
+    return out;
+}
+
+const Source* sourceNamed(const std::vector<Source>& sources, const std::string& alias) {
+    for (const Source& s : sources)
+        if (s.alias == alias) return &s;
+    return nullptr;
+}
+
+// TRUNC(col) / ROUND(col, ...) of a plain column of a table: that column decides.
+ColumnHint columnHint(const Nodes& item, const std::vector<Source>& sources) {
+    ColumnHint hint;
+    if (isDateExpression(item)) {
+        hint.type = db::DataType::DateTime;
+        return hint;
+    }
+    const size_t n = hasAlias(item) ? item.size() - (item[item.size() - 2].is("AS") ? 2 : 1) : item.size();
+    if (n != 2 || !(item[0].is("TRUNC") || item[0].is("ROUND")) || !item[1].group) return hint;
+    const std::vector<Nodes> args = splitCommas(item[1].children);
+    if (args.empty() || !isPlainColumn(args[0]) || args[0].back().is("*")) return hint;
+    const Nodes& col = args[0];
+    const Source* src = col.size() == 3       ? sourceNamed(sources, col[0].token.text)
+                        : sources.size() == 1 ? &sources[0]
+                                              : nullptr;
+    if (!src || src->table.empty()) return hint;
+    hint.table = src->table;
+    hint.column = col.back().token.text;
+    return hint;
+}
+
+// Hints of the select list of the first SELECT of `level`, appended to
+// `hints`; "*" and "alias.*" take those of their subquery. False when a "*"
+// of a table leaves the width of the rest unknown.
+bool collectHints(const Nodes& level, std::vector<ColumnHint>& hints) {
+    const size_t s = findWord(level, "SELECT");
+    if (s == std::string::npos) return false;
+    const auto [b, e] = selectList(level, s);
+    const std::vector<Source> sources = e < level.size() ? fromSources(level, e) : std::vector<Source>{};
+    for (const auto& item : splitCommas(Nodes(level.begin() + long(b), level.begin() + long(e)))) {
+        if (!item.empty() && item.back().is("*")) {
+            const Source* src = item.size() == 1   ? (sources.size() == 1 ? &sources[0] : nullptr)
+                                : item.size() == 3 ? sourceNamed(sources, item[0].token.text)
+                                                   : nullptr;
+            if (!src || !src->subquery || !collectHints(src->subquery->children, hints)) return false;
+            continue;
+        }
+        hints.push_back(columnHint(item, sources));
+    }
+    return true;
+}
+
+// Types of the outer select list known from the text, as far as they go.
+std::vector<ColumnHint> columnHints(const Nodes& level) {
+    std::vector<ColumnHint> hints;
+    collectHints(level, hints);
     return hints;
 }
 

@@ -5,6 +5,10 @@
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/RadioGroup.h"
+#include "platform/grid/DisplayFormat.h"
+
+#include <QScrollBar>
+#include <QTableView>
 #include "tests/loads/LoadFormFixture.h"
 
 #include <map>
@@ -121,6 +125,18 @@ TEST_F(Planejamento, SectorsWithOrdersThenEveryActiveSector) {
     EXPECT_EQ(s.fieldByName("SELECIONADO").asInteger(), 0) << "the marks go as the loads are made";
 }
 
+// A click on a sector's cell reads that sector's orders again, also when
+// the sector was already focused.
+TEST_F(Planejamento, SectorCellClickReopensItsOrders) {
+    ASSERT_TRUE(focaSetor(900));
+    list->AbrePedidosDisponiveis();
+    pedido(60207, 9102, "NULL", 0, "'ANA'");
+    EXPECT_EQ(disponiveis(), (std::vector<int>{9201, 9202, 9204}));
+    QTableView* t = list->cxGridPlanSetorEntregaDBTV->tableWidget();
+    emit t->clicked(t->model()->index(list->cxGridPlanSetorEntregaDBTV->focusedRow(), 2));
+    EXPECT_EQ(disponiveis(), (std::vector<int>{9201, 9202, 9204, 60207}));
+}
+
 TEST_F(Planejamento, AttachAfterTheHighestPositionAndDetachLeavesGaps) {
     db::Query& r = list->Q_RomaneioPlanejado;
     ASSERT_TRUE(r.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
@@ -146,6 +162,37 @@ TEST_F(Planejamento, AttachAfterTheHighestPositionAndDetachLeavesGaps) {
     EXPECT_EQ(ordemDe(9205), "9300/4");
     EXPECT_EQ(ordemDe(9201), "9300/6");
     EXPECT_EQ(ordemDe(9204), "9300/8");
+}
+
+// An order that fails to attach shows its error and the others go on; its
+// position stays unused. Here the second order meets a unique index on the
+// load, the position and a link number it shares with a cancelled order
+// (not counted in the highest position) already holding position 7.
+TEST_F(Planejamento, AFailingOrderLeavesItsPositionUnused) {
+    exec(
+        "UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 9300, ORDEM_CARREGAMENTO = 7, SITUACAO = 'C' "
+        "WHERE SEQUENCIAL_PEDIDO = 9203");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET ORDER_NUMBER_LINK = 'L1' WHERE SEQUENCIAL_PEDIDO IN (9202, 9203)");
+    exec(
+        "CREATE UNIQUE INDEX ORVEX_VEN.UX_PEDIDO_POSICAO ON ORVEX_VEN.PEDIDO (SEQUENCIAL_ROMANEIO, "
+        "ORDEM_CARREGAMENTO, ORDER_NUMBER_LINK)");
+    list->AbreRomaneiosPlanejados();
+    ASSERT_TRUE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
+    ASSERT_EQ(list->Q_RomaneioPlanejado.fieldByName("ORDEM_CARREGAMENTO").asInteger(), 5);
+    ASSERT_TRUE(focaSetor(900));
+    list->AbrePedidosDisponiveis();
+    marca(list->Q_PedidoDisponivel, {9201, 9202, 9204});
+    const size_t antes = ui.messages().size();
+    ui.answer(forms::mrOk);
+    list->btnAdicionarPedidosRomaneioClick(nullptr);
+    EXPECT_EQ(ordemDe(9201), "9300/6");
+    EXPECT_EQ(ordemDe(9202), "0/0");
+    EXPECT_EQ(ordemDe(9204), "9300/8");
+    ASSERT_EQ(ui.messages().size(), antes + 1);
+    EXPECT_NE(ui.lastMessage().text.find("ORA-00001"), std::string::npos) << ui.lastMessage().text;
+    ASSERT_TRUE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
+    EXPECT_EQ(list->Q_RomaneioPlanejado.fieldByName("QUANTIDADE_TOTAL").asInteger(), 4)
+        << "the day's loads are read again after the error";
 }
 
 // The day's loads weigh, value and measure a load as the load form's totals do,
@@ -203,6 +250,34 @@ TEST_F(Planejamento, ALoadWithAnInvoicedOrderLeavesTheDaysLoads) {
     EXPECT_FALSE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
 }
 
+// The day's loads are listed by day; the load's orders show the customer's
+// postal code and receiving hours and the order's charge kind.
+TEST_F(Planejamento, DaysLoadsByDayAndTheLoadsOrderColumns) {
+    db::Query& r = list->Q_RomaneioPlanejado;
+    ASSERT_TRUE(r.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
+    const db::DateTime hoje{std::floor(list->edtplanDataBase->date().days)};
+    EXPECT_EQ(r.fieldByName("DATA").dataType(), db::DataType::DateTime);
+    EXPECT_EQ(r.fieldByName("DATA").value(), db::Value(hoje)) << "the load is dated 09:36, listed by its day";
+    grid::TableView* cargas = list->cxGridPlanRomaneioDBTV;
+    EXPECT_EQ(cargas->displayText(cargas->focusedRow(), *cargas->columnByFieldName("DATA")),
+              grid::formatDateTime(hoje, "dd/mm/yyyy"));
+
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (60001, 'BOLETO')");
+    exec(
+        "UPDATE ORVEX_FIN.CLIENTE SET CEP = '89800-000', HORARIO_RECEBIMENTO = '08:00 as 12:00' WHERE "
+        "CODIGO_CLIENTE = 9101");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 60001 WHERE SEQUENCIAL_PEDIDO = 9205");
+    list->cxPageControl1->setActivePage(list->tabPedidoRomaneioPlanejamento);
+    list->cxPageControl1Change(nullptr);
+    ASSERT_TRUE(list->Q_PedidoRomaneioPlanejado.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(9205))}));
+    grid::TableView* g = list->cxGridPlanPedidosRomaneioDBTV;
+    std::map<std::string, std::string> porTitulo;
+    for (grid::GridColumn* c : g->columns()) porTitulo[c->caption()] = g->displayText(g->focusedRow(), *c);
+    EXPECT_EQ(porTitulo["CEP"], "89800-000");
+    EXPECT_EQ(porTitulo["Horário de Entrega"], "08:00 as 12:00");
+    EXPECT_EQ(porTitulo["Espécie de Cobrança"], "60001 - BOLETO");
+}
+
 TEST_F(Planejamento, ClientNameSwitchAndOwnOrders) {
     const auto visivel = [&](grid::TableView* g, const char* campo) { return g->columnByFieldName(campo)->visible(); };
     for (grid::TableView* g : {list->cxGridPlanPedidosDBTV, list->cxGridPlanPedidosRomaneioDBTV}) {
@@ -256,10 +331,18 @@ TEST_F(Planejamento, TabDrawnToPictures) {
     list->AbrePedidosDisponiveis();
     marca(list->Q_PedidoDisponivel, {9202});
     forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento.png");
+    exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (60001, 'BOLETO')");
+    exec(
+        "UPDATE ORVEX_FIN.CLIENTE SET CEP = '89800-000', HORARIO_RECEBIMENTO = '08:00 as 12:00' WHERE CODIGO_CLIENTE > "
+        "9100");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 60001 WHERE SEQUENCIAL_ROMANEIO = 9300");
     ASSERT_TRUE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
     list->cxPageControl1->setActivePage(list->tabPedidoRomaneioPlanejamento);
     list->cxPageControl1Change(nullptr);
     forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento_Pedidos.png");
+    QScrollBar* rolagem = list->cxGridPlanPedidosRomaneioDBTV->tableWidget()->horizontalScrollBar();
+    rolagem->setValue(rolagem->maximum());
+    forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento_Pedidos_Direita.png");
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/forms/Menu.h"
+#include "platform/forms/RadioGroup.h"
+#include "platform/forms/Render.h"
 #include "tests/loads/LoadFormFixture.h"
+
+#include <QTableView>
 
 namespace loads::test {
 namespace {
@@ -232,6 +236,44 @@ TEST_F(CargoTab, SelectUnselectInvert) {
         d.b_DesmarcarTodos->click();
         EXPECT_EQ(marcas(d), std::vector<int>(n, 0));
         EXPECT_FALSE(d.Q_Pedido.updatesPending());
+    });
+}
+
+// "Expedir" shows each order's dispatch place by name and stores the code of
+// the one picked at once.
+TEST_F(CargoTab, DispatchPlacePickedByName) {
+    open(5, [&](TF_Romaneio_Detalhe& d) {
+        d.cxDBRGLocalExpedicao->setItemIndex(2);  // "Ambos": each order its own
+        ASSERT_TRUE(d.grdCargaEXPEDIR->visible());
+        ASSERT_TRUE(d.Q_Pedido.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(1006))}));
+        const int linha = d.grdCarga->focusedRow();
+        EXPECT_EQ(d.grdCarga->displayText(linha, *d.grdCargaEXPEDIR), "Local");
+        QAbstractItemModel* m = d.grdCarga->tableWidget()->model();
+        int secao = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == "Expedir") secao = c;
+        ASSERT_GE(secao, 0);
+        EXPECT_EQ(m->data(m->index(linha, secao), Qt::EditRole).toString(), "Local");
+        EXPECT_TRUE(m->setData(m->index(linha, secao), "Armazem", Qt::EditRole));
+        EXPECT_EQ(d.grdCarga->displayText(linha, *d.grdCargaEXPEDIR), "Armazem");
+        EXPECT_FALSE(d.Q_Pedido.updatesPending());
+        EXPECT_EQ(text("SELECT LOCAL_EXPEDICAO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 1006"), "A");
+    });
+}
+
+// The cargo tab of a load leaving from both places, "Expedir" open on its list.
+TEST_F(CargoTab, DrawnWithTheDispatchPlaceList) {
+    const char* dir = std::getenv("ORVEX_SCREENS");
+    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
+    open(5, [&](TF_Romaneio_Detalhe& d) {
+        d.cxDBRGLocalExpedicao->setItemIndex(2);
+        d.PageControl1->setActivePage(d.TabSheet2);
+        d.show();
+        QTableView* t = d.grdCarga->tableWidget();
+        const QModelIndex celula = t->model()->index(0, 1);
+        t->setCurrentIndex(celula);
+        t->edit(celula);
+        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Carga_Expedir.png");
     });
 }
 

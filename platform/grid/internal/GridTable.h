@@ -33,6 +33,11 @@ class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(TableView& view, QObject* parent);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A pick-list column is edited in a drop-down of the list's texts; a
+    // choice is written at once.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:
     TableView& view_;

@@ -24,11 +24,20 @@ enum class StatementKind {
     Block,  // PL/SQL, handled by the block runner
 };
 
+// What the text tells of a select-list item's type: a date made by a date
+// function, or, for TRUNC or ROUND of a table column, that column's type when
+// it is a date (looked up in the schema when the statement is prepared).
+struct ColumnHint {
+    db::DataType type = db::DataType::Unknown;
+    std::string table;  // stored name of the table whose column decides, or empty
+    std::string column;
+};
+
 struct Translation {
     StatementKind kind = StatementKind::Sql;
     std::vector<std::string> sql;  // SQLite statements, run in order
     std::vector<std::string> returningInto;  // parameters that receive RETURNING values
-    std::vector<db::DataType> columnHints;  // type of select-list items known from the text
+    std::vector<ColumnHint> columnHints;  // of the select-list items, in order, as far as known
     std::string objectName;
     std::int64_t start = 1;
     std::int64_t increment = 1;

@@ -6,6 +6,7 @@
 #include "platform/grid/DataGrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -184,6 +185,48 @@ TEST_F(TableViewTest, CheckBoxColumnPostsAtOnce) {
     EXPECT_TRUE(items.updatesPending());
 }
 
+TEST_F(TableViewTest, LookupColumnShowsTheListTextAndWritesTheChosenKey) {
+    form->show();
+    view->setImmediatePost(true);
+    db::Query states{"Q_State"};
+    states.setDatabaseName("Data_Base");
+    states.sql().add(
+        "SELECT '1' CODIGO, 'Ativo' DESCRICAO FROM DUAL UNION ALL SELECT '0', 'Inativo' FROM DUAL "
+        "UNION ALL SELECT '9', 'Bloqueado' FROM DUAL");
+    db::DataSource statesSource{&states};
+    grid::GridColumn& active = view->createColumn("colActive", "ACTIVE");
+    active.setLookup(&statesSource, "CODIGO", "DESCRICAO");
+    EXPECT_EQ(view->displayText(0, active), "") << "nothing to show while the list is closed";
+    states.open();
+    EXPECT_EQ(view->displayText(0, active), "Ativo");
+    EXPECT_EQ(view->displayText(1, active), "Inativo");
+
+    // The editor offers the list's texts; a choice writes its key and posts.
+    QTableView* table = view->tableWidget();
+    const QModelIndex cell = table->model()->index(1, 3);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    auto* box = qobject_cast<QComboBox*>(table->indexWidget(cell));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(2), "Bloqueado");
+    EXPECT_EQ(box->currentText(), "Inativo");
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    EXPECT_EQ(currentName(), "Banana");
+    EXPECT_EQ(items.fieldByName("ACTIVE").asString(), "9");
+    EXPECT_EQ(items.state(), db::DatasetState::Browse);
+    EXPECT_EQ(view->displayText(1, active), "Bloqueado");
+
+    // A text of no row is refused and the key kept.
+    std::string error;
+    forms::application().onException = [&](forms::Component*, const std::exception& e) { error = e.what(); };
+    EXPECT_FALSE(table->model()->setData(table->model()->index(0, 3), "Outro", Qt::EditRole));
+    EXPECT_EQ(error, "Invalid input value");
+    EXPECT_EQ(view->value(0, "ACTIVE"), db::Value{std::string("1")});
+    forms::application().onException = nullptr;
+}
+
 TEST_F(TableViewTest, TitleClickRunsTheHandlerAndTurnsTheIndicator) {
     form->show();
     std::vector<std::string> clicked;
@@ -210,15 +253,19 @@ TEST_F(TableViewTest, TitleClickRunsTheHandlerAndTurnsTheIndicator) {
     forms::application().onException = nullptr;
 }
 
-TEST_F(TableViewTest, DoubleClickAndEnterReachTheWindow) {
+TEST_F(TableViewTest, ClicksDoubleClickAndEnterReachTheWindow) {
     form->show();
     int clicks = 0, doubleClicks = 0;
     std::vector<forms::Key> keys;
     view->onClick = [&](forms::Component*) { ++clicks; };
     view->onDblClick = [&](forms::Component*) { ++doubleClicks; };
+    std::string clickedCell;
+    view->onCellClick = [&](grid::TableView&, grid::GridColumn& column, int row) {
+        clickedCell = column.fieldName() + "@" + std::to_string(row) + ":" + currentName();
+    };
     view->onKeyDown = [&](forms::Component*, forms::Key& key, forms::ShiftState) { keys.push_back(key); };
     QWidget* viewport = view->tableWidget()->viewport();
-    const QPoint at = cellCentre(2, 0);
+    const QPoint at = cellCentre(2, 1);
     QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(viewport, &press);
@@ -226,6 +273,7 @@ TEST_F(TableViewTest, DoubleClickAndEnterReachTheWindow) {
                         Qt::NoModifier);
     QApplication::sendEvent(viewport, &release);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clickedCell, "NAME@2:Cherry") << "the cell's column and row, the dataset already there";
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(viewport, &twice);

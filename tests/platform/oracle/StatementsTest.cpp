@@ -40,6 +40,42 @@ TEST_F(OracleStatements, ColumnsReportDeclaredTypesAndUpperCaseNames) {
     EXPECT_EQ(rs.columns[3].name, "CASEWHENPESO>0THEN1END");
 }
 
+// TRUNC and ROUND keep a DATE column a date, also inside the subqueries a
+// list wraps ("Z.*, ..."), and leave a number column a number.
+TEST_F(OracleStatements, TruncOfADateColumnStaysADate) {
+    oracle::setClockForTests([] { return date(2024, 2, 10, 15, 45); });
+    run("UPDATE ORVEX_VEN.ROMANEIO SET DATA = SYSDATE WHERE SEQUENCIAL_ROMANEIO = 1");
+    struct Case {
+        const char* sql;
+        size_t column;
+        DataType type;
+        V value;
+    };
+    const Case cases[] = {
+        {"SELECT TRUNC(R.DATA) DATA FROM ORVEX_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = 1", 0, DataType::DateTime,
+         V{date(2024, 2, 10)}},
+        {"SELECT TRUNC(DATA) FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 1", 0, DataType::DateTime,
+         V{date(2024, 2, 10)}},
+        {"SELECT ROUND(R.DATA) FROM ORVEX_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = 1", 0, DataType::DateTime,
+         V{date(2024, 2, 11)}},
+        {"SELECT Z.*, Z.PESO + 1 MAIS FROM (SELECT R.SEQUENCIAL_ROMANEIO, TRUNC(R.DATA) DATA, R.PESO "
+         "FROM ORVEX_VEN.ROMANEIO R, ORVEX_RH.FUNCIONARIO F WHERE R.SEQUENCIAL_ROMANEIO = 1) Z",
+         1, DataType::DateTime, V{date(2024, 2, 10)}},
+        {"SELECT * FROM (SELECT TRUNC(R.DATA, 'MM') MES FROM ORVEX_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = 1)", 0,
+         DataType::DateTime, V{date(2024, 2, 1)}},
+        {"SELECT TRUNC(R.PESO) FROM ORVEX_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = 1", 0, DataType::Unknown,
+         V{std::int64_t(1500)}},
+        {"SELECT TRUNC(R.DATA) - TRUNC(R.DATA) FROM ORVEX_VEN.ROMANEIO R WHERE R.SEQUENCIAL_ROMANEIO = 1", 0,
+         DataType::Unknown, V{std::int64_t(0)}},
+    };
+    for (const Case& c : cases) {
+        auto rs = run(c.sql);
+        ASSERT_EQ(rs.rows.size(), 1u) << c.sql;
+        EXPECT_EQ(rs.columns.at(c.column).type, c.type) << c.sql;
+        EXPECT_EQ(rs.rows[0].at(c.column), c.value) << c.sql;
+    }
+}
+
 TEST_F(OracleStatements, DivisionIsExactAsOraclesIs) {
     EXPECT_EQ(first("SELECT 7 / 2 FROM DUAL"), V{3.5});
     EXPECT_EQ(first("SELECT 2 * 3 / 4 - 1 / 4 FROM DUAL"), V{1.25});
