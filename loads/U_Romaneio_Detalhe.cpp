@@ -4,6 +4,7 @@
 #include "framework/EnterKey.h"
 #include "loads/U_Romaneio.h"
 #include "loads/U_Romaneio_DetalheApoio.h"
+#include "loads/U_Romaneio_Detalhe_Transbordo.h"
 #include "platform/db/Convert.h"
 #include "platform/db/DatasetError.h"
 #include "platform/db/Field.h"
@@ -153,6 +154,8 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(forms::Component* owner, std::string na
     criaCabecalho();
     criaCarga();
     criaIntegracoes();
+    criaTransbordo();
+    criaCertificado();
     ligaEventos();
 }
 
@@ -487,8 +490,7 @@ db::Value TF_Romaneio_Detalhe::empresa() const {
 
 void TF_Romaneio_Detalhe::FormCreate(forms::Component* sender) {
     TF_DetailGrid2::FormCreate(sender);
-    // The assembly dialog and the transshipment header join the form with
-    // the cargo and transshipment tabs.
+    F_Romaneio_Detalhe_Transbordo = forms::Form::create<TF_Romaneio_Detalhe_Transbordo>(this);
     recuperarTopComponentes();
 }
 
@@ -532,6 +534,7 @@ void TF_Romaneio_Detalhe::B_NovoClick(forms::Component* sender) {
 }
 
 void TF_Romaneio_Detalhe::B_GravaClick(forms::Component* sender) {
+    GravaCertificado();
     TF_DetailGrid2::B_GravaClick(sender);
     if (Q_Pedido.active() && Q_Pedido.editing()) Q_Pedido.post();
 }
@@ -541,7 +544,15 @@ void TF_Romaneio_Detalhe::GravaEReedita() {
     romaneio().edit();
 }
 
-void TF_Romaneio_Detalhe::FormKeyPress(forms::Component*, char16_t& key) { moveOnEnter(*this, key, false); }
+void TF_Romaneio_Detalhe::FormKeyPress(forms::Component*, char16_t& key) {
+    // Enter on the certificate grid's last column starts the next certificate.
+    if (key == u'\r' && activeControl() == DBGrid2 && DBGrid2->focusedColumn() == 0) {
+        key = 0;
+        btn_Adiciona->click();
+        return;
+    }
+    moveOnEnter(*this, key, false);
+}
 
 void TF_Romaneio_Detalhe::FormShow(forms::Component* sender) {
     db::Query& r = romaneio();
@@ -551,8 +562,6 @@ void TF_Romaneio_Detalhe::FormShow(forms::Component* sender) {
 
     // 1. The load's sanitary certificates.
     Q_Certificado.close();
-    Q_Certificado.sql().setText(
-        "SELECT * FROM ORVEX_VEN.ROMANEIO_CERTIFICADO WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO");
     Q_Certificado.paramByName("SEQUENCIAL_ROMANEIO").setAsFloat(numero);
     Q_Certificado.open();
 
@@ -649,12 +658,7 @@ void TF_Romaneio_Detalhe::FormShow(forms::Component* sender) {
                                   !l->Q_Romaneio.fieldByName("POSSUI_ROMANEIO_TRANSBORDO").isNull() &&
                                   l->Q_Romaneio.fieldByName("POSSUI_ROMANEIO_TRANSBORDO").asInteger() != 0;
     Tab_Transbordo->setTabVisible(possuiTransbordo);
-    if (Q_RomaneioTransbordo.active() && !Q_RomaneioTransbordo.isEmpty()) {
-        const db::Field* altera = l ? l->Q_Romaneio.findField("ALTERA_TRANSBORDO") : nullptr;
-        DBCheckBox3->setEnabled(altera && !altera->isNull() && altera->asFloat() > 0);
-    } else {
-        DBCheckBox3->setEnabled(true);
-    }
+    regraTransbordo();
 
     // 20. A load with transshipment loads is nobody's transshipment load.
     const bool mestre = !r.fieldByName("POSSUI_ROMANEIO_TRANSBORDO").isNull() &&

@@ -119,6 +119,27 @@ public:
     void btnMarcarEnviadoSafeTraceClick(forms::Component* sender);
     void btnExportarXMLSafeTraceClick(forms::Component* sender);
 
+    // ---- transshipment loads (U_Romaneio_DetalheTransbordo.cpp)
+    void b_incluitransbordoClick(forms::Component* sender);
+    void b_alteratransbordoClick(forms::Component* sender);
+    void b_excluitransbordoClick(forms::Component* sender);
+    void chk_TransbordoClick(forms::Component* sender);
+    void Q_RomaneioTransbordoAfterInsert(db::Dataset& dataSet);
+    void Q_RomaneioTransbordoBeforePost(db::Dataset& dataSet);
+    void Q_RomaneioTransbordoAfterPost(db::Dataset& dataSet);
+    void Q_RomaneioTransbordoAfterDelete(db::Dataset& dataSet);
+
+    // ---- sanitary certificates (U_Romaneio_DetalheCertificado.cpp)
+    void btn_AdicionaClick(forms::Component* sender);
+    void btn_excluirClick(forms::Component* sender);
+    void DBGrid2KeyDown(forms::Component* sender, forms::Key& key, forms::ShiftState shift);
+    void Q_CertificadoAfterInsert(db::Dataset& dataSet);
+    void Q_CertificadoBeforePost(db::Dataset& dataSet);
+    void Q_CertificadoAfterPost(db::Dataset& dataSet);
+    // What the load's save does with the certificate being typed: an empty
+    // current row is dropped, one still in insert or edit is posted.
+    void GravaCertificado();
+
     // ---- datasets and totals (U_Romaneio_DetalheDados.cpp)
     // Key 1 of the IN list := this load and its transshipment loads; reopens the orders.
     void AtualizaPedidosCarga();
@@ -179,7 +200,11 @@ public:
     db::Query Q_DescricaoLocal{"Q_DescricaoLocal"};
     db::DataSource DS_DescricaoLocal{&Q_DescricaoLocal};
     db::Query Q_RomaneioTransbordo{"Q_RomaneioTransbordo"};
+    db::DataSource DS_RomaneioTransbordo{&Q_RomaneioTransbordo};
+    db::UpdateSql Upd_RomaneioTransbordo;
     db::Query Q_Certificado{"Q_Certificado"};
+    db::DataSource DS_Certificado{&Q_Certificado};
+    db::UpdateSql UpdateSQLCertificado;
     db::Query Q_SafeTrace{"Q_SafeTrace"};
     db::Query Q_ConsultaItemSelecionado{"Q_ConsultaItemSelecionado"};
     db::Query Q_ConsultaItensExpedidos{"Q_ConsultaItensExpedidos"};
@@ -326,6 +351,18 @@ public:
     forms::Button* btnMarcarEnviadoSafeTrace;
     forms::RichEdit* reSafeTrace;
 
+    // transshipment tab
+    forms::Panel* pnlBotoesTransbordo;
+    forms::SpeedButton* b_incluitransbordo;
+    forms::SpeedButton* b_alteratransbordo;
+    forms::SpeedButton* b_excluitransbordo;
+    grid::TableView* Grd_Transbordo;
+    // certificates tab
+    forms::Panel* pnlBotoesCertificado;
+    forms::Button* btn_Adiciona;
+    forms::Button* btn_excluir;
+    grid::TableView* DBGrid2;
+
     // cargo tab
     forms::Panel* pnlTotais;
     forms::Label* lblBruto;
@@ -388,6 +425,10 @@ private:
     void criaCabecalho();
     void criaCarga();
     void criaIntegracoes();
+    void criaTransbordo();
+    // The transshipment check box and alter button by the transshipment list.
+    void regraTransbordo();
+    void criaCertificado();
     void criaBotoesCarga();
     // The cargo grid's colours, pop-up and the tab's buttons; after its columns.
     void ligaCarga();

@@ -6,6 +6,10 @@
 #include "platform/forms/DialogService.h"
 
 #include <memory>
+
+namespace forms {
+class Control;
+}
 #include <string>
 
 namespace romaneio_detalhe {
@@ -32,6 +36,36 @@ inline void atribui(db::Field& campo, const db::Value& valor) {
         return;
     campo.setValue(valor);
 }
+
+constexpr const char* kTransportadoraInativa =
+    "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ";
+constexpr const char* kSemFreteTransbordo =
+    "Atenção! É necessário configurar o Método de Cálculo Frete Transbordo para esta Transportadora! Verifique "
+    "cadastro de Transportadora, aba Frete Venda!";
+constexpr const char* kMotoristaInativo =
+    "Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+constexpr const char* kEntregadorInativo =
+    "Atenção! Esse Entregador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
+
+// Employees with an entity row, for the crew look-ups.
+constexpr const char* kFuncionariosComEntidade =
+    "SELECT /*PRG # 4233*/ F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" FROM ORVEX_RH.FUNCIONARIO F, "
+    "ORVEX_VEN.V_ENTIDADE V WHERE V.ID_ENTIDADE = F.ID_ENTIDADE AND F.NOME LIKE :WordSearch ORDER BY 1";
+
+// The employee's name (code in `campoCodigo`) into `campoNome`; an employee
+// of an inactive entity is refused with `inativo` (focus back in `edit`,
+// silent abort).
+void funcionario(db::Query& r, const char* campoCodigo, const char* campoNome, const std::string& inativo,
+                 forms::Control* edit);
+
+// The older look-up window over `sql` (filtered by :WordSearch): column
+// `resultado` of the row chosen, null when none.
+db::Value pesquisaAntiga(const std::string& sql, int resultado);
+// The newer look-up window, word search on column `campoPadrao`.
+db::Value pesquisaNova(const std::string& sql, int resultado, int campoPadrao);
+
+// The display formats of a load's totals (Q_Peso).
+void FormataTotais(db::Dataset& totais);
 
 inline void mensagem(const std::string& texto, forms::MsgKind tipo) {
     forms::messageDlg(texto, tipo, {forms::MsgButton::ok});

@@ -85,6 +85,14 @@ bool horarioValido(const std::string& texto) {
 
 }  // namespace
 
+db::Value romaneio_detalhe::pesquisaAntiga(const std::string& sql, int resultado) {
+    return pesquisaGlobal(sql, resultado);
+}
+
+db::Value romaneio_detalhe::pesquisaNova(const std::string& sql, int resultado, int campoPadrao) {
+    return pesquisaGlobal5(sql, resultado, campoPadrao);
+}
+
 // ---- exit checks
 
 void TF_Romaneio_Detalhe::DBEdit2Exit(forms::Component*) {
@@ -119,10 +127,7 @@ void TF_Romaneio_Detalhe::DBEdit2Exit(forms::Component*) {
         mostraCTe(!gera.isNull() && gera.asInteger() == 1);
         const db::Field& entidade = t->fieldByName("ID_ENTIDADE");
         if (!entidade.isNull() && EntidadeAtiva(entidade.asFloat()) == 0)
-            recusa(
-                "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
-                "Entidades! ",
-                forms::MsgKind::error, DBEdit2);
+            recusa(kTransportadoraInativa, forms::MsgKind::error, DBEdit2);
     } else {
         if (editando) {
             atribui(r.fieldByName("RAZAO_SOCIAL_TRANSPORTADORA"), {});
@@ -183,11 +188,8 @@ void TF_Romaneio_Detalhe::DBEdit4Exit(forms::Component*) {
     }
 }
 
-namespace {
-
-// The employee's name into `campoNome`; an employee of an inactive entity is refused.
-void funcionario(db::Query& r, const char* campoCodigo, const char* campoNome, const std::string& inativo,
-                 forms::Control* edit) {
+void romaneio_detalhe::funcionario(db::Query& r, const char* campoCodigo, const char* campoNome,
+                                   const std::string& inativo, forms::Control* edit) {
     const db::Field& codigo = r.fieldByName(campoCodigo);
     const db::Value chave = vazio(codigo) ? db::Value{} : db::Value(codigo.asFloat());
     const db::Value nome = RetornaCampo("ORVEX_RH.FUNCIONARIO", "NOME", "CODIGO_FUNCIONARIO", "", chave);
@@ -197,13 +199,6 @@ void funcionario(db::Query& r, const char* campoCodigo, const char* campoNome, c
     if (!db::isNull(entidade) && EntidadeAtiva(db::toFloat(entidade, "ID_ENTIDADE")) == 0)
         recusa(inativo, forms::MsgKind::error, edit);
 }
-
-const char* const kMotoristaInativo =
-    "Atenção! Esse Motorista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
-const char* const kEntregadorInativo =
-    "Atenção! Esse Entregador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ";
-
-}  // namespace
 
 void TF_Romaneio_Detalhe::DBEdit5Exit(forms::Component*) {
     funcionario(romaneio(), "CODIGO_MOTORISTA", "MOTORISTA_NOME", kMotoristaInativo, DBEdit5);
@@ -446,17 +441,9 @@ void TF_Romaneio_Detalhe::b_veiculoClick(forms::Component*) {
     DBEdit4Exit(DBEdit4);
 }
 
-namespace {
-
-const char* const kFuncionarios =
-    "SELECT /*PRG # 4233*/ F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\" FROM ORVEX_RH.FUNCIONARIO F, "
-    "ORVEX_VEN.V_ENTIDADE V WHERE V.ID_ENTIDADE = F.ID_ENTIDADE AND F.NOME LIKE :WordSearch ORDER BY 1";
-
-}  // namespace
-
 void TF_Romaneio_Detalhe::b_motoristaClick(forms::Component*) {
     foca(DBEdit5);
-    const db::Value v = pesquisaGlobal(kFuncionarios, 2);
+    const db::Value v = pesquisaGlobal(kFuncionariosComEntidade, 2);
     if (db::isNull(v)) return;
     romaneio().fieldByName("CODIGO_MOTORISTA").setValue(v);
     DBEdit5Exit(DBEdit5);
@@ -464,7 +451,7 @@ void TF_Romaneio_Detalhe::b_motoristaClick(forms::Component*) {
 
 void TF_Romaneio_Detalhe::b_entregadorClick(forms::Component*) {
     foca(DBEdit6);
-    const db::Value v = pesquisaGlobal(kFuncionarios, 2);
+    const db::Value v = pesquisaGlobal(kFuncionariosComEntidade, 2);
     if (db::isNull(v)) return;
     romaneio().fieldByName("CODIGO_ENTREGADOR").setValue(v);
     DBEdit6Exit(DBEdit6);
@@ -472,7 +459,7 @@ void TF_Romaneio_Detalhe::b_entregadorClick(forms::Component*) {
 
 void TF_Romaneio_Detalhe::b_entregador2Click(forms::Component*) {
     foca(DBE_Entregador2);
-    const db::Value v = pesquisaGlobal(kFuncionarios, 2);
+    const db::Value v = pesquisaGlobal(kFuncionariosComEntidade, 2);
     if (db::isNull(v)) return;
     romaneio().fieldByName("CODIGO_ENTREGADOR2").setValue(v);
     DBE_Entregador2Exit(DBE_Entregador2);

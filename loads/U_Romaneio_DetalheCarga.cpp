@@ -6,6 +6,7 @@
 #include "loads/U_Romaneio_Detalhe.h"
 #include "loads/U_Romaneio_DetalheApoio.h"
 #include "loads/U_Romaneio_Detalhe_Pedido_Romaneio.h"
+#include "loads/U_Romaneio_Detalhe_Transbordo.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
@@ -233,8 +234,11 @@ void TF_Romaneio_Detalhe::b_InverterSelecaoClick(forms::Component*) { InverteSel
 void TF_Romaneio_Detalhe::HabilitaMontagemCarga(bool possuiPedidoSemFaturar, bool faturado, bool alteraTransbordo) {
     const bool monta = possuiPedidoSemFaturar || !faturado;
     const bool transbordo = monta || alteraTransbordo;
-    for (forms::Control* c : std::vector<forms::Control*>{B_MontagemCarga, Panel1, TabSheet1, DBCheckBox3})
-        c->setEnabled(transbordo);
+    for (forms::Control* c : std::vector<forms::Control*>{
+             B_MontagemCarga, b_incluitransbordo, b_excluitransbordo,
+             F_Romaneio_Detalhe_Transbordo ? F_Romaneio_Detalhe_Transbordo->b_montagem : nullptr, Panel1, TabSheet1,
+             DBCheckBox3})
+        if (c) c->setEnabled(transbordo);
     for (forms::Control* c : std::vector<forms::Control*>{B_RemoverPedido, B_DetalhesCarga, B_AdiantarOrdemCarregamento,
                                                           B_RetardarOrdemCarregamento})
         c->setEnabled(monta);
@@ -252,6 +256,12 @@ void botoesCarga(TF_Romaneio_Detalhe& f, bool ligados) {
 
 }  // namespace
 
-void TF_Romaneio_Detalhe::LiberaBotoesCarga() { botoesCarga(*this, true); }
+void TF_Romaneio_Detalhe::LiberaBotoesCarga() {
+    botoesCarga(*this, true);
+    // What an invoiced load left disabled in the reused form.
+    b_incluitransbordo->setEnabled(true);
+    b_excluitransbordo->setEnabled(true);
+    if (F_Romaneio_Detalhe_Transbordo) F_Romaneio_Detalhe_Transbordo->b_montagem->setEnabled(true);
+}
 
 void TF_Romaneio_Detalhe::BloqueiaCargaCancelada() { botoesCarga(*this, false); }

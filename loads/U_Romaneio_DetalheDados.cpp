@@ -65,58 +65,6 @@ SELECT X.*,
  ORDER BY CASE WHEN NVL((SELECT MAX(CO2.ORDEM_CARREGAMENTO_ROMANEIO) FROM ORVEX.CONFIG_ORVEX CO2), 0) = 0
                THEN X.ORDEM_CARREGAMENTO ELSE -X.ORDEM_CARREGAMENTO END, X.SEQUENCIAL_PEDIDO)";
 
-// The item rows the totals read: items of orders not cancelled of the loads
-// under key 1, with their product.
-const char* const kItens = R"(ORVEX_VEN.PEDIDO P, ORVEX_VEN.ITEM_PEDIDO I, ORVEX_VEN.PRODUTO PR
-                 WHERE P.SEQUENCIAL_ROMANEIO IN (SELECT CI.NUMERO FROM ORVEX.CLAUSULA_IN CI WHERE CI.CHAVE = 1)
-                   AND NVL(P.SITUACAO, ' ') <> 'C'
-                   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
-                   AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO)";
-
-std::string pesoSql() {
-    const std::string itens = kItens;
-    const loads::ExpressoesPeso e = loads::expressoesPeso();
-    const std::string& bruto = e.bruto;
-    const std::string& liquido = e.liquido;
-    const std::string& volume = e.volume;
-    const std::string& valor = e.valor;
-    const std::string capacidade =
-        loads::CapacidadeRomaneio("CARGA", ":TIPO_TRANSPORTE", ":CODIGO_VEICULO", ":SEQUENCIAL_TRANSPORTADORA");
-    const std::string capacidadeM3 =
-        loads::CapacidadeRomaneio("M3", ":TIPO_TRANSPORTE", ":CODIGO_VEICULO", ":SEQUENCIAL_TRANSPORTADORA");
-    const std::string caixas = loads::PesoCaixas(itens);
-    return "/*PRG # 4233*/\n"
-           "SELECT Z.*, Z.CAPACIDADE_CARGA - Z.PESO_BRUTO CAPACIDADE_DISPONIVEL,\n"
-           "       Z.CAPACIDADE_M3 - Z.VOLUME_M3 CAPACIDADE_DISPONIVEL_M3\n"
-           "  FROM (SELECT V.QUANTIDADE_TOTAL, V.VALOR_TOTAL,\n"
-           "               U.PB + C.PB PESO_BRUTO, U.PL + C.PL PESO_LIQUIDO, U.VOL + C.VOL VOLUME_M3,\n"
-           "               " +
-           capacidade +
-           " CAPACIDADE_CARGA,\n"
-           "               " +
-           capacidadeM3 +
-           " CAPACIDADE_M3\n"
-           "          FROM (SELECT COUNT(DISTINCT P.SEQUENCIAL_PEDIDO) QUANTIDADE_TOTAL,\n"
-           "                       NVL(SUM(" +
-           valor +
-           "), 0) VALOR_TOTAL\n"
-           "                  FROM " +
-           itens +
-           ") V,\n"
-           "               (SELECT NVL(SUM(" +
-           bruto + "), 0) PB, NVL(SUM(" + liquido +
-           "), 0) PL,\n"
-           "                       NVL(SUM(" +
-           volume +
-           "), 0) VOL\n"
-           "                  FROM " +
-           itens +
-           "\n"
-           "                   AND NVL(I.QUANTIDADE_FATURAR, 0) > 0 AND NVL(PR.QUANTIDADE_CAIXA, 1) = 1) U,\n"
-           "               (" +
-           caixas + ") C) Z";
-}
-
 // The latest weighing with gross weight of the plate in the day range.
 const char* const kPesagem = R"(/*PRG # 4233*/
 SELECT P.ID_PESAGEM, P.PESO_LIQUIDO
@@ -129,6 +77,20 @@ SELECT P.ID_PESAGEM, P.PESO_LIQUIDO
 
 }  // namespace
 
+void romaneio_detalhe::FormataTotais(db::Dataset& d) {
+    const auto formato = [&d](const char* campo, const char* mascara) {
+        db::Field* f = d.findField(campo);
+        if (!f) return;
+        f->setDisplayFormat(mascara);
+        f->onGetText = [mascara](const db::Field& campo, std::string& texto, bool exibicao) {
+            if (exibicao && !campo.isNull()) texto = grid::formatNumber(campo.asFloat(), mascara);
+        };
+    };
+    for (const char* c : {"PESO_BRUTO", "PESO_LIQUIDO", "VALOR_TOTAL", "CAPACIDADE_CARGA", "CAPACIDADE_DISPONIVEL"})
+        formato(c, "###,##0.00");
+    for (const char* c : {"VOLUME_M3", "CAPACIDADE_M3", "CAPACIDADE_DISPONIVEL_M3"}) formato(c, ",0.00");
+}
+
 void TF_Romaneio_Detalhe::preparaDados() {
     Q_Pedido.sql().setText(kPedidos);
     Q_Pedido.setCachedUpdates(true);
@@ -136,20 +98,8 @@ void TF_Romaneio_Detalhe::preparaDados() {
         "UPDATE /*PRG # 6076*/ ORVEX_VEN.PEDIDO SET LOCAL_EXPEDICAO = :LOCAL_EXPEDICAO "
         "WHERE SEQUENCIAL_PEDIDO = :OLD_SEQUENCIAL_PEDIDO");
     Q_Pedido.setUpdateObject(&uptPedido);
-    Q_Peso.sql().setText(pesoSql());
-    Q_Peso.afterOpen = [](db::Dataset& d) {
-        const auto formato = [&d](const char* campo, const char* mascara) {
-            db::Field* f = d.findField(campo);
-            if (!f) return;
-            f->setDisplayFormat(mascara);
-            f->onGetText = [mascara](const db::Field& campo, std::string& texto, bool exibicao) {
-                if (exibicao && !campo.isNull()) texto = grid::formatNumber(campo.asFloat(), mascara);
-            };
-        };
-        for (const char* c : {"PESO_BRUTO", "PESO_LIQUIDO", "VALOR_TOTAL", "CAPACIDADE_CARGA", "CAPACIDADE_DISPONIVEL"})
-            formato(c, "###,##0.00");
-        for (const char* c : {"VOLUME_M3", "CAPACIDADE_M3", "CAPACIDADE_DISPONIVEL_M3"}) formato(c, ",0.00");
-    };
+    Q_Peso.sql().setText(loads::TotaisRomaneio("IN (SELECT CI.NUMERO FROM ORVEX.CLAUSULA_IN CI WHERE CI.CHAVE = 1)"));
+    Q_Peso.afterOpen = [](db::Dataset& d) { FormataTotais(d); };
     Q_Pesagem.sql().setText(kPesagem);
     Q_UF.sql().setText(
         "SELECT NULL UF FROM DUAL UNION ALL SELECT E.UF FROM (SELECT UF FROM ORVEX_MAT.ESTADO WHERE UF <> '.' "

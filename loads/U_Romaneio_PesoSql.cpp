@@ -86,4 +86,50 @@ std::string PesoCaixas(const std::string& itens) {
            "                                   AND NVL(U2.QUANTIDADE_CAIXA, 1) = 1)";
 }
 
+std::string TotaisRomaneio(const std::string& romaneios) {
+    const std::string itens =
+        "ORVEX_VEN.PEDIDO P, ORVEX_VEN.ITEM_PEDIDO I, ORVEX_VEN.PRODUTO PR\n"
+        "                 WHERE P.SEQUENCIAL_ROMANEIO " +
+        romaneios +
+        "\n"
+        "                   AND NVL(P.SITUACAO, ' ') <> 'C'\n"
+        "                   AND I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO\n"
+        "                   AND PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO";
+    const ExpressoesPeso e = expressoesPeso();
+    const std::string capacidade =
+        CapacidadeRomaneio("CARGA", ":TIPO_TRANSPORTE", ":CODIGO_VEICULO", ":SEQUENCIAL_TRANSPORTADORA");
+    const std::string capacidadeM3 =
+        CapacidadeRomaneio("M3", ":TIPO_TRANSPORTE", ":CODIGO_VEICULO", ":SEQUENCIAL_TRANSPORTADORA");
+    return "/*PRG # 4233*/\n"
+           "SELECT Z.*, Z.CAPACIDADE_CARGA - Z.PESO_BRUTO CAPACIDADE_DISPONIVEL,\n"
+           "       Z.CAPACIDADE_M3 - Z.VOLUME_M3 CAPACIDADE_DISPONIVEL_M3\n"
+           "  FROM (SELECT V.QUANTIDADE_TOTAL, V.VALOR_TOTAL,\n"
+           "               U.PB + C.PB PESO_BRUTO, U.PL + C.PL PESO_LIQUIDO, U.VOL + C.VOL VOLUME_M3,\n"
+           "               " +
+           capacidade +
+           " CAPACIDADE_CARGA,\n"
+           "               " +
+           capacidadeM3 +
+           " CAPACIDADE_M3\n"
+           "          FROM (SELECT COUNT(DISTINCT P.SEQUENCIAL_PEDIDO) QUANTIDADE_TOTAL,\n"
+           "                       NVL(SUM(" +
+           e.valor +
+           "), 0) VALOR_TOTAL\n"
+           "                  FROM " +
+           itens +
+           ") V,\n"
+           "               (SELECT NVL(SUM(" +
+           e.bruto + "), 0) PB, NVL(SUM(" + e.liquido +
+           "), 0) PL,\n"
+           "                       NVL(SUM(" +
+           e.volume +
+           "), 0) VOL\n"
+           "                  FROM " +
+           itens +
+           "\n"
+           "                   AND NVL(I.QUANTIDADE_FATURAR, 0) > 0 AND NVL(PR.QUANTIDADE_CAIXA, 1) = 1) U,\n"
+           "               (" +
+           PesoCaixas(itens) + ") C) Z";
+}
+
 }  // namespace loads

@@ -26,4 +26,11 @@ std::string CapacidadeRomaneio(const std::string& coluna, const std::string& tip
 // the unit product of their material, the remainder at its weight per unit.
 std::string PesoCaixas(const std::string& itens);
 
+// One row of totals (order count, value, gross and net weight, volume, the
+// capacities and what is left of them) over the orders not cancelled of the
+// loads whose number satisfies `romaneios` (the SQL that follows
+// "P.SEQUENCIAL_ROMANEIO "); its parameters are :TIPO_TRANSPORTE,
+// :CODIGO_VEICULO and :SEQUENCIAL_TRANSPORTADORA, plus those of `romaneios`.
+std::string TotaisRomaneio(const std::string& romaneios);
+
 }  // namespace loads

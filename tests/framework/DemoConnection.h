@@ -55,6 +55,9 @@ protected:
             {"SERVER NAME=" + uri, "USER NAME=BRUNO", std::string("PASSWORD=") + kUserPassword, "DEFAULT COMPANY=1"});
         database.open();
         run("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(4232); END;");
+        demoLoads = std::get<std::int64_t>(value("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO"));
+        companyLoads =
+            std::get<std::int64_t>(value("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE CODIGO_EMPRESA = 1"));
         logOns().clear();
         forms::application().onException = [this](forms::Component*, const std::exception& e) {
             errors.push_back(e.what());
@@ -85,6 +88,9 @@ protected:
     }
 
     forms::testing::ScriptedUi ui;
+    // The demo's loads, all and company 1's, as the database was created.
+    std::int64_t demoLoads = 0;
+    std::int64_t companyLoads = 0;
     std::string uri;
     std::unique_ptr<db::SqlSession> owner;
     db::Database database{"Data_Base"};

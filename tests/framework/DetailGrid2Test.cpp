@@ -286,7 +286,7 @@ TEST_F(DetailGrid2, DeleteAnsweredNoOrFailingChangesNothing) {
     EXPECT_EQ(list->query.recordCount(), listed);  // the cached delete was cancelled
     EXPECT_TRUE(list->query.locate("SEQUENCIAL_ROMANEIO", {key}));
     EXPECT_FALSE(list->query.updatesPending());
-    EXPECT_EQ(loads(), 9);
+    EXPECT_EQ(loads(), demoLoads);
     EXPECT_EQ(dependent(), "CARGA DO DIA");
 }
 
@@ -419,7 +419,7 @@ TEST_F(DetailGrid2, NewSavesTheRecordAndStartsAnotherRunningTheShowHandlerAgain)
     });
     form->NovoRegistro(list->query);
 
-    EXPECT_EQ(loads(), 10);
+    EXPECT_EQ(loads(), demoLoads + 1);
     EXPECT_EQ(db::toText(value("SELECT UF_PLACA FROM ORVEX_VEN.ROMANEIO WHERE PLACA_VEICULO = 'NOV1A11'")), "SC");
     EXPECT_EQ(commits, (std::vector<Commit>{{false, true}}));
     // The unsaved second record did not survive the editor.
@@ -433,7 +433,7 @@ TEST_F(DetailGrid2, UnsavedRecordIsCancelledAfterTheRun) {
     form->NovoRegistro(list->query);
     EXPECT_EQ(list->query.state(), db::DatasetState::Browse);
     EXPECT_EQ(list->query.recordCount(), listed);
-    EXPECT_EQ(loads(), 9);
+    EXPECT_EQ(loads(), demoLoads);
     EXPECT_TRUE(ui.messages().empty());
 }
 

@@ -39,7 +39,6 @@ namespace {
 const std::string kLoads =
     "SELECT SEQUENCIAL_ROMANEIO, DATA, PLACA_VEICULO, FRETE, OBSERVACOES, VALOR_FRETE FROM ORVEX_VEN.ROMANEIO "
     "WHERE CODIGO_EMPRESA = :EMPRESA";
-const int kCompanyLoads = 7;  // of the 9 demo loads
 const std::string kRights =
     "SELECT NVL(orvex.pkg_orvex.get_NO_INSERT,0) NO_INSERT, NVL(orvex.pkg_orvex.get_NO_UPDATE,0) NO_UPDATE, "
     "NVL(orvex.pkg_orvex.get_NO_DELETE,0) NO_DELETE from DUAL";
@@ -85,8 +84,15 @@ protected:
         database.setHandle(session.get());
         exec("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(4232); END;");
         grant(1, 1, 1);
+        demoLoads = std::get<std::int64_t>(exec("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO").rows.at(0).at(0));
+        companyLoads = std::get<std::int64_t>(
+            exec("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE CODIGO_EMPRESA = 1").rows.at(0).at(0));
     }
     void TearDown() override { database.setHandle(nullptr); }
+
+    // The demo's loads, all and company 1's, as the database was created.
+    std::int64_t demoLoads = 0;
+    std::int64_t companyLoads = 0;
 
     db::ResultSet exec(const std::string& sql, std::vector<db::BoundParam> params = {}) {
         return session->execute(sql, params);
@@ -159,7 +165,7 @@ TEST_F(EntryGrid2, ToolbarAndMenuFollowTheRightsReadWhenShown) {
         EXPECT_EQ(list->Exclui1->enabled(), c.exclui);
         EXPECT_FALSE(list->B_Print->enabled());
         EXPECT_TRUE(list->query.active());
-        EXPECT_EQ(list->query.recordCount(), kCompanyLoads);
+        EXPECT_EQ(list->query.recordCount(), companyLoads);
         EXPECT_EQ(list->GetSQLPrincipal(), kLoads);
         EXPECT_EQ(list->MainTableFiltro, &list->query);
     }
@@ -203,7 +209,7 @@ TEST_F(EntryGrid2, AFilterWithNothingSetWrapsTheInitialStatement) {
     EXPECT_EQ(list->query.sql().text(), "SELECT * FROM ( " + kLoads + ") X");
     EXPECT_EQ(sentCount("SELECT * FROM ( " + kLoads + ") X where 1 = 0"), 1);  // the test run
     EXPECT_TRUE(list->query.active());
-    EXPECT_EQ(list->query.recordCount(), kCompanyLoads);  // the parameter was given back
+    EXPECT_EQ(list->query.recordCount(), companyLoads);  // the parameter was given back
     EXPECT_EQ(list->ULTIMA_CONDICAO_EXTRA, "");
 }
 
@@ -245,7 +251,7 @@ TEST_F(EntryGrid2, ConditionShapesFollowTheCriterionAndTheExtraCondition) {
     EXPECT_EQ(list->query.sql().text(), "SELECT * FROM ( " + kLoads + ") X where (VALOR_FRETE >= 850)");
     const int expensive = list->query.recordCount();
     EXPECT_GT(expensive, 0);
-    EXPECT_LT(expensive, kCompanyLoads);
+    EXPECT_LT(expensive, companyLoads);
     ui.onModal("F_FiltroGlobal", [](forms::Form& f) {
         auto& d = dynamic_cast<TF_FiltroGlobal&>(f);
         d.MemoWhere->setText("FRETE = 'C'");
@@ -358,7 +364,7 @@ TEST_F(EntryGrid2, ARejectedFilterKeepsTheDialogOpenAndTheListUnchanged) {
             << ui.lastMessage().text;
         EXPECT_EQ(list->query.sql().text(), kLoads);
         EXPECT_EQ(list->GetCriterioFiltro(), "");
-        EXPECT_EQ(std::get<std::int64_t>(exec("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO").rows.at(0).at(0)), 9);
+        EXPECT_EQ(std::get<std::int64_t>(exec("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO").rows.at(0).at(0)), demoLoads);
     }
 }
 
@@ -376,7 +382,7 @@ TEST_F(EntryGrid2, TitleClicksSortAscendingThenDescendingAndTheFilterKeepsTheOrd
     EXPECT_EQ(list->query.sql().text(), wrapped + "\"PLACA_VEICULO\" DESC /* ORDER DESC */");
     list->OnCliqueTitulo(valor);
     EXPECT_EQ(list->query.sql().text(), wrapped + "\"VALOR_FRETE\" ASC /* ORDER ASC */");
-    EXPECT_EQ(list->query.recordCount(), kCompanyLoads);
+    EXPECT_EQ(list->query.recordCount(), companyLoads);
     EXPECT_EQ(list->ULTIMO_ORDER_BY_Filtro, "\"VALOR_FRETE\"");
 
     // The plain routine sorts ascending without a direction.
@@ -412,7 +418,7 @@ TEST_F(EntryGrid2, TitleSortsTheRowsHeldInTheDatabaseOrderWithoutReadingThemAgai
              values + ")");
     auto list = shownList();
     db::Query& q = list->query;
-    ASSERT_EQ(q.recordCount(), kCompanyLoads + 3);
+    ASSERT_EQ(q.recordCount(), companyLoads + 3);
     std::vector<std::int64_t> readOrder;
     for (int r = 0; r < q.recordCount(); ++r)
         readOrder.push_back(std::get<std::int64_t>(q.valueAt(r, q.fieldByName("SEQUENCIAL_ROMANEIO"))));
@@ -459,17 +465,18 @@ TEST_F(EntryGrid2, TitleSortReadsAgainWhenTheRowsHeldMayDiffer) {
     struct Case {
         const char* what;
         std::function<void(LoadList&)> change;
-        int rows;
+        std::int64_t rows;
     };
     const Case cases[] = {
-        {"parameter changed", [](LoadList& l) { l.query.paramByName("EMPRESA").setAsInteger(2); }, 9 - kCompanyLoads},
+        {"parameter changed", [](LoadList& l) { l.query.paramByName("EMPRESA").setAsInteger(2); },
+         demoLoads - companyLoads},
         {"cached change pending",
          [](LoadList& l) {
              l.query.edit();
              l.query.fieldByName("PLACA_VEICULO").setAsString("NEW0A00");
              l.query.post();
          },
-         kCompanyLoads},
+         companyLoads},
         {"cached change written",
          [](LoadList& l) {
              l.query.edit();
@@ -478,7 +485,7 @@ TEST_F(EntryGrid2, TitleSortReadsAgainWhenTheRowsHeldMayDiffer) {
              l.query.applyUpdates();
              l.query.commitUpdates();
          },
-         kCompanyLoads},
+         companyLoads},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -511,7 +518,7 @@ TEST_F(EntryGrid2, AtualizaValueFieldsRefreshesTheCurrentRowAndWritesNothing) {
     EXPECT_EQ(list->update.modifySql().text(), modify);
     EXPECT_EQ(sentCount("UPDATE ORVEX_VEN.ROMANEIO"), 0);
     EXPECT_EQ(sentCount("SELECT * FROM ( " + kLoads + " )\n WHERE SEQUENCIAL_ROMANEIO = :pChaveUnica"), 1);
-    EXPECT_EQ(q.recordCount(), kCompanyLoads);
+    EXPECT_EQ(q.recordCount(), companyLoads);
     ASSERT_TRUE(q.locate("PLACA_VEICULO", {std::string("ABC1D23")}));  // the other rows as they were
 
     // A row gone from the database leaves the buffer alone.

@@ -43,7 +43,6 @@ const std::vector<std::string> kLoads = {
     "SELECT * FROM (SELECT SEQUENCIAL_ROMANEIO, DATA, PLACA_VEICULO, FRETE, OBSERVACOES, VALOR_FRETE",
     "  FROM ORVEX_VEN.ROMANEIO WHERE CODIGO_EMPRESA = :EMPRESA) X", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
     "ORDER BY SEQUENCIAL_ROMANEIO"};
-const int kCompanyLoads = 7;  // of the 9 demo loads
 const char* const kRefused = "Erro no Critério de Seleção!";
 
 // A list window over the demo loads with a grid-pack table view, as a descendant sets it up.
@@ -133,7 +132,7 @@ TEST_F(EntryGrid5, ShowReadsTheRightsAndTheButtonsFollowThemAndTheCurrentRecord)
         EXPECT_EQ(list->NO_Insert, c.inserir == 0);
         EXPECT_EQ(list->NO_Update, c.alterar == 0);
         EXPECT_EQ(list->NO_Delete, c.excluir == 0);
-        EXPECT_EQ(list->MainTable->recordCount(), kCompanyLoads);
+        EXPECT_EQ(list->MainTable->recordCount(), companyLoads);
         const auto expectButtons = [&](bool record) {
             EXPECT_EQ(list->B_Novo->enabled(), c.inserir == 1);
             EXPECT_EQ(list->Novo1->enabled(), c.inserir == 1);
@@ -206,7 +205,7 @@ TEST_F(FiltroGlobal2, OkWithoutCriteriaDropsTheWherePartAndKeepsTheOrdering) {
     });
     list->B_FiltroClick(nullptr);
     EXPECT_EQ(list->MainTable->sql().lines(), withWhere({}));
-    EXPECT_EQ(list->MainTable->recordCount(), kCompanyLoads);
+    EXPECT_EQ(list->MainTable->recordCount(), companyLoads);
     list->MainTable->first();
     const std::int64_t first = list->MainTable->fieldByName("SEQUENCIAL_ROMANEIO").asInteger();
     list->MainTable->last();
@@ -403,7 +402,7 @@ TEST_F(NewBases, OlderListTitleSortFailureShowsTheMessageAndPutsTheStatementBack
     EXPECT_EQ(ui.lastMessage().kind, forms::MsgKind::error);
     EXPECT_EQ(list->query.sql().text(), before);
     EXPECT_TRUE(list->query.active());
-    EXPECT_EQ(list->query.recordCount(), kCompanyLoads);
+    EXPECT_EQ(list->query.recordCount(), companyLoads);
     // The grid's own title click runs it the same way, the error window staying shut.
     ui.answer(forms::mrOk);
     emit list->Grid->tableWidget()->horizontalHeader()->sectionClicked(1);
@@ -503,12 +502,12 @@ protected:
 TEST_F(DetailGrid5, ExcluiRegistroDeletesOnlyWhenTheAnswerIsYes) {
     const std::int64_t kept = list->key();
     form->ExcluiRegistro(list->query, false, 7);
-    EXPECT_EQ(loads(), 9);
+    EXPECT_EQ(loads(), demoLoads);
     EXPECT_TRUE(commits.empty());
 
     form->ExcluiRegistro(list->query, false, 6);  // no question asked
     EXPECT_TRUE(ui.messages().empty());
-    EXPECT_EQ(loads(), 8);
+    EXPECT_EQ(loads(), demoLoads - 1);
     EXPECT_EQ(commits, std::vector<bool>{true});
     EXPECT_EQ(value("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = " + std::to_string(kept)),
               db::Value(std::int64_t(0)));
@@ -518,10 +517,10 @@ TEST_F(DetailGrid5, ExcluiRegistroDeletesOnlyWhenTheAnswerIsYes) {
     form->ExcluiRegistro(list->query, true, 6);
     EXPECT_EQ(ui.lastMessage().text, "Deseja excluir registro?");
     EXPECT_EQ(ui.lastMessage().kind, forms::MsgKind::confirmation);
-    EXPECT_EQ(loads(), 8);
+    EXPECT_EQ(loads(), demoLoads - 1);
     ui.answer(mrYes);
     form->ExcluiRegistro(list->query, true, 7);
-    EXPECT_EQ(loads(), 7);
+    EXPECT_EQ(loads(), demoLoads - 2);
     EXPECT_FALSE(list->query.updatesPending());
 }
 

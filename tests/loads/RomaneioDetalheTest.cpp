@@ -670,12 +670,8 @@ TEST_F(LoadForm, NewAndAlteredLoadsAreSaved) {
     list->B_Novo->click();
     EXPECT_EQ(std::stoi(text("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO")), std::stoi(antes) + 1)
         << (ui.messages().empty() ? "" : ui.lastMessage().text);
-    EXPECT_EQ(text("SELECT OBSERVACOES FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = (SELECT "
-                   "MAX(SEQUENCIAL_ROMANEIO) FROM ORVEX_VEN.ROMANEIO)"),
-              "CARGA NOVA");
-    EXPECT_EQ(text("SELECT CODIGO_MOTORISTA FROM ORVEX_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = (SELECT "
-                   "MAX(SEQUENCIAL_ROMANEIO) FROM ORVEX_VEN.ROMANEIO)"),
-              "60");
+    EXPECT_EQ(text("SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO WHERE OBSERVACOES = 'CARGA NOVA'"), "1");
+    EXPECT_EQ(text("SELECT CODIGO_MOTORISTA FROM ORVEX_VEN.ROMANEIO WHERE OBSERVACOES = 'CARGA NOVA'"), "60");
 
     ASSERT_TRUE(q().locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(7))}));
     ui.onModal("F_Romaneio_Detalhe", [&](forms::Form& w) {
