@@ -127,7 +127,7 @@ void TF_Romaneio_Detalhe::criaTransbordo() {
     };
     const Coluna colunas[] = {
         {"SEQUENCIAL_ROMANEIO", "Romaneio", 65},
-        {"SEQUENCIAL_TRANSPORTADORA", "Transportadora", 90},
+        {"SEQUENCIAL_TRANSPORTADORA", "Transportadora", 100},
         {"RAZAO_SOCIAL_TRANSPORTADORA", "Razão Social Transportadora", 200},
         {"CODIGO_VEICULO", "Veículo", 55},
         {"VEICULO_DESCRICAO", "Descrição Veículo", 180},

@@ -25,7 +25,7 @@ namespace {
 // for the load are left out.
 const char* const kNotas =
     R"(SELECT /*PRG # 4232*/ 0 SELECIONA, P.SEQUENCIAL_PEDIDO, NS.NUMERO_NOTA NOTA_SAIDA, NS.ESPECIE,
-       TRUNC(NS.DATA_EMISSAO) DATA_EMISSAO, NS.VALOR_TOTAL, P.CODIGO_CLIENTE, CL.RAZAO_SOCIAL, CL.NOME_FANTAZIA,
+       NS.DATA_EMISSAO, NS.VALOR_TOTAL, P.CODIGO_CLIENTE, CL.RAZAO_SOCIAL, CL.NOME_FANTAZIA,
        CL.ID_SETOR_ENTREGA, SE.DESCRICAO SETOR_ENTREGA,
        CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN LE.CODIGO_CIDADE ELSE CL.CODIGO_CIDADE END CODIGO_CIDADE,
        CASE WHEN LE.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN LE.CEP ELSE CL.CEP END CEP_LOCAL_ENTREGA,
@@ -144,9 +144,9 @@ grid::TableView* TF_Romaneio_Detalhe_Pedido_Transbordo::criaLista(forms::GroupBo
     const Coluna colunas[] = {
         {"SELECIONA", "", 24},
         {"SEQUENCIAL_PEDIDO", "Pedido", 60},
-        {"NOTA_SAIDA", "Documento", 70},
+        {"NOTA_SAIDA", "Documento", 80},
         {"ESPECIE", "Espécie", 55},
-        {"DATA_EMISSAO", "Emissão", 75},
+        {"DATA_EMISSAO", "Emissão", 82},
         {"VALOR_TOTAL", "Valor", 85},
         {"CODIGO_CLIENTE", "Código", 55},
         {"RAZAO_SOCIAL", "Razão Social", 200},
@@ -298,17 +298,28 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::moveNotas(db::Query& origem, const d
     }
 }
 
+void TF_Romaneio_Detalhe_Pedido_Transbordo::transfereNotas(db::Query& origem, const db::Value& destino) {
+    origem.disableControls();
+    try {
+        moveNotas(origem, destino);
+    } catch (...) {
+        // The rows already moved stay moved: the lists show them before the error does.
+        try {
+            AbreNotas();
+        } catch (...) {}
+        origem.enableControls();
+        throw;
+    }
+    AbreNotas();
+    origem.enableControls();
+}
+
 void TF_Romaneio_Detalhe_Pedido_Transbordo::B_AdicionaNovoRomaneioClick(forms::Component*) {
     if (ContaNotasMarcadas(Q_NotasFiscaisAutorizadas) == 0) {
         mensagem(kSemNotaTransbordo, forms::MsgKind::warning);
         return;
     }
-    Q_NotasFiscaisAutorizadas.disableControls();
-    core::ScopeGuard reabre([this] {
-        AbreNotas();
-        Q_NotasFiscaisAutorizadas.enableControls();
-    });
-    moveNotas(Q_NotasFiscaisAutorizadas, romaneioTransbordo());
+    transfereNotas(Q_NotasFiscaisAutorizadas, romaneioTransbordo());
 }
 
 void TF_Romaneio_Detalhe_Pedido_Transbordo::B_RemoveNovoRomaneioClick(forms::Component*) {
@@ -316,10 +327,5 @@ void TF_Romaneio_Detalhe_Pedido_Transbordo::B_RemoveNovoRomaneioClick(forms::Com
         mensagem(kSemNotaDesfazer, forms::MsgKind::warning);
         return;
     }
-    Q_NovoRomaneio.disableControls();
-    core::ScopeGuard reabre([this] {
-        AbreNotas();
-        Q_NovoRomaneio.enableControls();
-    });
-    moveNotas(Q_NovoRomaneio, romaneioMestre());
+    transfereNotas(Q_NovoRomaneio, romaneioMestre());
 }

@@ -64,6 +64,8 @@ public:
 private:
     // Moves the ticked rows of `origem` (order and invoice) to load `destino`.
     void moveNotas(db::Query& origem, const db::Value& destino);
+    // moveNotas, then both lists reopened.
+    void transfereNotas(db::Query& origem, const db::Value& destino);
     db::Value romaneioMestre() const;
     db::Value empresaMestre() const;
     db::Value romaneioTransbordo() const;
