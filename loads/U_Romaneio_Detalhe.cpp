@@ -69,7 +69,7 @@ TF_Romaneio_Detalhe::TF_Romaneio_Detalhe(forms::Component* owner, std::string na
     if (auto* l = dynamic_cast<TF_Romaneio*>(owner)) DS_Romaneio = &l->DS_Romaneio;
 
     for (db::Query* q : {&Q_Pedido, &Q_Peso, &Q_Pesagem, &Q_UF, &Q_ModalidadePadrao, &Q_TipoOperacaoTransportadora,
-                         &Q_DescricaoLocal, &Q_RomaneioTransbordo, &Q_Certificado})
+                         &Q_DescricaoLocal, &Q_RomaneioTransbordo, &Q_Certificado, &Q_Arquivo, &Q_DadosEmail})
         q->setDatabaseName("Data_Base");
 
     Panel1 = new forms::Panel(this, this, "Panel1");

@@ -140,6 +140,27 @@ public:
     // current row is dropped, one still in insert or edit is posted.
     void GravaCertificado();
 
+    // ---- warehouse file and its e-mail (U_Romaneio_DetalheArquivo.cpp)
+    // What the mail sender takes; texts are not cut.
+    struct TEmail {
+        std::string hostPop;
+        int portPop = 0;
+        std::string userPop, passPop, hostSmtp;
+        int portSmtp = 0;
+        std::string userSmtp, passSmtp, origem, displayLabel, destino, subject, anexo;
+        std::u16string corpo;
+        int autenticado = 0;
+        int possuiSSL = 0;
+        std::string identidade;
+    };
+    // Sends the kept file to the warehouse; a refused send raises
+    // "ERRO NO ENVIO DO EMAIL, ERRO : " and the server's reason.
+    void EnviaEmailArmazem();
+    // The record from the company's and warehouse's rows, the attachment written.
+    TEmail CarregaDadosEmail();
+    // Writes the kept file as the attachment in a private folder; its path.
+    std::string GravaAnexoArmazem(const db::Field& arquivoGerado, const std::string& pasta);
+
     // ---- datasets and totals (U_Romaneio_DetalheDados.cpp)
     // Key 1 of the IN list := this load and its transshipment loads; reopens the orders.
     void AtualizaPedidosCarga();
@@ -206,6 +227,8 @@ public:
     db::DataSource DS_Certificado{&Q_Certificado};
     db::UpdateSql UpdateSQLCertificado;
     db::Query Q_SafeTrace{"Q_SafeTrace"};
+    db::Query Q_Arquivo{"Q_Arquivo"};
+    db::Query Q_DadosEmail{"Q_DadosEmail"};
     db::Query Q_ConsultaItemSelecionado{"Q_ConsultaItemSelecionado"};
     db::Query Q_ConsultaItensExpedidos{"Q_ConsultaItensExpedidos"};
     db::Query Q_RemocaoPedidos{"Q_RemocaoPedidos"};

@@ -636,11 +636,3 @@ void TF_Romaneio_Detalhe::lblMotivoCancelamentoClick(forms::Component*) {
     const db::Field* f = romaneio().findField("MOTIVO_CANCELAMENTO");
     motivo->ShowMotivo("Motivo: " + (f ? f->asString() : std::string()));
 }
-
-void TF_Romaneio_Detalhe::B_SalvarArquivoClick(forms::Component*) {
-    mensagem("A gravação do arquivo do armazém ainda não está disponível nesta versão.", forms::MsgKind::information);
-}
-
-void TF_Romaneio_Detalhe::B_EnviarArquivoClick(forms::Component*) {
-    mensagem("O envio do arquivo do armazém ainda não está disponível nesta versão.", forms::MsgKind::information);
-}

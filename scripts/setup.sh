@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev libxlsxwriter-dev zlib1g-dev libjpeg-dev libpcre2-dev libssl-dev libcups2-dev
+  libsqlite3-dev libxlsxwriter-dev zlib1g-dev libjpeg-dev libpcre2-dev libssl-dev libcups2-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-liberation
   python3-xlrd python3-openpyxl poppler-utils
