@@ -94,6 +94,17 @@ CargaMontagem CargaMontagem::doRomaneioDetalhe(TF_Romaneio& lista, TF_Romaneio_D
     return c;
 }
 
+CargaMontagem CargaMontagem::doTransbordo(TF_Romaneio& lista, const db::Value& transbordo, db::DataSource* DS_Peso,
+                                          std::function<void()> atualizaPeso) {
+    CargaMontagem c = doRomaneio(lista);
+    c.SEQUENCIAL_ROMANEIO = transbordo;
+    c.romaneioPedidoAtual = transbordo;
+    c.DS_Peso = DS_Peso;
+    c.atualizaPeso = std::move(atualizaPeso);
+    c.transbordo = true;
+    return c;
+}
+
 TF_Romaneio_Detalhe_Pedido_Romaneio::TF_Romaneio_Detalhe_Pedido_Romaneio(forms::Component* owner, std::string name)
     : TF_Single_Form(owner, std::move(name)) {
     setCaption("Pedidos");
@@ -451,6 +462,13 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow(forms::Component* sender) {
         e->setDataSource(carga.DS_Peso);
     PageControl1->setActivePage(tabAvulso);
     PageControl2->setActivePage(tabDisponiveis);
+    // A transshipment load takes no re-deliveries.
+    Q_Carga.close();
+    Q_Carga.sql().setText(montagem::carga(carga.transbordo).completo());
+    tabReentregas->setTabVisible(!carga.transbordo);
+    for (grid::TableView* g : {View_Disponiveis, View_PedidosMontados, View_Carga})
+        for (const char* campo : {"HORARIO_RECEBIMENTO", "BAIRRO", "DESCRICAO_REENTREGA", "REENTREGA"})
+            if (grid::GridColumn* c = g->columnByFieldName(campo)) c->setVisible(!carga.transbordo && c->visible());
     CheckBox1->setChecked(true);
     CheckBox1Click(CheckBox1);
     if (numero(RetornaConfiguracao("FILTRO_PREFERENCIA_FAT_CARGA")) == 1) {
@@ -476,6 +494,10 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow(forms::Component* sender) {
         c->setItemIndex(static_cast<int>(itens.size()) - 1);
     }
 
+    if (carga.transbordo) {
+        setCaption("Pedidos");
+        return;
+    }
     for (grid::TableView* g : {View_Carga, View_Disponiveis, View_Reentregas, View_PedidosMontados})
         posicionaColunaHorario(*g);
     grid::GridColumn* ordem = View_Carga->columnByFieldName("ORDEM_CARREGAMENTO");
@@ -485,6 +507,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow(forms::Component* sender) {
 }
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::FormClose(forms::Component*) {
+    if (carga.transbordo) return;
     sql_pedido_disponivel = Q_PedidoDisponivel.sql().text();
 }
 
@@ -525,6 +548,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::atualizaPeso() {
 }
 
 bool TF_Romaneio_Detalhe_Pedido_Romaneio::PermiteAlterarCarga() {
+    if (carga.transbordo) return true;
     Q_VerificaRoteirizacao.close();
     Q_VerificaRoteirizacao.paramByName("SEQUENCIAL_ROMANEIO").setValue(carga.SEQUENCIAL_ROMANEIO);
     Q_VerificaRoteirizacao.open();
@@ -552,7 +576,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::AtualizaBotoes() {
             c->setEnabled(false);
     } else {
         db::Query& lista = PageControl1->activePage() == tabSetor ? Q_Pedido_Setor : Q_Pedido_Disponivel;
-        b_adiciona->setEnabled(lista.active() && !lista.isEmpty() && permitiAdicionarPedido);
+        b_adiciona->setEnabled(lista.active() && !lista.isEmpty() && (permitiAdicionarPedido || carga.transbordo));
         const bool temCarga = Q_Carga.active() && !Q_Carga.isEmpty();
         b_remove->setEnabled(temCarga);
         B_Itens->setEnabled(temCarga);

@@ -62,12 +62,23 @@ struct CargaMontagem {
     std::function<void()> atualizaPeso;
     // Sets the load form's numero_romaneio before the loading order opens.
     std::function<void(const db::Value&)> defineNumeroRomaneio;
+    // The load is a transshipment load (the transshipment dialog's order
+    // mode): no re-delivery tab or columns, the load list without
+    // re-deliveries and by order number, no routing guard, no loading-order
+    // placement, the row under the cursor added when nothing is selected,
+    // and removal through DESFAZ_ATRIBUI_ROMANEIO keeping the other orders'
+    // positions.
+    bool transbordo = false;
 
     // The load list's current load and company selector.
     static CargaMontagem doRomaneio(TF_Romaneio& lista);
     // The same, with the load form's settings, the load of its current order
     // row, its totals and their refresh, and its numero_romaneio.
     static CargaMontagem doRomaneioDetalhe(TF_Romaneio& lista, TF_Romaneio_Detalhe& detalhe);
+    // The transshipment load `transbordo` of the list's current (master) load,
+    // with the totals of the transshipment header.
+    static CargaMontagem doTransbordo(TF_Romaneio& lista, const db::Value& transbordo, db::DataSource* DS_Peso,
+                                      std::function<void()> atualizaPeso);
 };
 
 class TF_Romaneio_Detalhe_Pedido_Romaneio : public TF_Single_Form {

@@ -168,9 +168,11 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_adicionaClick(forms::Component*) {
     } else {
         origem = Origem::disponivel, grade = View_Disponiveis, aba = tabDisponiveis, mensagem = kSelecioneDisponivel;
     }
-    // A single-select grid's selection is its current row.
-    const bool semSelecao =
-        grade->multiSelect() ? grade->selectedRowCount() == 0 : (!grade->dataset() || grade->dataset()->isEmpty());
+    // A single-select grid's selection is its current row; so is, for a
+    // transshipment load, a grid with nothing selected.
+    const bool vazia = !grade->dataset() || grade->dataset()->isEmpty();
+    const bool linhaAtual = !grade->multiSelect() || (carga.transbordo && grade->selectedRowCount() == 0);
+    const bool semSelecao = linhaAtual ? vazia : grade->selectedRowCount() == 0;
     if (semSelecao) {
         advertencia(mensagem, ".:: ATENÇÃO ::.");
         if (aba == tabSetor) PageControl1->setActivePage(tabSetor);
@@ -184,7 +186,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_adicionaClick(forms::Component*) {
 
     db::Dataset& dados = *grade->dataset();
     std::vector<db::Bookmark> marcas =
-        grade->multiSelect() ? grade->selectedBookmarks() : std::vector<db::Bookmark>{dados.bookmark()};
+        linhaAtual ? std::vector<db::Bookmark>{dados.bookmark()} : grade->selectedBookmarks();
     const db::Value romaneio = carga.SEQUENCIAL_ROMANEIO;
     const double empresa = numero(carga.CODIGO_EMPRESA);
     db::Value ultimo;
@@ -254,7 +256,7 @@ bool TF_Romaneio_Detalhe_Pedido_Romaneio::clientesDoSetorLiberados(db::Dataset& 
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::b_removeClick(forms::Component*) {
     VerificaCargaIntegrada();
-    LimpaClausulaIn(99);
+    if (!carga.transbordo) LimpaClausulaIn(99);
     if (View_Carga->selectedRowCount() == 0) {
         advertencia(kSelecioneRemover, ".:: Advertência ::.");
         throw db::Abort();
@@ -279,9 +281,9 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_removeClick(forms::Component*) {
             throw db::Abort();
         }
         linhas.push_back({marca, Q_Carga.fieldByName("SEQUENCIAL_PEDIDO").value(),
-                          Q_Carga.fieldByName("DESCRICAO_REENTREGA").asString() != "Não",
+                          !carga.transbordo && Q_Carga.fieldByName("DESCRICAO_REENTREGA").asString() != "Não",
                           Q_Carga.fieldByName("ID_BOLETIM_OCORRENCIA_DEV").value()});
-        InsereClausulaIn(99, QVariant(posicao));
+        if (!carga.transbordo) InsereClausulaIn(99, QVariant(posicao));
     }
 
     // Orders already in expedition (not re-deliveries) ask first.
@@ -322,7 +324,8 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_removeClick(forms::Component*) {
         else executaBloco(kDesfaz, {{"SEQUENCIAL_PEDIDO", l.pedido}});
     }
 
-    if (static_cast<int>(linhas.size()) < Q_Carga.recordCount()) {
+    // A transshipment load keeps the other orders' positions.
+    if (!carga.transbordo && static_cast<int>(linhas.size()) < Q_Carga.recordCount()) {
         db::Query faixa("Q_OrdemRemovidos");
         faixa.setDatabaseName("Data_Base");
         faixa.sql().setText(

@@ -203,7 +203,7 @@ ListaPedidos reentregas() {
     return l;
 }
 
-ListaPedidos carga() {
+ListaPedidos carga(bool transbordo) {
     const std::string reentregaPendente =
         "SELECT B.ID_BOLETIM_OCORRENCIA FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV B,"
         " ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS CE\n"
@@ -211,20 +211,20 @@ ListaPedidos carga() {
         "           AND B.OPERACAO = 'R' AND CE.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA\n"
         "           AND CE.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND CE.SITUACAO = 'P'\n"
         "           AND CE.SEQUENCIAL_ROMANEIO_ANTERIOR = P.SEQUENCIAL_ROMANEIO_ANTERIOR";
-    std::string condicao = std::string("P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO\n   AND ((") + kTemItens +
-                           " AND P.SITUACAO = 'A')\n        OR (NOT " + kTemItens + " AND " + kMetodoD +
-                           " AND P.SITUACAO IN ('A', 'F'))\n"
-                           "        OR (P.SITUACAO = 'F' AND EXISTS (" +
-                           reentregaPendente + ")))";
-    ListaPedidos l =
-        lista(condicao, "",
-              ",\n       (X.VALOR_FATURAR - X.VALOR_FATURAR * NVL(X.DESCONTO_PROMOCIONAL, 0) / 100"
-              " - X.VALOR_FATURAR * NVL(X.DESCONTO_CONCEDIDO, 0) / 100"
-              " - X.VALOR_FATURAR * NVL(X.DESCONTO_ESPECIAL, 0) / 100) VALOR_TOTAL_FATURAR",
-              "ORDER BY CASE WHEN NVL(:ORDEM_CARREGAMENTO_ROMANEIO, 0) = 0 THEN V.ORDEM_CARREGAMENTO END,\n"
-              "         CASE WHEN NVL(:ORDEM_CARREGAMENTO_ROMANEIO, 0) <> 0 THEN V.ORDEM_CARREGAMENTO "
-              "END DESC,\n"
-              "         V.NUMERO_PEDIDO");
+    std::string condicao =
+        std::string("P.SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO\n   AND ((") + kTemItens +
+        " AND P.SITUACAO = 'A')\n        OR (NOT " + kTemItens + " AND " + kMetodoD + " AND P.SITUACAO IN ('A', 'F'))" +
+        (transbordo ? std::string(")") : "\n        OR (P.SITUACAO = 'F' AND EXISTS (" + reentregaPendente + ")))");
+    ListaPedidos l = lista(
+        condicao, "",
+        ",\n       (X.VALOR_FATURAR - X.VALOR_FATURAR * NVL(X.DESCONTO_PROMOCIONAL, 0) / 100"
+        " - X.VALOR_FATURAR * NVL(X.DESCONTO_CONCEDIDO, 0) / 100"
+        " - X.VALOR_FATURAR * NVL(X.DESCONTO_ESPECIAL, 0) / 100) VALOR_TOTAL_FATURAR",
+        transbordo ? "ORDER BY V.NUMERO_PEDIDO"
+                   : "ORDER BY CASE WHEN NVL(:ORDEM_CARREGAMENTO_ROMANEIO, 0) = 0 THEN V.ORDEM_CARREGAMENTO END,\n"
+                     "         CASE WHEN NVL(:ORDEM_CARREGAMENTO_ROMANEIO, 0) <> 0 THEN V.ORDEM_CARREGAMENTO "
+                     "END DESC,\n"
+                     "         V.NUMERO_PEDIDO");
     // The invoice value and the pending re-delivery's report come with the inner row.
     const std::string colunas = colunasPedido();
     const std::string extra = colunas +

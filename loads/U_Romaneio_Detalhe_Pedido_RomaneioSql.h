@@ -33,8 +33,9 @@ ListaPedidos pedidoDisponivel();
 ListaPedidos pedidoMontado();
 // Invoiced orders with a return report that asks for a new delivery, one row per report.
 ListaPedidos reentregas();
-// The orders of the load itself.
-ListaPedidos carga();
+// The orders of the load itself. A transshipment load lists no
+// re-deliveries and lists its orders by number.
+ListaPedidos carga(bool transbordo = false);
 // Orders without a load grouped by their customer's delivery sector and city.
 std::string pedidoSetor();
 // The load's routing state: POSSUI_ROTEIRIZACAO, ROTEIRIZADOR, DESCRICAO_ROTEIRIZACAO.

@@ -3,6 +3,8 @@
 #include "loads/U_Romaneio.h"
 #include "loads/U_Romaneio_Detalhe.h"
 #include "loads/U_Romaneio_DetalheApoio.h"
+#include "loads/U_Romaneio_Detalhe_Pedido_Romaneio.h"
+#include "loads/U_Romaneio_Detalhe_Transbordo.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
@@ -197,7 +199,26 @@ forms::Panel* TF_Romaneio_Detalhe_Pedido_Transbordo::criaSelecao(forms::GroupBox
     return p;
 }
 
-void TF_Romaneio_Detalhe_Pedido_Transbordo::FormCreate(forms::Component* sender) { TF_Single_Form::FormCreate(sender); }
+void TF_Romaneio_Detalhe_Pedido_Transbordo::FormCreate(forms::Component* sender) {
+    TF_Single_Form::FormCreate(sender);
+    montagem_ =
+        forms::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio>(this, "F_Romaneio_Detalhe_Pedido_Transbordo_Pedidos");
+}
+
+void TF_Romaneio_Detalhe_Pedido_Transbordo::Executa() {
+    const db::Field* altera = F_Romaneio ? F_Romaneio->Q_Romaneio.findField("ALTERA_TRANSBORDO") : nullptr;
+    modoNotas_ = altera && !altera->isNull() && altera->asFloat() > 0;
+    if (modoNotas_ || !F_Romaneio) {
+        showModal();
+        return;
+    }
+    auto* cabecalho = dynamic_cast<TF_Romaneio_Detalhe_Transbordo*>(owner());
+    montagem_->carga = CargaMontagem::doTransbordo(*F_Romaneio, romaneioTransbordo(),
+                                                   cabecalho ? &cabecalho->DS_Peso : nullptr, [cabecalho] {
+                                                       if (cabecalho) cabecalho->AtualizaPeso();
+                                                   });
+    montagem_->showModal();
+}
 
 db::Value TF_Romaneio_Detalhe_Pedido_Transbordo::romaneioMestre() const {
     return F_Romaneio ? F_Romaneio->Q_Romaneio.fieldByName("SEQUENCIAL_ROMANEIO").value() : db::Value{};

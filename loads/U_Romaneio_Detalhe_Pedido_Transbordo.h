@@ -1,6 +1,8 @@
 #pragma once
 // The transshipment dialog: fills the transshipment load being edited in the
-// transshipment header. Once the master load has authorised invoices it
+// transshipment header. While the master load has no authorised invoice it
+// works in order mode, the load assembly dialog run on the transshipment
+// load with its differences; once the master has authorised invoices it
 // works in invoice mode: the user ticks authorised invoices of the master
 // load and moves them, each with its order, to the transshipment load or
 // back. The header creates it, as its owner, and keeps it.
@@ -21,6 +23,8 @@ namespace grid {
 class TableView;
 }
 
+class TF_Romaneio_Detalhe_Pedido_Romaneio;
+
 class TF_Romaneio_Detalhe_Pedido_Transbordo : public TF_Single_Form {
 public:
     explicit TF_Romaneio_Detalhe_Pedido_Transbordo(forms::Component* owner,
@@ -30,6 +34,10 @@ public:
 
     void FormCreate(forms::Component* sender);
     void FormShow(forms::Component* sender);
+    // Runs the dialog in the mode the master load's ALTERA_TRANSBORDO chooses.
+    void Executa();
+    // The order mode's assembly dialog.
+    TF_Romaneio_Detalhe_Pedido_Romaneio* montagem() const { return montagem_; }
 
     // Invoice mode.
     void B_AdicionaNovoRomaneioClick(forms::Component* sender);
@@ -73,4 +81,5 @@ private:
     forms::Panel* criaSelecao(forms::GroupBox* grupo, const char* nome, db::Query& lista);
 
     bool modoNotas_ = false;
+    TF_Romaneio_Detalhe_Pedido_Romaneio* montagem_ = nullptr;
 };

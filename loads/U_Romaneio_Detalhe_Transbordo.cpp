@@ -307,7 +307,7 @@ void TF_Romaneio_Detalhe_Transbordo::AtualizaPeso() {
 void TF_Romaneio_Detalhe_Transbordo::b_montagemClick(forms::Component*) {
     Grava();
     transbordo().edit();
-    dialogo_->showModal();
+    dialogo_->Executa();
     AtualizaPedidos();
     AtualizaPeso();
 }

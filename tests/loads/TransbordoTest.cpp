@@ -3,6 +3,7 @@
 // invoice mode, over the demo loads 61000 (a master with transshipment load
 // 61001) and 61002 (authorised invoices, transshipment load 61003).
 #include "LoadFormFixture.h"
+#include "loads/U_Romaneio_Detalhe_Pedido_Romaneio.h"
 #include "loads/U_Romaneio_Detalhe_Pedido_Transbordo.h"
 #include "loads/U_Romaneio_Detalhe_Transbordo.h"
 
@@ -300,6 +301,53 @@ TEST_F(Transbordo, InvoiceModeMovesInvoiceAndOrderTogether) {
     });
 }
 
+// Order mode: the assembly dialog on the transshipment load, without
+// re-deliveries; the row under the cursor goes when nothing is selected, and
+// removed orders leave the others' positions alone.
+TEST_F(Transbordo, OrderModeAddsTheCurrentRowAndKeepsPositions) {
+    exec("UPDATE ORVEX_VEN.PEDIDO SET ORDEM_CARREGAMENTO = 1 WHERE SEQUENCIAL_PEDIDO = 61012");
+    exec(
+        "UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 61001, ORDEM_CARREGAMENTO = SEQUENCIAL_PEDIDO - 7699 "
+        "WHERE SEQUENCIAL_PEDIDO IN (7701, 7702, 7703)");
+    const auto posicao = [&](int pedido) {
+        return text(
+            "SELECT NVL(SEQUENCIAL_ROMANEIO, 0) || '/' || NVL(ORDEM_CARREGAMENTO, 0) FROM ORVEX_VEN.PEDIDO "
+            "WHERE SEQUENCIAL_PEDIDO = " +
+            std::to_string(pedido));
+    };
+    open(61000, [&](TF_Romaneio_Detalhe& d) {
+        alteraTransbordo(ui, d, 61001, [&](TF_Romaneio_Detalhe_Transbordo& h) {
+            ui.onModal("F_Romaneio_Detalhe_Pedido_Transbordo_Pedidos", [&](forms::Form& f) {
+                auto& m = dynamic_cast<TF_Romaneio_Detalhe_Pedido_Romaneio&>(f);
+                EXPECT_TRUE(m.carga.transbordo);
+                EXPECT_EQ(m.caption(), "Pedidos");
+                EXPECT_FALSE(m.tabReentregas->tabVisible());
+                std::vector<std::int64_t> carga;
+                for (m.Q_Carga.first(); !m.Q_Carga.eof(); m.Q_Carga.next())
+                    carga.push_back(m.Q_Carga.fieldByName("SEQUENCIAL_PEDIDO").asInteger());
+                EXPECT_EQ(carga, (std::vector<std::int64_t>{61012, 7701, 7702, 7703})) << "by order number (text)";
+
+                m.View_Carga->clearSelection();
+                for (int linha : {1, 2}) m.View_Carga->selectRow(linha);
+                m.b_remove->click();
+                EXPECT_EQ(posicao(7701), "0/0");
+                EXPECT_EQ(posicao(7702), "0/0");
+                EXPECT_EQ(posicao(7703), "61001/4") << "no renumbering";
+                EXPECT_EQ(posicao(61012), "61001/1");
+
+                EXPECT_TRUE(m.Q_Pedido_Disponivel.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(7702))}));
+                m.View_Disponiveis->clearSelection();
+                m.b_adiciona->click();
+                EXPECT_EQ(posicao(7702).rfind("61001/", 0), 0u) << "the row under the cursor";
+                EXPECT_EQ(posicao(7701), "0/0");
+                f.setModalResult(forms::mrCancel);
+            });
+            h.b_montagem->click();
+            EXPECT_TRUE(h.Q_Pedido.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(7702))}));
+        });
+    });
+}
+
 }  // namespace
 }  // namespace loads::test
 
@@ -319,6 +367,11 @@ TEST_F(Transbordo, DrawnToPictures) {
             forms::renderToPng(h, pasta + "/TF_Romaneio_Detalhe_Transbordo.png");
             h.PageControl1->setActivePage(h.TabSheet2);
             forms::renderToPng(h, pasta + "/TF_Romaneio_Detalhe_Transbordo_Carga.png");
+            ui.onModal("F_Romaneio_Detalhe_Pedido_Transbordo_Pedidos", [&](forms::Form& f) {
+                forms::renderToPng(f, pasta + "/TF_Romaneio_Detalhe_Pedido_Transbordo_Pedidos.png");
+                f.setModalResult(forms::mrCancel);
+            });
+            h.b_montagem->click();
         });
     });
     open(61002, [&](TF_Romaneio_Detalhe& d) {
