@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
