@@ -215,6 +215,12 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::criaLayout() {
     b_Feriados = new forms::SpeedButton(this, GroupLegenda, "b_Feriados", "...");
     b_Feriados->setHint("Exibir Feriados");
     b_Feriados->setBounds(206, 20, 28, 24);
+    // The transshipment load being filled (transshipment loads only).
+    pnlRomaneio = new forms::GroupBox(this, direita, "pnlRomaneio", "Romaneio");
+    pnlRomaneio->setBounds(4, 466, 242, 50);
+    lblRomaneio = new forms::Label(this, pnlRomaneio, "lblRomaneio", "");
+    lblRomaneio->setBounds(8, 22, 226, 18);
+    pnlRomaneio->setVisible(false);
 
     PageControl1 = new forms::PageControl(this, this, "PageControl1");
     PageControl1->setBounds(0, 0, 930, 400);
@@ -494,6 +500,8 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow(forms::Component* sender) {
         c->setItemIndex(static_cast<int>(itens.size()) - 1);
     }
 
+    pnlRomaneio->setVisible(carga.transbordo);
+    lblRomaneio->setCaption(db::isNull(carga.SEQUENCIAL_ROMANEIO) ? "" : db::toText(carga.SEQUENCIAL_ROMANEIO));
     if (carga.transbordo) {
         setCaption("Pedidos");
         return;

@@ -173,6 +173,8 @@ public:
     forms::DBEdit* edtDisponivelM3;
     forms::GroupBox* GroupLegenda;
     forms::SpeedButton* b_Feriados;
+    forms::GroupBox* pnlRomaneio;
+    forms::Label* lblRomaneio;
     forms::PageControl* PageControl1;
     forms::TabSheet* tabAvulso;
     forms::TabSheet* tabSetor;

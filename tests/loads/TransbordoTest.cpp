@@ -322,6 +322,8 @@ TEST_F(Transbordo, OrderModeAddsTheCurrentRowAndKeepsPositions) {
                 EXPECT_TRUE(m.carga.transbordo);
                 EXPECT_EQ(m.caption(), "Pedidos");
                 EXPECT_FALSE(m.tabReentregas->tabVisible());
+                EXPECT_TRUE(m.pnlRomaneio->visible());
+                EXPECT_EQ(m.lblRomaneio->caption(), "61001");
                 std::vector<std::int64_t> carga;
                 for (m.Q_Carga.first(); !m.Q_Carga.eof(); m.Q_Carga.next())
                     carga.push_back(m.Q_Carga.fieldByName("SEQUENCIAL_PEDIDO").asInteger());
