@@ -213,6 +213,7 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::b_FeriadosClick(forms::Component*) {
     TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado* janela = feriados_;
     if (!janela) return;
     janela->Mostra(&DS_Feriado, &DS_Feriado_Carga);
-    janela->setBounds(janela->left(), janela->top(), 484, 401);
+    // For a transshipment load the window keeps the size it has.
+    if (!carga.transbordo) janela->setBounds(janela->left(), janela->top(), 484, 401);
     janela->showModal();
 }
