@@ -429,10 +429,14 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::ligaEventos() {
     Q_Carga.beforeOpen = [this](db::Dataset&) { parametrosCarga(Q_Carga); };
     Q_Reentregas.beforeOpen = [this](db::Dataset&) { parametrosCarga(Q_Reentregas); };
 
-    View_Carga->onCellStyle = [this](const grid::CellContext& c, grid::CellStyle& s) {
+    View_PedidosMontados->onCellStyle = [this](const grid::CellContext& c, grid::CellStyle& s) {
         grdCustomDrawCell(c, s, false);
     };
-    View_PedidosMontados->onCellStyle = View_Carga->onCellStyle;
+    View_Carga->onCellStyle = [this](const grid::CellContext& c, grid::CellStyle& s) {
+        grdCustomDrawCell(c, s, false);
+        // A transshipment load's list marks holidays only.
+        if (carga.transbordo && !c.selected && s.textColor == QColor(0, 128, 0)) s.textColor = QColor(0, 0, 0);
+    };
     View_Disponiveis->onCellStyle = [this](const grid::CellContext& c, grid::CellStyle& s) {
         grdCustomDrawCell(c, s, true);
     };

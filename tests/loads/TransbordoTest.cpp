@@ -328,6 +328,9 @@ TEST_F(Transbordo, OrderModeAddsTheCurrentRowAndKeepsPositions) {
                 for (m.Q_Carga.first(); !m.Q_Carga.eof(); m.Q_Carga.next())
                     carga.push_back(m.Q_Carga.fieldByName("SEQUENCIAL_PEDIDO").asInteger());
                 EXPECT_EQ(carga, (std::vector<std::int64_t>{61012, 7701, 7702, 7703})) << "by order number (text)";
+                // Order 61012 is billed later than today: green elsewhere, black here.
+                EXPECT_EQ(m.View_Carga->cellStyle(0, *m.View_Carga->columnByFieldName("NUMERO_PEDIDO")).textColor,
+                          QColor(0, 0, 0));
 
                 m.View_Carga->clearSelection();
                 for (int linha : {1, 2}) m.View_Carga->selectRow(linha);
