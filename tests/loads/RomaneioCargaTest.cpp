@@ -2,6 +2,7 @@
 // invoices, the row colours, the assembly dialog and one order's
 // consultation, the moves in the loading order and the marking of orders.
 #include "loads/U_Romaneio_Detalhe_Pedido_Romaneio.h"
+#include "loads/U_Romaneio_Detalhe_Transbordo.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/forms/Menu.h"
@@ -67,8 +68,19 @@ TEST_F(CargoTab, AlterEnablesTheCargoButtonsByInvoices) {
     open(5, [&](TF_Romaneio_Detalhe& d) {
         for (forms::Control* c : botoes(d)) EXPECT_FALSE(c->enabled()) << c->name();
         EXPECT_FALSE(d.grdCargaDBTableViewMarcarPedido->visible());
-        // Assembly stays only where transshipments may still change.
-        EXPECT_EQ(d.B_MontagemCarga->enabled(), f("ALTERA_TRANSBORDO").asFloat() > 0);
+        // Assembly stays only where transshipments may still change; so do
+        // the transshipment buttons and the header's assembly.
+        const bool altera = f("ALTERA_TRANSBORDO").asFloat() > 0;
+        EXPECT_EQ(d.B_MontagemCarga->enabled(), altera);
+        EXPECT_EQ(d.b_incluitransbordo->enabled(), altera);
+        EXPECT_EQ(d.b_excluitransbordo->enabled(), altera);
+        EXPECT_EQ(F_Romaneio_Detalhe_Transbordo->b_montagem->enabled(), altera);
+    });
+    // The form is reused: a load not invoiced gets them back.
+    open(3, [&](TF_Romaneio_Detalhe& d) {
+        EXPECT_TRUE(d.b_incluitransbordo->enabled());
+        EXPECT_TRUE(d.b_excluitransbordo->enabled());
+        EXPECT_TRUE(F_Romaneio_Detalhe_Transbordo->b_montagem->enabled());
     });
     // Another billing leaves the controls as the form has them.
     exec("UPDATE ORVEX.CONFIG_ORVEX SET FORMA_FATURAMENTO = 'P'");
