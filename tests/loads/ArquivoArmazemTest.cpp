@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace loads::test {
@@ -154,6 +155,21 @@ TEST_F(ArquivoArmazem, ALoadWithoutWarehouseOrdersKeepsAnEmptyFile) {
 
 class EmailArmazem : public ArquivoArmazem {
 protected:
+    // Attachments are made in a temporary folder of this test's own, so that
+    // what is left there is this test's.
+    void SetUp() override {
+        ArquivoArmazem::SetUp();
+        temporaria = pasta.path().toStdString() + "/tmp";
+        std::filesystem::create_directory(temporaria);
+        const char* antes = std::getenv("TMPDIR");
+        tmpdirAntes = antes ? std::optional<std::string>(antes) : std::nullopt;
+        ::setenv("TMPDIR", temporaria.c_str(), 1);
+    }
+    void TearDown() override {
+        if (tmpdirAntes) ::setenv("TMPDIR", tmpdirAntes->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        ArquivoArmazem::TearDown();
+    }
     void configura(int porta, int autenticado, int ssl) {
         exec("UPDATE ORVEX_FIS.EMPRESA SET PORTA = " + std::to_string(porta) +
              ", UTILIZA_AUTENTICACAO_SERVIDOR = " + std::to_string(autenticado) +
@@ -182,18 +198,19 @@ protected:
         return falha ? ui.lastMessage().text : std::string();
     }
     // Folders of attachments left in the temporary folder.
-    static int anexosDeixados() {
+    int anexosDeixados() const {
         int n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        for (const auto& e : std::filesystem::directory_iterator(temporaria))
             if (e.path().filename().string().rfind("romaneio.", 0) == 0) ++n;
         return n;
     }
+    std::string temporaria;
+    std::optional<std::string> tmpdirAntes;
 };
 
 TEST_F(EmailArmazem, TheWarehouseGetsTheFileFromTheCompanysAddress) {
     SmtpSink sink(SmtpSink::Options{});
     configura(sink.port(), 0, 0);
-    const int deixados = anexosDeixados();
     open(61000, [&](TF_Romaneio_Detalhe& d) {
         EXPECT_EQ(envia(d, false), "");
         EXPECT_EQ(sink.mailFrom, "<faturamento@frigorificovaledorio.com.br>");
@@ -207,7 +224,8 @@ TEST_F(EmailArmazem, TheWarehouseGetsTheFileFromTheCompanysAddress) {
                   std::string::npos)
             << "the kept file, base64";
         EXPECT_TRUE(sink.authPlain.empty());
-        EXPECT_EQ(anexosDeixados(), deixados) << "the attachment goes after the send";
+        EXPECT_EQ(anexosDeixados(), 0) << "the attachment goes after the send";
+        EXPECT_TRUE(std::filesystem::is_empty(temporaria));
     });
 }
 
@@ -256,9 +274,8 @@ TEST_F(EmailArmazem, RefusalsChangeNothing) {
         SCOPED_TRACE(c.what);
         if (!c.preparo.empty()) exec(c.preparo);
         open(61000, [&](TF_Romaneio_Detalhe& d) {
-            const int deixados = anexosDeixados();
             const std::string mensagem = envia(d, true);
-            EXPECT_EQ(anexosDeixados(), deixados) << "no attachment left behind";
+            EXPECT_EQ(anexosDeixados(), 0) << "no attachment left behind";
             EXPECT_EQ(mensagem.rfind(c.inicio, 0), 0u) << mensagem;
             EXPECT_EQ(ui.lastMessage().kind, forms::MsgKind::error);
             EXPECT_EQ(mensagem.find("demo"), std::string::npos) << "the password is never shown";
