@@ -57,6 +57,8 @@ TEST_F(Transbordo, NewLoadTakesTheMastersDefaultsAndJoinsTheCargo) {
             "61000/1/10");
         EXPECT_EQ(text("SELECT COUNT(*) FROM ORVEX.CLAUSULA_IN WHERE CHAVE = 1 AND NUMERO = " + novo), "1");
         EXPECT_EQ(d.Q_RomaneioTransbordo.recordCount(), 2);
+        EXPECT_FALSE(d.DBCheckBox3->enabled()) << "ALTERA_TRANSBORDO 0 with transshipment loads";
+        EXPECT_TRUE(d.b_alteratransbordo->enabled());
         EXPECT_TRUE(d.Q_Pedido.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(61012))}))
             << "the transshipment load's orders are in the cargo grid";
     });
