@@ -293,11 +293,14 @@ void TF_DigitacaoPedidoDetalhe::montaDados() {
                      " PR.PESO_LIQUIDO * IT.VALOR_UNITARIO, 2) ELSE ROUND(IT.QUANTIDADE * IT.VALOR_UNITARIO, 2) END),"
                      " 0) VALOR FROM ORVEX_VEN.ITEM_PEDIDO IT JOIN ORVEX_VEN.PRODUTO PR"
                      " ON PR.SEQUENCIAL_PRODUTO = IT.SEQUENCIAL_PRODUTO WHERE IT.SEQUENCIAL_PEDIDO = :pedido");
-    // The order's items with their chain-store rows, in one transaction.
-    Q_ExcluirPedido = query("Q_ExcluirPedido",
-                            "BEGIN /*PRG#270*/ DELETE FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE"
-                            " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; DELETE FROM ORVEX_VEN.ITEM_PEDIDO"
-                            " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; COMMIT; END;");
+    // The order's items with their chain-store rows and export links, in one transaction.
+    Q_ExcluirPedido =
+        query("Q_ExcluirPedido",
+              "BEGIN /*PRG#270*/ DELETE FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE"
+              " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; DELETE FROM ORVEX_VEN.ITEM_PEDIDO_EXPORTACAO"
+              " WHERE SEQUENCIAL_ITEM_PEDIDO IN (SELECT SEQUENCIAL_ITEM_PEDIDO FROM ORVEX_VEN.ITEM_PEDIDO"
+              " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO); DELETE FROM ORVEX_VEN.ITEM_PEDIDO"
+              " WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO; COMMIT; END;");
     Q_LiberacaoPreco = query("Q_LiberacaoPreco", commercial::kLiberacaoItemPedidoSelect);
     Q_LocalizaColuna = query("Q_LocalizaColuna", orders::SqlColunasRede());
     Q_EspecieCobranca =

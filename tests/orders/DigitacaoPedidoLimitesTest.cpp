@@ -257,16 +257,20 @@ TEST_F(PedidoLimites, MinimumOfThePaymentKindRefusesTheSaveWithTheFormattedMinim
         EXPECT_FALSE(d.sair);
         EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1"), 1);
 
-        // Cancel deletes the order's items with their chain-store rows.
+        // Cancel deletes the order's items with their chain-store rows and export links.
         exec(
             "INSERT INTO ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_ITEM_PEDIDO,"
             " SEQUENCIAL_PEDIDO) VALUES (1, 11, 1)");
+        exec(
+            "INSERT INTO ORVEX_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO)"
+            " VALUES (1, 11)");
         d.GravandoPedido = d.sair = true;
         ui.answer(forms::mrCancel);
         d.ValidaPedidoMinimoEspecie();
         EXPECT_TRUE(d.permiteFechar);
         EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 1"), 0);
         EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_PEDIDO = 1"), 0);
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO_EXPORTACAO WHERE SEQUENCIAL_ITEM_PEDIDO = 11"), 0);
         ui.answer(forms::mrCancel);  // leaving asks once more: Cancel leaves
     });
 }
