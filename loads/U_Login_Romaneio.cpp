@@ -15,7 +15,7 @@ TF_Login_Romaneio* F_Login_Romaneio = nullptr;
 TF_Login_Romaneio::TF_Login_Romaneio(forms::Component* owner, std::string name) : forms::Form(owner, std::move(name)) {
     setCaption("Login");
     setBorderStyle(forms::BorderStyle::single);
-    setPosition(forms::FormPosition::screenCenter);
+    setPosition(forms::FormPosition::ownerFormCenter);
     setBounds(0, 0, 330, 170);
     setKeyPreview(true);
 

@@ -101,10 +101,15 @@ void Form::setBorderStyle(BorderStyle style) {
 
 void Form::show() {
     const bool wasVisible = visible();
-    if (!wasVisible && position_ == FormPosition::screenCenter) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (!wasVisible && position_ != FormPosition::designed) {
+        const Form* dono = nullptr;
+        if (position_ == FormPosition::ownerFormCenter)
+            for (Component* c = owner(); c && !dono; c = c->owner())
+                if (auto* f = dynamic_cast<Form*>(c); f && f->visible()) dono = f;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (dono || screen) {
             QRect frame = widget()->frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
+            frame.moveCenter(dono ? dono->widget()->frameGeometry().center() : screen->availableGeometry().center());
             widget()->move(frame.topLeft());
         }
     }

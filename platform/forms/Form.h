@@ -18,7 +18,9 @@ enum class CloseAction { none, hide, free, minimize };
 // button) or sizeable (title bar with minimise and maximise).
 enum class BorderStyle { none, single, sizeable };
 // Where the window appears when first shown: where it was put, or centred on the screen.
-enum class FormPosition { designed, screenCenter };
+// Where a form first shows: as designed, centred on the screen, or centred
+// on the form that owns it (on the screen when no owning form is shown).
+enum class FormPosition { designed, screenCenter, ownerFormCenter };
 
 class Form : public Control {
 public:

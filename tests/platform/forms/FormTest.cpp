@@ -59,6 +59,28 @@ TEST_F(FormTest, CreateRunsTheCreationEventAndOwnerFreesTheForm) {
                 application().forms().end());
 }
 
+// A dialog set to centre on its owner shows in the middle of the shown form
+// that owns it, and in the middle of the screen when no owning form shows.
+TEST_F(FormTest, OwnerCentredDialogShowsOverItsOwner) {
+    auto* dono = Form::create<Form>(nullptr, "F_Dono");
+    dono->setBounds(100, 80, 600, 400);
+    dono->show();
+    auto* dialogo = Form::create<Form>(dono, "F_Dialogo");
+    dialogo->setBounds(0, 0, 200, 100);
+    dialogo->setPosition(FormPosition::ownerFormCenter);
+    dialogo->show();
+    // Centres of even-sized frames round apart by a pixel each way.
+    EXPECT_LE(
+        (dialogo->widget()->frameGeometry().center() - dono->widget()->frameGeometry().center()).manhattanLength(), 4);
+    dialogo->hide();
+    dono->hide();
+    dialogo->show();
+    EXPECT_GT(
+        (dialogo->widget()->frameGeometry().center() - dono->widget()->frameGeometry().center()).manhattanLength(), 4);
+    dialogo->hide();
+    Component::destroy(dono);
+}
+
 // A library releases the application object when it is unloaded: the
 // windows it still owns go with it, and a later use starts afresh.
 TEST_F(FormTest, ReleasingTheApplicationFreesTheWindowsItOwns) {
