@@ -4,6 +4,7 @@
 #include "erp/demo/DemoData.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "tests/orders/PedidoFormFixture.h"
+#include "tests/orders/PedidoListaDemo.h"
 #include "tests/support/ErpDatabase.h"
 
 #include "platform/db/DatasetError.h"
@@ -883,25 +884,9 @@ TEST_F(PedidoForm, CustomerOccurrenceRowAndCategoryFlags) {
 namespace {
 
 // The order form over the demo database, drawn for a new, an open and a closed order.
-class PedidoFormDemo : public testing::Test {
+class PedidoFormDemo : public orders_test::PedidoListaDemo {
 protected:
-    void SetUp() override {
-        erp::registerPackages();
-        const std::string uri = "file:orders_form_demo?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
-        erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
-        session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
-        std::vector<db::BoundParam> none;
-        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
-        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(263); END;", none);
-        database.setHandle(session.get());
-        lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
-        lista->FormShow(lista);
-    }
-    void TearDown() override {
-        delete lista;
-        database.setHandle(nullptr);
-    }
+    PedidoFormDemo() : PedidoListaDemo("orders_form_demo") {}
     void desenha(const std::string& nome, const std::function<void(TF_DigitacaoPedidoDetalhe&)>& confere) {
         ui.onModal("F_DigitacaoPedidoDetalhe", [nome, confere](forms::Form& f) {
             auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
@@ -911,19 +896,6 @@ protected:
             d.setModalResult(forms::mrCancel);
         });
     }
-    void localiza(int pedido) {
-        lista->ComboCampo->setItemIndex(0);
-        lista->ComboOperador->setItemIndex(3);
-        lista->Word_Search->setText(std::to_string(pedido));
-        lista->B_LocalizaClick(lista);
-        ASSERT_EQ(lista->MainTable->recordCount(), 1);
-    }
-
-    forms::testing::ScriptedUi ui;
-    std::unique_ptr<db::SqlSession> owner;
-    std::unique_ptr<db::SqlSession> session;
-    db::Database database{"Data_Base"};
-    TF_DigitacaoPedido* lista = nullptr;
 };
 
 TEST_F(PedidoFormDemo, NewOpenAndClosedOrdersDrawnToPictures) {

@@ -2,6 +2,7 @@
 // store columns, the quantity rule, the store dialog; and the pictures of
 // the closing windows over the demo database.
 #include "tests/orders/PedidoFormFixture.h"
+#include "tests/orders/PedidoListaDemo.h"
 
 #include "erp/demo/DemoData.h"
 #include "orders/DistribuicaoRedeSql.h"
@@ -282,31 +283,11 @@ TEST_F(Rede, AWeightItemWhoseProductHasNoWeightCountsOneUnit) {
 
 // ---- Over the demo database: the chain order, a closed order and the prompts drawn
 
-class RedeDemo : public testing::Test {
+class RedeDemo : public orders_test::PedidoListaDemo {
 protected:
-    void SetUp() override {
-        erp::registerPackages();
-        const std::string uri = "file:orders_form_rede_demo?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
-        erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
-        session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
-        std::vector<db::BoundParam> none;
-        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
-        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(263); END;", none);
-        database.setHandle(session.get());
-        lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
-        lista->FormShow(lista);
-    }
-    void TearDown() override {
-        delete lista;
-        database.setHandle(nullptr);
-    }
+    RedeDemo() : PedidoListaDemo("orders_form_rede_demo") {}
     void abre(int pedido, const std::function<void(TF_DigitacaoPedidoDetalhe&)>& passo) {
-        lista->ComboCampo->setItemIndex(0);
-        lista->ComboOperador->setItemIndex(3);
-        lista->Word_Search->setText(std::to_string(pedido));
-        lista->B_LocalizaClick(lista);
-        ASSERT_EQ(lista->MainTable->recordCount(), 1) << pedido;
+        localiza(pedido);
         ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
             auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
             passo(d);
@@ -320,12 +301,6 @@ protected:
     static void desenha(forms::Control& janela, const std::string& nome) {
         if (const char* dir = std::getenv("ORVEX_SCREENS")) forms::renderToPng(janela, std::string(dir) + "/" + nome);
     }
-
-    forms::testing::ScriptedUi ui;
-    std::unique_ptr<db::SqlSession> owner;
-    std::unique_ptr<db::SqlSession> session;
-    db::Database database{"Data_Base"};
-    TF_DigitacaoPedido* lista = nullptr;
 };
 
 TEST_F(RedeDemo, ChainOrderClosedOrderAndPromptsDrawnToPictures) {
@@ -363,9 +338,9 @@ TEST_F(RedeDemo, ChainOrderClosedOrderAndPromptsDrawnToPictures) {
 
 TEST_F(RedeDemo, TheDemoChainOrderGeneratesItsStoreOrdersBesideTheDemoKeys) {
     std::vector<db::BoundParam> none;
-    owner->execute("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 67100", none);
-    owner->execute("BEGIN ORVEX_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE(67100); END;", none);
-    const auto lojas = owner->execute(
+    demo.owner->execute("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO = 'A' WHERE SEQUENCIAL_PEDIDO = 67100", none);
+    demo.owner->execute("BEGIN ORVEX_VEN.PKG_PEDIDO.GERA_PEDIDO_DISTRIBUICAO_REDE(67100); END;", none);
+    const auto lojas = demo.owner->execute(
         "SELECT P.CODIGO_CLIENTE, SUM(I.QUANTIDADE) FROM ORVEX_VEN.PEDIDO P JOIN"
         " ORVEX_VEN.ITEM_PEDIDO I ON I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO WHERE"
         " P.SEQUENCIAL_PEDIDO_ORIGEM = 67100 GROUP BY P.CODIGO_CLIENTE ORDER BY 1",
