@@ -34,30 +34,10 @@ forms::Label* rotulo(forms::Component* dono, forms::Control* pai, const char* no
     return l;
 }
 
-forms::DBEdit* edicao(forms::Component* dono, forms::Control* pai, const char* nome, db::DataSource* origem,
-                      const char* campo, int x, int y, int largura) {
-    auto* e = new forms::DBEdit(dono, pai, nome);
-    e->setBounds(x, y, largura, 22);
-    e->setDataSource(origem);
-    e->setDataField(campo);
-    return e;
-}
-
 // A bound text: an edit that only shows its field.
 forms::DBEdit* texto(forms::Component* dono, forms::Control* pai, const char* nome, db::DataSource* origem,
                      const char* campo, int x, int y, int largura) {
-    auto* e = edicao(dono, pai, nome, origem, campo, x, y, largura);
-    e->setReadOnly(true);
-    e->setTabStop(false);
-    e->setColor(clBtnFace);
-    return e;
-}
-
-forms::SpeedButton* pesquisa(forms::Component* dono, forms::Control* pai, const char* nome, int x, int y) {
-    auto* b = new forms::SpeedButton(dono, pai, nome, "...");
-    b->setBounds(x, y, 24, 22);
-    b->setHint("Pesquisar (F3)");
-    return b;
+    return edicao(dono, pai, nome, origem, campo, x, y, largura, true);
 }
 
 }  // namespace

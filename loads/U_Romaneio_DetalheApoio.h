@@ -7,9 +7,15 @@
 
 #include <memory>
 
-namespace forms {
-class Control;
+namespace db {
+class DataSource;
 }
+namespace forms {
+class Component;
+class Control;
+class DBEdit;
+class SpeedButton;
+}  // namespace forms
 #include <string>
 
 namespace romaneio_detalhe {
@@ -20,6 +26,12 @@ constexpr unsigned clMenu = 0xF0F0F0;
 constexpr unsigned clBtnFace = 0xF0F0F0;
 constexpr unsigned clNavy = 0x000080;
 constexpr unsigned clRed = 0xFF0000;
+
+// An edit of `campo`; read-only ones only show it, greyed and out of the tab order.
+forms::DBEdit* edicao(forms::Component* dono, forms::Control* pai, const char* nome, db::DataSource* origem,
+                      const char* campo, int x, int y, int largura, bool somenteLeitura = false);
+// The "..." button beside an edit that opens its lookup (F3).
+forms::SpeedButton* pesquisa(forms::Component* dono, forms::Control* pai, const char* nome, int x, int y);
 
 // A query on the shared connection with the statement given.
 inline std::unique_ptr<db::Query> consulta(const std::string& nome, const std::string& sql) {
