@@ -179,6 +179,7 @@ public:
     void FormClose(forms::Component* sender, forms::CloseAction& action);
     // Closes an open order that already sits on a load.
     void ValidaFecharAutomatico();
+    void OfereceFechamento();
     void B_FecharPedidoClick(forms::Component* sender);
     void btnHabilitaPedidoClick(forms::Component* sender);
     void ckbDistribuicaoRedeClick(forms::Component* sender);

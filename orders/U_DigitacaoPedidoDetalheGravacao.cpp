@@ -80,6 +80,18 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick(forms::Component* sender) {
     ValidaPedidoCliente();
     lista_.altera = false;
     foca(vFiltro_digitacao_pedido == "R" ? static_cast<forms::Control*>(DBEdit1) : dbEquipeVenda);
+    OfereceFechamento();
+    TF_DetailGrid5::B_NovoClick(sender);
+    realiza_consulta = 1;
+    lista_.novo = true;
+    lista_.altera = false;
+    vExecutouAtualizacaoLimiteCredCliente = false;
+}
+
+// Before a save: the negotiated quantity, the automatic close of an order on
+// a load, and for an open order on no load the question whether to close it
+// (its card link follows a close).
+void TF_DigitacaoPedidoDetalhe::OfereceFechamento() {
     realiza_consulta = Q_Item_Pedido->active() && !Q_Item_Pedido->isEmpty() ? 0 : 1;
     ConfiguraQuantidadeNegociada();
     ValidaFecharAutomatico();
@@ -89,11 +101,6 @@ void TF_DigitacaoPedidoDetalhe::B_NovoClick(forms::Component* sender) {
         FecharPedido();
         GeraSuperLinkCartao();
     }
-    TF_DetailGrid5::B_NovoClick(sender);
-    realiza_consulta = 1;
-    lista_.novo = true;
-    lista_.altera = false;
-    vExecutouAtualizacaoLimiteCredCliente = false;
 }
 
 void TF_DigitacaoPedidoDetalhe::B_GravaClick(forms::Component* sender) {
@@ -102,15 +109,7 @@ void TF_DigitacaoPedidoDetalhe::B_GravaClick(forms::Component* sender) {
     auto termina = core::onScopeExit([this] { GravandoPedido = false; });
     ValidaPedidoMinimoEspecie();
     ValidaPedidoCliente();
-    realiza_consulta = Q_Item_Pedido->active() && !Q_Item_Pedido->isEmpty() ? 0 : 1;
-    ConfiguraQuantidadeNegociada();
-    ValidaFecharAutomatico();
-    if (foraDeCarga(*MainTable) && B_FecharPedido->caption() == "&Fechar" &&
-        forms::messageDlg("Fechar o pedido?", forms::MsgKind::confirmation,
-                          {forms::MsgButton::yes, forms::MsgButton::no}) == forms::mrYes) {
-        FecharPedido();
-        GeraSuperLinkCartao();
-    }
+    OfereceFechamento();
     TF_DetailGrid5::B_GravaClick(sender);
     close();
 }
