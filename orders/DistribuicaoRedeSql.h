@@ -12,6 +12,9 @@ constexpr int kColunasRede = 50;
 // the stores' names, the distributed total, the item's weight, quantity in
 // its own unit and unit kind. Parameter SEQUENCIAL_PEDIDO.
 std::string SqlItemDistribuicaoRede();
+// Creates the missing distribution row of each of the order's items.
+// Parameter SEQUENCIAL_PEDIDO.
+std::string SqlCriaLinhasRede();
 // Writes the 50 quantities of one row, by its old key.
 std::string SqlGravaQuantidadesRede();
 // For each store column holding a store on the order's rows: the first

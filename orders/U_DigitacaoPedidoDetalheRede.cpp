@@ -54,16 +54,7 @@ void TF_DigitacaoPedidoDetalhe::GeraLinhasDistribuicaoRede() {
     {
         db::Query q;
         q.setDatabaseName("Data_Base");
-        q.sql().setText(
-            "BEGIN\n"
-            "  FOR R IN (SELECT IT.SEQUENCIAL_ITEM_PEDIDO FROM ORVEX_VEN.ITEM_PEDIDO IT"
-            " WHERE IT.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO AND NOT EXISTS (SELECT 1 FROM"
-            " ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE D WHERE D.SEQUENCIAL_ITEM_PEDIDO = IT.SEQUENCIAL_ITEM_PEDIDO)) LOOP\n"
-            "    INSERT /*PRG#270*/ INTO ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE,"
-            " SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (ORVEX_VEN.SQ_PEDIDO_DISTRIBUICAO_REDE.NEXTVAL,"
-            " R.SEQUENCIAL_ITEM_PEDIDO, :SEQUENCIAL_PEDIDO);\n"
-            "  END LOOP;\n"
-            "END;");
+        q.sql().setText(orders::SqlCriaLinhasRede());
         q.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(pedido);
         q.execSQL();
     }
