@@ -454,14 +454,16 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormCreate(forms::Component* sender) {
     TF_Single_Form::FormCreate(sender);
     permitiAdicionarPedido = true;
     sql_pedido_disponivel = Q_Pedido_Disponivel.sql().text();
-    feriados_ = forms::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado>(&forms::application());
+    // Owned by the dialog: a second dialog (the transshipment's) may outlive
+    // the windows the application frees first at unload.
+    feriados_ = forms::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado>(this);
     F_Romaneio_Detalhe_Pedido_Romaneio_Feriado = feriados_;
 }
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::FormDestroy(forms::Component* sender) {
     TF_Single_Form::FormDestroy(sender);
     if (F_Romaneio_Detalhe_Pedido_Romaneio_Feriado == feriados_) F_Romaneio_Detalhe_Pedido_Romaneio_Feriado = nullptr;
-    forms::Component::destroy(std::exchange(feriados_, nullptr));
+    feriados_ = nullptr;
 }
 
 void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow(forms::Component* sender) {
