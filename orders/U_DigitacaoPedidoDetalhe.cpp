@@ -48,6 +48,7 @@ TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe() {
     if (F_LiberacaoPreco && F_LiberacaoPreco->owner() == this) F_LiberacaoPreco = nullptr;  // freed with the form
     Q_Item_Pedido->afterScroll = nullptr;
     Q_Item_Pedido->beforeOpen = nullptr;
+    desligaEventosItens();
     Q_Categoria->afterOpen = nullptr;
     quiet();
     destroyComponents();
@@ -73,6 +74,7 @@ void TF_DigitacaoPedidoDetalhe::ligaEventos() {
     btnLiberarPrecoVenda->onClick = [this](forms::Component* s) { btnLiberarPrecoVendaClick(s); };
     btnSituacaoPagamento->onClick = [this](forms::Component* s) { btnSituacaoPagamentoClick(s); };
     B_SolicitaCredito->onClick = [this](forms::Component* s) { B_SolicitaCreditoClick(s); };
+    ligaEventosItens();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormCreate(forms::Component* sender) {

@@ -25,5 +25,6 @@ void registerPkgFinanceiro();
 void registerAtualizaHistCreditoCliente();
 void registerPkgPromocao();
 void registerPkgBoletimPedidoRefaturado();
+void registerPkgSaldoEstoque();
 
 }  // namespace erp::packages

@@ -27,6 +27,7 @@ void registerPackages() {
     packages::registerAtualizaHistCreditoCliente();
     packages::registerPkgPromocao();
     packages::registerPkgBoletimPedidoRefaturado();
+    packages::registerPkgSaldoEstoque();
 }
 
 }  // namespace erp

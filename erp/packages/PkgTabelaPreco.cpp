@@ -16,8 +16,14 @@
 // PESO_MINIMO_NEGOCIADO its PESO_MINIMO_LIBERACAO; PRECO_MINIMO is the
 // released price when there is one, else the table price. The stand-in keeps
 // no FIFO campaigns, agreements, promotions, ceilings or base tables:
-// PRECO_FIFO, PRECO_ACORDO, PRECO_PROMOCAO, PRECO_MAXIMO, TABELA_PRECO_BASE,
-// SEQUENCIAL_PRODUTO_BASE, NUMERO_TABELA_BASE and PRECO_BASE are 0.
+// PRECO_FIFO, PRECO_ACORDO, PRECO_PROMOCAO, TABELA_PRECO_BASE,
+// SEQUENCIAL_PRODUTO_BASE, NUMERO_TABELA_BASE and PRECO_BASE are 0, and
+// PRECO_MAXIMO, for a product without a ceiling, is the largest price a
+// price column holds (kSemPrecoMaximo).
+//
+// VALOR_UNITARIO_TABELA(table, product, product line, condition, client,
+// sales region) is the table's unit price of the product as PRECO_MINIMO
+// reckons it, 0 when the table has no price for the product.
 #include "erp/packages/PkgTabelaPreco.h"
 
 #include "erp/packages/PackageRegistration.h"
@@ -43,6 +49,8 @@ std::optional<double> numero(const db::Value& v) {
 }
 
 double ou0(const std::optional<double>& v) { return v.value_or(0); }
+
+constexpr double kSemPrecoMaximo = 99999999999.9999;
 
 }  // namespace
 
@@ -129,6 +137,18 @@ void registerPkgTabelaPreco() {
         return calculaPrecoTabela(*item, leTermosCondicao(call.session, *tabela, condicao), 0).preco;
     });
 
+    oracle::registerRoutine(
+        "ORVEX_VEN.PKG_TABELA_PRECO.VALOR_UNITARIO_TABELA", [](oracle::RoutineCall& call) -> db::Value {
+            expectArgCount(call, 6, "VALOR_UNITARIO_TABELA");
+            const auto tabela = numberArg(call, 0);
+            const auto produto = numberArg(call, 1);
+            if (!tabela || !produto) return 0.0;
+            const double condicao = numberArg(call, 3).value_or(0);
+            const auto item = leItemPrecoVariacao(call.session, *tabela, *produto, condicao);
+            if (!item) return 0.0;
+            return calculaPrecoTabela(*item, leTermosCondicao(call.session, *tabela, condicao), 0).preco;
+        });
+
     oracle::TableRoutine ppl;
     ppl.argCount = 15;
     ppl.columns = {"VENDA_LIBERADA",        "PRECO_FIFO",          "PRECO_TABELA",
@@ -164,7 +184,7 @@ void registerPkgTabelaPreco() {
         const double liberado = rs.rows.empty() ? 0 : ou0(numero(rs.rows[0][0]));
         const double pesoMinimo = rs.rows.empty() ? 0 : ou0(numero(rs.rows[0][1]));
         linhas.push_back({item->VENDA_LIBERADA.value_or(1), 0.0, preco.preco, liberado > 0 ? liberado : preco.preco,
-                          preco.preco, liberado, 0.0, 0.0, 0.0, pesoMinimo, 0.0, 0.0, 0.0, 0.0});
+                          preco.preco, liberado, 0.0, 0.0, kSemPrecoMaximo, pesoMinimo, 0.0, 0.0, 0.0, 0.0});
         return linhas;
     };
     oracle::registerTableRoutine("ORVEX_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO", ppl);

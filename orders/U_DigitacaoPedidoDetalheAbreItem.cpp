@@ -1,0 +1,4 @@
+#include "orders/U_DigitacaoPedidoDetalhe.h"
+
+// The item form opens here.
+void TF_DigitacaoPedidoDetalhe::AbreDigitacaoItem() {}
