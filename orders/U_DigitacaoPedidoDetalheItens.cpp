@@ -59,9 +59,9 @@ std::string sqlDistribuicaoItem() {
            ")\n"
            "    SELECT ORVEX_VEN.SQ_PEDIDO_DISTRIBUICAO_REDE.NEXTVAL, :SEQUENCIAL_PEDIDO, :SEQUENCIAL_ITEM_PEDIDO, V.*"
            " FROM (SELECT " +
-           somas + " FROM (SELECT " + origem +
+           somas + " FROM (SELECT * FROM (SELECT " + origem +
            " FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"
-           " AND SEQUENCIAL_ITEM_PEDIDO <> :SEQUENCIAL_ITEM_PEDIDO AND ROWNUM = 1 UNION ALL SELECT " +
+           " AND SEQUENCIAL_ITEM_PEDIDO <> :SEQUENCIAL_ITEM_PEDIDO AND ROWNUM = 1) UNION ALL SELECT " +
            nulos +
            " FROM DUAL)) V;\n"
            "  END IF;\n"

@@ -148,4 +148,284 @@ TEST_F(PedidoItens, PostChecksRunInOrderAndTheFirstFailureIsTheOneShown) {
     }
 }
 
+TEST_F(PedidoItens, APostThatPassesIsStoredAtOnceAndOnlyThenRaisesTheShownTotal) {
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        const double total = d.MainTable->fieldByName("VALOR_TOTAL").asFloat();
+        // Refused by the table membership check, after the customer limits.
+        exec("DELETE FROM ORVEX_VEN.ITEM_PRECO");
+        ui.answer(forms::mrOk);
+        EXPECT_EQ(posta(d), "Este produto não pertence à esta tabela! ");
+        EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), total);
+        exec(
+            "INSERT INTO ORVEX_VEN.ITEM_PRECO (SEQUENCIAL_ITEM_PRECO, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO)"
+            " VALUES (65001, 1, 42)");
+        EXPECT_EQ(posta(d,
+                        [](db::Dataset& q) {
+                            q.fieldByName("VALOR_UNITARIO").setAsFloat(10.12349);
+                            q.fieldByName("SEQUENCIAL_TABELA_PRECO").setAsFloat(1);  // the header's table
+                        }),
+                  "");
+        EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), total + 20);
+        EXPECT_FALSE(d.Q_Item_Pedido->updatesPending());
+        EXPECT_NEAR(d.Q_Peso->fieldByName("PESO_BRUTO").asFloat(), 10, 1e-9);
+    });
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE TIPO_UNIDADE_MEDIDA = 'P'"
+                     " AND SEQUENCIAL_TABELA_PRECO IS NULL AND VALOR_UNITARIO = 10.1234"),
+              1);
+}
+
+TEST_F(PedidoItens, ChangingTheShippingModeOfAnItemWithBatchesRaisesBothLines) {
+    item(65011, 65001, ", MODO_EMBARQUE", ", 'L'");
+    exec("INSERT INTO ORVEX_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (65001, 65011)");
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        db::Query& q = *d.Q_Item_Pedido;
+        q.edit();
+        q.fieldByName("MODO_EMBARQUE").setAsString("B");
+        try {
+            q.post();
+            ADD_FAILURE() << "posted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(),
+                         "Existe Expedição efetuada para este item!\rFaça o estorno para poder alterar a \"Forma de "
+                         "Expedição\"!");
+        }
+        q.cancel();
+    });
+}
+
+TEST_F(PedidoItens, AMaximumPriceAboveTheCeilingGoesForApprovalOnlyWithCategoryAndMethodO) {
+    preco.maximo = 1.5;
+    exec("UPDATE ORVEX.CONFIG_ORVEX SET CALCULO_FATURAMENTO = 'METODO_O'");
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        ui.answer(forms::mrOk);
+        EXPECT_EQ(posta(d), "");
+        EXPECT_EQ(ui.lastMessage().text,
+                  "O valor máximo permitido é de R$\u00a01,5000. O Pedido será enviado para"
+                  " Aprovação!");
+        EXPECT_TRUE(d.necessitaAprovacao);
+        // A released price below the unit price is the limit shown.
+        exec("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET NECESSITA_APROVACAO = 'N'");
+        preco.liberado = 1.8;
+        ui.answer(forms::mrOk);
+        EXPECT_EQ(posta(d), "O valor máximo permitido é de R$\u00a01,8000");
+        // A FIFO campaign item is never refused by the ceiling.
+        preco.fifo = 1;
+        EXPECT_EQ(posta(d, [](db::Dataset& q) { q.fieldByName("ID_CAMPANHA_FIFO").setAsFloat(3); }), "");
+    });
+}
+
+TEST_F(PedidoItens, TheWeightCountsKilosUnitsByNetWeightOrPerPackageAndSkipsCancelledItems) {
+    exec(
+        "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO, "
+        "CODIGO_UNIDADE_PESO)"
+        " VALUES (65043, '65043', 'PEITO', 2, 'KG')");
+    exec(
+        "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO, "
+        "CODIGO_UNIDADE_PESO,"
+        " QUANTIDADE_EMBALAGEM) VALUES (65044, '65044', 'COXA', 10, 'CX', 4)");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+        " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (65011, 65001, 42, 'P', 12.5, 1)");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+        " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (65012, 65001, 65043, 'U', 3, 1)");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+        " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO) VALUES (65013, 65001, 65044, 'U', 2, 1)");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO,"
+        " TIPO_UNIDADE_MEDIDA, QUANTIDADE, VALOR_UNITARIO, ROTULO) VALUES (65014, 65001, 42, 'P', 99, 1, 'CANCELADO')");
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_NEAR(d.Q_Peso->fieldByName("PESO_BRUTO").asFloat(), 23.5, 1e-9);
+        EXPECT_EQ(d.Q_Peso->fieldByName("PESO_BRUTO").displayFormat(), "#,###,###,##0.000");
+    });
+}
+
+// A new item of a chain-distribution order takes the stores of another item
+// of the order; the first item gets a row of none.
+TEST_F(PedidoItens, PostedItemsOfAChainOrderGetTheirStoreRow) {
+    exec("UPDATE ORVEX_VEN.PEDIDO SET DISTRIBUICAO_REDE = 1 WHERE SEQUENCIAL_PEDIDO = 65001");
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(posta(d), "");
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE SEQUENCIAL_PEDIDO = 65001"
+                         " AND CODIGO_CLIENTE_1 IS NULL AND CODIGO_CLIENTE_50 IS NULL"),
+                  1);
+        exec("UPDATE ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE SET CODIGO_CLIENTE_1 = 65101, CODIGO_CLIENTE_50 = 65150");
+        EXPECT_EQ(posta(d), "");
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE WHERE CODIGO_CLIENTE_1 = 65101"
+                         " AND CODIGO_CLIENTE_50 = 65150 AND CODIGO_CLIENTE_2 IS NULL"),
+                  2);
+        // Posting the item again keeps its one row.
+        db::Query& q = *d.Q_Item_Pedido;
+        q.last();
+        q.edit();
+        q.fieldByName("OBSERVACAO").setAsString("de novo");
+        q.post();
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE"), 2);
+    });
+}
+
+// The item, its export links and its chain row go in one transaction; the
+// shown total drops only when the delete went through.
+TEST_F(PedidoItens, DeletingAnItemTakesItsLinksAndChainRowAllOrNothing) {
+    auto prepara = [&] {
+        item(65011, 65001);
+        exec(
+            "INSERT INTO ORVEX_VEN.ITEM_PEDIDO_EXPORTACAO (ID_ITEM_PEDIDO_EXPORTACAO, SEQUENCIAL_ITEM_PEDIDO) VALUES"
+            " (65001, 65011)");
+        exec(
+            "INSERT INTO ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE (ID_PEDIDO_DISTRIBUICAO_REDE, SEQUENCIAL_PEDIDO,"
+            " SEQUENCIAL_ITEM_PEDIDO) VALUES (65001, 65001, 65011)");
+    };
+    auto linhas = [&] {
+        return numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO") +
+               numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO_EXPORTACAO") +
+               numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO_DISTRIBUICAO_REDE");
+    };
+    prepara();
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        const double total = d.MainTable->fieldByName("VALOR_TOTAL").asFloat();
+        d.UpdQ_Item_Pedido->deleteSql().setText("DELETE FROM ORVEX_VEN.TABELA_QUE_NAO_EXISTE");
+        ui.answer(forms::mrYes);
+        EXPECT_ANY_THROW(d.B_ExcluiClick(d.B_Exclui));
+        EXPECT_EQ(linhas(), 3);
+        EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), total);
+        EXPECT_TRUE(static_cast<bool>(d.B_Exclui->onClick));  // the handler is back
+    });
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        const double total = d.MainTable->fieldByName("VALOR_TOTAL").asFloat();
+        ui.answer(forms::mrNo);
+        d.B_ExcluiClick(d.B_Exclui);
+        EXPECT_EQ(linhas(), 3);
+        ui.answer(forms::mrYes);
+        d.B_ExcluiClick(d.B_Exclui);
+        EXPECT_EQ(linhas(), 0);
+        EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("VALOR_TOTAL").asFloat(), total - 20);
+        EXPECT_EQ(d.old_sequencial_produto, 42);
+        d.B_ExcluiClick(d.B_Exclui);  // an empty grid asks nothing
+    });
+}
+
+TEST_F(PedidoItens, GridOpeningSetsFormatsAndTheMixRemainderNeverBelowZero) {
+    exec("UPDATE ORVEX_VEN.TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 1, TIPO_QTDE_NEGOCIADA = 'P'");
+    item(65011, 65001);
+    exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET TIPO_UNIDADE_MEDIDA = 'U', QUANTIDADE = 10.5");
+    for (auto [prevista, restante] : {std::pair{20.0, 10.0}, std::pair{10.0, 0.0}, std::pair{10.0, 0.0}}) {
+        exec("UPDATE ORVEX_VEN.PEDIDO SET QUANTIDADE_PREVISTA = " + std::to_string(prevista));
+        if (prevista == 10 && restante == 0) exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE = 12.5");
+        abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+            ASSERT_TRUE(lista->vExibirQtdeNegociadaMixProduto);
+            EXPECT_DOUBLE_EQ(d.MainTable->fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), restante) << prevista;
+            db::Query& q = *d.Q_Item_Pedido;
+            EXPECT_EQ(q.fieldByName("VALOR_UNITARIO").displayFormat(), "###,##0.0000");
+            EXPECT_EQ(q.fieldByName("QUANTIDADE_ITEM").displayFormat(), "###,##0.#");
+            EXPECT_EQ(q.fieldByName("VALOR_TOTAL").displayFormat(), "#,###,###,##0.00");
+        });
+    }
+    // Country 5860 selling in its first foreign currency shows three decimals.
+    exec("UPDATE ORVEX.CONFIG_ORVEX SET CODIGO_PAIS_EMPRESA = 5860, MOEDA_ESTRANGEIRA1 = 0");
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(d.Q_Item_Pedido->fieldByName("VALOR_TOTAL").displayFormat(), "###,###0.000");
+        EXPECT_EQ(d.Q_Item_Pedido->fieldByName("VALOR_TOTAL_GERAL_PEDIDO").displayFormat(), "###,##0.000");
+    });
+}
+
+TEST_F(PedidoItens, NewRowsTakeTheirDefaultsAndManualShippingWithAReturnInvoice) {
+    exec("UPDATE ORVEX.CONFIG_ORVEX SET CALCULO_FATURAMENTO = 'METODO_J'");
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        db::Query& q = *d.Q_Item_Pedido;
+        for (bool devolucao : {false, true}) {
+            d.pnlNotaDevolucao->setVisible(devolucao);
+            q.append();
+            EXPECT_GT(q.fieldByName("SEQUENCIAL_ITEM_PEDIDO").asFloat(), 0);
+            EXPECT_EQ(q.fieldByName("SEQUENCIAL_PEDIDO").asFloat(), 65001);
+            EXPECT_EQ(q.fieldByName("TIPO_UNIDADE_MEDIDA").asString(), "U");
+            EXPECT_EQ(q.fieldByName("MODO_EMBARQUE").asString(), devolucao ? "B" : "L");
+            EXPECT_EQ(q.fieldByName("PERMITE_CARREGAR_PRODUCAO_DIA").asFloat(), 1);
+            EXPECT_EQ(q.fieldByName("DESATIVAR_CONTRATO").asFloat(), 0);
+            q.cancel();
+        }
+    });
+}
+
+// Which item buttons the current item allows, by the order and the installation.
+TEST_F(PedidoItens, ScrollRulesFollowClosingInvoicingFormAndOrigin) {
+    item(65011, 65001);
+    struct Caso {
+        const char* nome;
+        const char* forma;  // forma_faturamento
+        const char* calculo;
+        const char* origem;
+        std::vector<std::string> sql;  // changes of the order
+        bool lote;  // the item has batch rows
+        bool adiciona, altera, exclui, cortes, grade;
+    };
+    const Caso casos[] = {
+        {"fechado",
+         "N",
+         "",
+         "CA",
+         {"UPDATE ORVEX_VEN.PEDIDO SET FECHADO = 1"},
+         false,
+         false,
+         true,
+         false,
+         false,
+         false},
+        {"aberto", "N", "", "CA", {}, false, true, true, true, true, true},
+        {"expedido", "N", "", "CA", {}, true, true, true, false, false, true},
+        {"boletim", "N", "", "BO", {}, false, false, true, true, false, true},
+        {"R com lacre",
+         "R",
+         "",
+         "CA",
+         {"INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, NUMERO_LACRE) VALUES (65001, 'X')",
+          "UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 65001"},
+         false,
+         true,
+         true,
+         true,
+         true,
+         true},  // only "Altera" and the cuts are set
+        {"R expedido", "R", "", "CA", {}, true, true, true, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(std::string("UPDATE ORVEX.CONFIG_ORVEX SET FORMA_FATURAMENTO = '") + c.forma +
+             "', CALCULO_FATURAMENTO = " + (*c.calculo ? std::string("'") + c.calculo + "'" : std::string("NULL")));
+        exec("UPDATE ORVEX_VEN.PEDIDO SET FECHADO = 0, SEQUENCIAL_ROMANEIO = NULL");
+        exec("DELETE FROM ORVEX_VEN.ROMANEIO");
+        for (const std::string& sql : c.sql) exec(sql);
+        exec("DELETE FROM ORVEX_VEN.ITEM_PEDIDO_LOTE");
+        if (c.lote)
+            exec(
+                "INSERT INTO ORVEX_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (1, "
+                "65011)");
+        lista->origem = c.origem;
+        abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+            // the opening's own rules leave every button on
+            for (forms::Button* b :
+                 {d.B_Adiciona, d.B_Altera, d.B_Exclui, d.btnListaCortesProdutos, d.btnCortarProdutoPedido})
+                b->setEnabled(true);
+            d.cxGridItensDBTV->setEnabled(true);
+            d.Q_Item_PedidoAfterScroll();
+            EXPECT_EQ(d.B_Adiciona->enabled(), c.adiciona);
+            EXPECT_EQ(d.B_Altera->enabled(), c.altera);
+            EXPECT_EQ(d.B_Exclui->enabled(), c.exclui);
+            EXPECT_EQ(d.btnCortarProdutoPedido->enabled(), c.cortes);
+            EXPECT_EQ(d.btnListaCortesProdutos->enabled(), c.cortes);
+            EXPECT_EQ(d.cxGridItensDBTV->enabled(), c.grade);
+        });
+    }
+    // "METODO_C" keeps whatever state the buttons had.
+    exec("UPDATE ORVEX.CONFIG_ORVEX SET FORMA_FATURAMENTO = 'N', CALCULO_FATURAMENTO = 'METODO_C'");
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        d.B_Exclui->setEnabled(false);
+        d.B_Adiciona->setEnabled(true);
+        d.Q_Item_PedidoAfterScroll();
+        EXPECT_FALSE(d.B_Exclui->enabled());
+        EXPECT_TRUE(d.B_Adiciona->enabled());
+    });
+}
+
 }  // namespace

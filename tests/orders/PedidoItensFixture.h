@@ -66,6 +66,9 @@ protected:
             q.fieldByName("QUANTIDADE").setAsFloat(10);
             q.fieldByName("VALOR_UNITARIO").setAsFloat(2);
             q.fieldByName("VALOR_TOTAL").setAsFloat(20);
+            // what the item form fills besides
+            q.fieldByName("ACRESCIMO_FINANCEIRO").setAsFloat(0);
+            q.fieldByName("ID_CAMPANHA_FIFO").setAsFloat(0);
             if (preenche) preenche(q);
             q.post();
             return "";
