@@ -16,6 +16,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/Menu.h"
+#include "platform/grid/DisplayFormat.h"
 
 using orders::validacao::numero;
 using orders::validacao::texto;
@@ -79,6 +80,16 @@ void TF_DigitacaoPedidoCorteProduto::FormShow(forms::Component* sender) {
             f->setEditMask(peso ? "###,##0.000" : "###,##0");
             f->setDisplayFormat(peso ? "###,##0.000" : "###,##0");
         }
+    // The texts show the item's figures with the masks of its unit.
+    auto mostra = [&](forms::DBText* t, const char* campo, const char* mascara) {
+        if (db::Field* f = itens.findField(campo); f && !f->isNull())
+            t->setCaption(grid::formatNumber(f->asFloat(), mascara));
+    };
+    const char* mascara = peso ? "###,##0.000" : "###,##0";
+    mostra(dbtQuantidade, "QUANTIDADE", mascara);
+    mostra(dbtQuantidadeOriginal, "QUANTIDADE_ORIGINAL", mascara);
+    mostra(dbtQuantidadeCortada, "QUANTIDADE_CORTE", mascara);
+    mostra(dbtValorUnitario, "VALOR_UNITARIO", "###,##0.0000");
     nedtQtdeCortar->SetDecimals(peso ? 3 : 0);
     nedtQtdeCortar->setText("");
 }

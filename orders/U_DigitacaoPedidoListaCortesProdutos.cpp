@@ -80,7 +80,7 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(for
     : TF_Single_Form5(owner, std::move(name)),
       pedido_(pedido) {
     setCaption("Lista de Cortes de Produtos");
-    setBounds(0, 0, 1180, 520);
+    setBounds(0, 0, 1260, 540);
     btnRecuperar = toolBarButton(*this, ToolBar1, "btnRecuperar", "&Recuperar", 80, ToolBar1->height());
     btnDescartar = toolBarButton(*this, ToolBar1, "btnDescartar", "&Descartar", 80, ToolBar1->height());
     (new forms::MenuItem(this, PopupMenu3, "Recuperar1", "&Recuperar"))->onClick = [this](forms::Component* s) {
@@ -92,11 +92,11 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(for
 
     auto* topo = new forms::Panel(this, this, "pnlFiltro");
     topo->setAlign(forms::Align::top);
-    topo->setBounds(0, 0, 1180, 50);
+    topo->setBounds(0, 0, 1260, 62);
     rdgTipoFiltro = new forms::RadioGroup(this, topo, "rdgTipoFiltro", "Filtro");
     rdgTipoFiltro->setItems({"Todos", "Meu Pedido"});
     rdgTipoFiltro->setColumns(2);
-    rdgTipoFiltro->setBounds(8, 2, 260, 44);
+    rdgTipoFiltro->setBounds(8, 2, 280, 56);
     rdgTipoFiltro->setItemIndex(0);
 
     pgcCortes = new forms::PageControl(this, this, "pgcCortes");
@@ -106,7 +106,7 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(for
 
     pnlBotoes = new forms::Panel(this, tabPendentes, "pnlBotoes");
     pnlBotoes->setAlign(forms::Align::bottom);
-    pnlBotoes->setBounds(0, 0, 1180, 34);
+    pnlBotoes->setBounds(0, 0, 1260, 34);
     btnSelecionarTodos = new forms::Button(this, pnlBotoes, "btnSelecionarTodos", "Selecionar Todos");
     btnSelecionarTodos->setBounds(4, 4, 130, 26);
     btnDesmarcarTodos = new forms::Button(this, pnlBotoes, "btnDesmarcarTodos", "Desmarcar Todos");
@@ -139,7 +139,7 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(for
     cxGridPendentesDBBTV = grade(tabPendentes, "cxGridPendentesDBBTV", &DS_Pendentes,
                                  {{"FLAG", "", 30, 0},
                                   {"CODIGO_PRODUTO", "Código", 60, 0},
-                                  {"DESCRICAO", "Descrição", 220, 0},
+                                  {"DESCRICAO", "Descrição", 200, 0},
                                   {"NUMERO_PEDIDO", "Pedido", 70, 0},
                                   {"QTDE_CORTE", "Qtde", 60, 0},
                                   {"PESO_CORTE", "KG", 70, 0},
@@ -150,7 +150,7 @@ TF_DigitacaoPedidoListaCortesProdutos::TF_DigitacaoPedidoListaCortesProdutos(for
                                   {"DISPONIVEL_PESO", "KG", 70, 1},
                                   {"DATA_CORTE", "Data Corte", 80, 0},
                                   {"USUARIO_CORTE", "Usuário Corte", 90, 0},
-                                  {"JUSTIFICATIVA_CORTE", "Justificativa Corte", 200, 0},
+                                  {"JUSTIFICATIVA_CORTE", "Justificativa Corte", 180, 0},
                                   {"SEQUENCIAL_ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO", 60, 0}},
                                  true);
     for (grid::GridColumn* c : cxGridPendentesDBBTV->columns()) {
@@ -230,11 +230,13 @@ void TF_DigitacaoPedidoListaCortesProdutos::Q_PendentesAfterOpen() {
     formato(Q_Pendentes, "VALOR_TOTAL_ITEM", "###,##0.00");
     formato(Q_Pendentes, "PESO_CORTE", "###,##0.000");
     formato(Q_Pendentes, "DISPONIVEL_PESO", "###,##0.000");
+    formato(Q_Pendentes, "DATA_CORTE", "dd/mm/yyyy");
 }
 
 void TF_DigitacaoPedidoListaCortesProdutos::Q_DescartadosAfterOpen() {
     formato(Q_Descartados, "VALOR_UNITARIO", "###,##0.0000");
     formato(Q_Descartados, "PESO_CORTE", "###,##0.000");
+    formato(Q_Descartados, "DATA_DESCARTE", "dd/mm/yyyy");
 }
 
 void TF_DigitacaoPedidoListaCortesProdutos::rdgTipoFiltroClick(forms::Component*) { reabre(); }

@@ -3,13 +3,22 @@
 // into the order as far as today's stock allows.
 #include "tests/orders/PedidoItensFixture.h"
 
+#include "erp/demo/DemoData.h"
 #include "framework/NumEdit.h"
 #include "orders/U_DigitacaoPedidoCorteProduto.h"
 #include "orders/U_DigitacaoPedidoCortes.h"
 #include "orders/U_DigitacaoPedidoListaCortesProdutos.h"
 #include "platform/forms/Button.h"
+#include "platform/forms/Containers.h"
 #include "platform/forms/Memo.h"
 #include "platform/forms/RadioGroup.h"
+#include "platform/forms/Render.h"
+#include "platform/grid/GridColumn.h"
+#include "platform/grid/TableView.h"
+
+#include <QColor>
+
+#include <cstdlib>
 
 namespace {
 
@@ -237,6 +246,84 @@ TEST_F(PedidoCortes, RecoveryAboveTheCreditLimitIsRefused) {
         });
     });
     EXPECT_EQ(numero("SELECT NVL(QUANTIDADE_RESGATADA, 0) FROM ORVEX_VEN.ITEM_PEDIDO"), 0);
+}
+
+// The demo's order 65000 on the negotiated-mix table: its item grid and both
+// cut dialogs, drawn to pictures when ORVEX_SCREENS names a folder.
+class PedidoItensDemo : public testing::Test {
+protected:
+    void SetUp() override {
+        erp::registerPackages();
+        const std::string uri = "file:orders_itens_demo?mode=memory&cache=shared";
+        owner = oracle::openEmbedded({uri, "", ""});
+        erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
+        session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
+        std::vector<db::BoundParam> none;
+        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;", none);
+        session->execute("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(263); END;", none);
+        // The company cuts automatically: the cut buttons show.
+        owner->execute("UPDATE ORVEX_VEN.PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1 WHERE CODIGO_EMPRESA = 1", none);
+        database.setHandle(session.get());
+        lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+        lista->FormShow(lista);
+        lista->ComboCampo->setItemIndex(0);
+        lista->ComboOperador->setItemIndex(3);
+        lista->Word_Search->setText("65000");
+        lista->B_LocalizaClick(lista);
+    }
+    void TearDown() override {
+        delete lista;
+        database.setHandle(nullptr);
+    }
+    static void desenha(forms::Control& c, const char* nome) {
+        if (const char* dir = std::getenv("ORVEX_SCREENS")) forms::renderToPng(c, std::string(dir) + "/" + nome);
+    }
+
+    std::unique_ptr<db::SqlSession> owner;
+    std::unique_ptr<db::SqlSession> session;
+    db::Database database{"Data_Base"};
+    forms::testing::ScriptedUi ui;
+    TF_DigitacaoPedido* lista = nullptr;
+};
+
+TEST_F(PedidoItensDemo, TheItemGridAndBothCutDialogsDrawnToPictures) {
+    ASSERT_EQ(lista->MainTable->recordCount(), 1);
+    ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
+        auto& d = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
+        grid::TableView& v = *d.cxGridItensDBTV;
+        ASSERT_EQ(d.Q_Item_Pedido->recordCount(), 4);
+        EXPECT_TRUE(d.gbQtdeNegociadaMixProduto->visible());
+        const grid::GridColumn& nome = *v.columnByFieldName("NOME");
+        d.Q_Item_Pedido->last();  // the fully cut item
+        EXPECT_EQ(v.cellStyle(0, nome).textColor, QColor(Qt::black));
+        EXPECT_EQ(v.cellStyle(1, nome).textColor, QColor(Qt::red));  // 8.00 below the minimum 9.50
+        EXPECT_EQ(v.cellStyle(2, nome).textColor, QColor(Qt::red));  // cancelled
+        d.Q_Item_Pedido->first();
+        EXPECT_EQ(v.cellStyle(3, nome).textColor, QColor(Qt::darkGreen));
+        EXPECT_TRUE(d.pnlMensagemGrid->visible());
+        EXPECT_TRUE(d.btnCortarProdutoPedido->visible());
+        desenha(d, "TF_DigitacaoPedidoDetalhe_Itens.png");
+        ui.onModal("F_DigitacaoPedidoCorteProduto", [&](forms::Form& c) {
+            auto& corte = static_cast<TF_DigitacaoPedidoCorteProduto&>(c);
+            corte.nedtQtdeCortar->SetValue(12.5);
+            corte.mmJustificativa->setText("Produção menor que o previsto");
+            desenha(corte, "TF_DigitacaoPedidoCorteProduto.png");
+            c.setModalResult(forms::mrCancel);
+        });
+        d.btnCortarProdutoPedidoClick(d.btnCortarProdutoPedido);
+        ui.onModal("F_DigitacaoPedidoListaCortesProdutos", [&](forms::Form& l) {
+            auto& cortes = static_cast<TF_DigitacaoPedidoListaCortesProdutos&>(l);
+            EXPECT_EQ(cortes.Q_Pendentes.recordCount(), 2);
+            EXPECT_EQ(cortes.Q_Descartados.recordCount(), 1);
+            cortes.btnSelecionarTodosClick(cortes.btnSelecionarTodos);
+            desenha(cortes, "TF_DigitacaoPedidoListaCortesProdutos.png");
+            l.setModalResult(forms::mrCancel);
+        });
+        d.btnListaCortesProdutosClick(d.btnListaCortesProdutos);
+        if (d.MainTable->editing()) d.MainTable->cancel();
+        d.setModalResult(forms::mrCancel);
+    });
+    lista->B_AlteraClick(lista->B_Altera);
 }
 
 }  // namespace
