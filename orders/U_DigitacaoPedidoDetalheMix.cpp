@@ -20,7 +20,12 @@
 #include "platform/grid/TableView.h"
 
 #include <QColor>
+#include <QEvent>
+#include <QHelpEvent>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolTip>
 
 #include <cmath>
 #include <optional>
@@ -49,6 +54,43 @@ std::optional<double> lido(const std::string& texto) {
     if (!ok) return std::nullopt;
     return v;
 }
+
+// The hint over the column "Nº Itens": shown once per row while the mouse
+// moves over its cells, hidden anywhere else and when the mouse leaves.
+class DicaUnidadesVendidas : public QObject {
+public:
+    DicaUnidadesVendidas(grid::TableView& view, QObject* parent) : QObject(parent), view_(view) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+            const QModelIndex index = view_.tableWidget()->indexAt(pos);
+            const std::vector<grid::GridColumn*> colunas = view_.visibleColumns();
+            const bool sobre = index.isValid() && index.column() < static_cast<int>(colunas.size()) &&
+                               colunas[std::size_t(index.column())]->name() == "cxGridItensDBTVUNIDADES_VENDIDAS";
+            if (!sobre) esconde();
+            else if (index.row() != linha_) {
+                linha_ = index.row();
+                QToolTip::showText(view_.tableWidget()->viewport()->mapToGlobal(pos),
+                                   "Base de calculo para variação de preços por unidade vendida",
+                                   view_.tableWidget()->viewport());
+            }
+        } else if (event->type() == QEvent::Leave) {
+            esconde();
+        } else if (event->type() == QEvent::ToolTip) {
+            return true;  // only this hint shows here
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void esconde() {
+        linha_ = -1;
+        QToolTip::hideText();
+    }
+    grid::TableView& view_;
+    int linha_ = -1;
+};
 
 }  // namespace
 
@@ -253,6 +295,9 @@ void TF_DigitacaoPedidoDetalhe::B_AlteraClick(forms::Component*) {
 void TF_DigitacaoPedidoDetalhe::cxGridItensDBTVDblClick(forms::Component* sender) { B_AlteraClick(sender); }
 
 void TF_DigitacaoPedidoDetalhe::ligaDesenhoGradeItens() {
+    QWidget* area = cxGridItensDBTV->tableWidget()->viewport();
+    area->setMouseTracking(true);
+    area->installEventFilter(new DicaUnidadesVendidas(*cxGridItensDBTV, area));
     cxGridItensDBTV->onCellStyle = [this](const grid::CellContext& cell, grid::CellStyle& estilo) {
         const std::string rotulo = db::isNull(cell.value("ROTULO")) ? "" : db::toText(cell.value("ROTULO"));
         estilo.textColor = Qt::black;

@@ -9,7 +9,12 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolTip>
 
 namespace {
 
@@ -131,6 +136,39 @@ TEST_F(PedidoMix, RowsAreRedWhenCancelledOrBelowTheMinimumGreenWhenCutAndWhiteWh
         EXPECT_EQ(v.cellStyle(0, coluna).textColor, QColor(Qt::red));
         EXPECT_TRUE(d.pnlMensagemGrid->visible());
         EXPECT_FALSE(d.Q_Item_Pedido->updatesPending());
+    });
+}
+
+TEST_F(PedidoMix, TheSoldUnitsColumnHintsItsMeaningOnlyOverItsCells) {
+    exec("UPDATE ORVEX_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 20");
+    item(65011, 65001);
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        d.show();
+        QTableView* t = d.cxGridItensDBTV->tableWidget();
+        const auto colunas = d.cxGridItensDBTV->visibleColumns();
+        int unidades = -1, nome = -1;
+        for (std::size_t i = 0; i < colunas.size(); ++i) {
+            if (colunas[i]->name() == "cxGridItensDBTVUNIDADES_VENDIDAS") unidades = int(i);
+            if (colunas[i]->fieldName() == "NOME") nome = int(i);
+        }
+        ASSERT_GE(unidades, 0);
+        auto move = [&](int coluna) {
+            const QPoint p = t->visualRect(t->model()->index(0, coluna)).center();
+            QMouseEvent e(QEvent::MouseMove, QPointF(p), t->viewport()->mapToGlobal(QPointF(p)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(t->viewport(), &e);
+        };
+        move(unidades);
+        EXPECT_EQ(QToolTip::text().toStdString(), "Base de calculo para variação de preços por unidade vendida");
+        move(nome);
+        // the hint fades out before it goes
+        QElapsedTimer espera;
+        espera.start();
+        while (!QToolTip::text().isEmpty() && espera.elapsed() < 2000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(QToolTip::text().isEmpty());
     });
 }
 

@@ -49,6 +49,14 @@ TEST_F(PedidoItens, PostChecksRunInOrderAndTheFirstFailureIsTheOneShown) {
          true,
          "Este produto pertence a uma linha que não está liberada para o agente.\rVerifique as preferências do "
          "cadastro do agente."},
+        // A typed code is a value, never part of the statement.
+        {"código com aspas",
+         {},
+         {},
+         [](db::Dataset& q) { q.fieldByName("CODIGO_PRODUTO").setAsString("42' OR '1'='1"); },
+         true,
+         "Este produto pertence a uma linha que não está liberada para o agente.\rVerifique as preferências do "
+         "cadastro do agente."},
         {"peso líquido",
          [this] { exec("UPDATE ORVEX_VEN.PRODUTO SET PESO_LIQUIDO = 0"); },
          {},
