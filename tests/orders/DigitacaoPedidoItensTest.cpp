@@ -436,4 +436,97 @@ TEST_F(PedidoItens, ScrollRulesFollowClosingInvoicingFormAndOrigin) {
     });
 }
 
+// The price floors by their first matching case, and what a post that
+// passes takes from the price list.
+TEST_F(PedidoItens, PriceFloorsFollowTheFirstMatchingCase) {
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::function<void(db::Dataset&)> preenche;
+        std::string mensagem;
+        const char* confere;  // a statement counting 1 when the stored item is right
+    };
+    const Caso casos[] = {
+        {"abaixo da tabela permitido",
+         [this] {
+             exec("UPDATE ORVEX_VEN.PARAMETROS SET ITEM_PEDIDO_ABAIXO_TABELA = 1");
+             preco.minimo = 3;
+             preco.minimoTabela = 2.25;
+         },
+         {},
+         "",
+         "SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE VALOR_UNITARIO_TABELA = 2.25"},
+        {"preço de acordo",
+         [this] {
+             exec("UPDATE ORVEX_VEN.PEDIDO SET CONDICAO_DESCONTO_ACRESCER = '1'");
+             preco.acordo = 2.5;
+         },
+         {},
+         "Valor unitário não pode ser menor que 2,5000 !",
+         nullptr},
+        {"liberado com acordo",
+         [this] {
+             exec("UPDATE ORVEX_VEN.PEDIDO SET CONDICAO_DESCONTO_ACRESCER = '1'");
+             preco.acordo = 2.5;
+             preco.liberado = 1.5;
+             preco.pesoMinimo = 300;
+         },
+         {},
+         "",
+         nullptr},
+        {"tabela base sem o produto",
+         [this] {
+             preco.tabelaBase = 1;
+             preco.numeroBase = 7;
+         },
+         {},
+         "O Produto 42 não está informado na Tabela Base 7 .Verifique!",
+         nullptr},
+        {"promoção abaixo do preço de tabela",
+         [this] {
+             preco.tabelaBase = 1;
+             preco.produtoBase = 42;
+             preco.precoBase = 3;
+             preco.promocao = 1.5;
+             preco.tabela = 2.5;
+         },
+         {},
+         "Valor unitário não pode ser menor que 2,5000 !",
+         nullptr},
+        {"campanha fifo arredondada", [this] { preco.fifo = 2.00004; },
+         [](db::Dataset& q) { q.fieldByName("ID_CAMPANHA_FIFO").setAsFloat(3); }, "",
+         "SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE ABS(VALOR_UNITARIO - 2.00004) < 0.000001"},
+        {"comissão por composição",
+         [this] {
+             exec("INSERT INTO ORVEX_FIN.TIPO_COMISSAO (ID_TIPO_COMISSAO, COMPOSICAO) VALUES (65001, 'O')");
+             exec("UPDATE ORVEX_FIN.REPRESENTANTE SET ID_TIPO_COMISSAO = 65001 WHERE CODIGO_REPRESENTANTE = 7");
+             exec("UPDATE ORVEX.CONFIG_ORVEX SET VALOR_UNITARIO_TABELA_PRECO = 'T'");
+             exec("UPDATE ORVEX_VEN.ITEM_PRECO SET PRECO = 2.75");
+         },
+         {},
+         "",
+         "SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE VALOR_UNITARIO_TABELA = 2.75"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM ORVEX_VEN.ITEM_PEDIDO");
+        exec("UPDATE ORVEX_VEN.PARAMETROS SET ITEM_PEDIDO_ABAIXO_TABELA = 0");
+        exec("UPDATE ORVEX_VEN.PEDIDO SET CONDICAO_DESCONTO_ACRESCER = NULL");
+        lista->Q_Parametros->close();
+        preco = {};
+        c.prepara();
+        lista->Q_Parametros->close();
+        abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+            if (!c.mensagem.empty()) ui.answer(forms::mrOk);
+            EXPECT_EQ(posta(d, c.preenche), c.mensagem);
+            if (c.mensagem.empty()) {  // the released price's minimum weight goes with it
+                EXPECT_EQ(d.Q_Item_Pedido->fieldByName("PESO_MINIMO_NEGOCIADO").asFloat(), preco.pesoMinimo);
+            }
+        });
+        if (c.confere) {
+            EXPECT_EQ(numero(c.confere), 1);
+        }
+    }
+}
+
 }  // namespace
