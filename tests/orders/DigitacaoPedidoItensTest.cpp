@@ -529,4 +529,23 @@ TEST_F(PedidoItens, PriceFloorsFollowTheFirstMatchingCase) {
     }
 }
 
+// Re-invoicing a return report: the shipped figures follow the quantity typed.
+TEST_F(PedidoItens, ReinvoicingFromAReturnReportRecomputesTheShippedWeights) {
+    exec("UPDATE ORVEX_VEN.PRODUTO SET PESO_BRUTO = 1.5 WHERE SEQUENCIAL_PRODUTO = 42");
+    lista->origem = "BO";
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(posta(d,
+                        [](db::Dataset& q) {
+                            q.fieldByName("QUANTIDADE").setAsFloat(12);
+                            q.fieldByName("PESO_BRUTO").setAsFloat(5);
+                        }),
+                  "");
+    });
+    // 12 kg at 5 kg a box: 2 boxes (2.4 to the nearest); the gross weight
+    // adds the product's tare of 0.5 kg per box.
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE QUANTIDADE_PESO = 12"
+                     " AND QUANTIDADE_EXPEDIDO = 2 AND QUANTIDADE_PESO_BRUTO = 13"),
+              1);
+}
+
 }  // namespace
