@@ -8,6 +8,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Containers.h"
 #include "platform/forms/DataControls.h"
+#include "platform/forms/Menu.h"
 #include "platform/grid/TableView.h"
 
 namespace {
@@ -546,6 +547,26 @@ TEST_F(PedidoItens, ReinvoicingFromAReturnReportRecomputesTheShippedWeights) {
     EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE QUANTIDADE_PESO = 12"
                      " AND QUANTIDADE_EXPEDIDO = 2 AND QUANTIDADE_PESO_BRUTO = 13"),
               1);
+}
+
+// Adding saves a changed header first; a disabled add button saves nothing
+// but still reads the weight and the grid again.
+TEST_F(PedidoItens, AddSavesTheHeaderOnlyThroughAnEnabledButton) {
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        ASSERT_TRUE(d.MainTable->editing());
+        d.MainTable->fieldByName("DESCONTO_PROMOCIONAL").setAsFloat(1.5);
+        d.B_Adiciona->setEnabled(false);
+        item(65011, 65001);  // stored meanwhile: the grid shows it after the click
+        d.PopupMenu5->items()[0]->click();
+        EXPECT_EQ(numero("SELECT NVL(DESCONTO_PROMOCIONAL, 0) FROM ORVEX_VEN.PEDIDO"), 0);
+        EXPECT_EQ(d.Q_Item_Pedido->recordCount(), 1);
+        EXPECT_NEAR(d.Q_Peso->fieldByName("PESO_BRUTO").asFloat(), 10, 1e-9);
+        d.B_Adiciona->setEnabled(true);
+        d.B_AdicionaClick(d.B_Adiciona);
+        EXPECT_EQ(numero("SELECT DESCONTO_PROMOCIONAL FROM ORVEX_VEN.PEDIDO"), 1.5);
+        EXPECT_TRUE(d.MainTable->editing());
+        EXPECT_FALSE(d.modifica_item);
+    });
 }
 
 }  // namespace
