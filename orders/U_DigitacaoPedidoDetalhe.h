@@ -180,6 +180,7 @@ public:
     void btnCortarProdutoPedidoClick(forms::Component* sender);
     // False (with a notice) for an item already in expedition.
     bool PermiteCortarItem(const std::string& nome, double item);
+    void atualizaDepoisDoCorte();
     void ligaEventosItens();
     void desligaEventosItens();
     void ligaDesenhoGradeItens();

@@ -13,17 +13,20 @@
 void TF_DigitacaoPedidoDetalhe::btnListaCortesProdutosClick(forms::Component*) {
     if (!btnListaCortesProdutos->enabled()) return;
     auto* lista = forms::Form::create<TF_DigitacaoPedidoListaCortesProdutos>(this, *this);
-    auto depois = core::onScopeExit([this, lista] {
-        forms::Component::destroy(lista);
-        Q_Item_Pedido->close();
-        Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-        Q_Item_Pedido->open();
-        Q_Peso->close();
-        Q_Peso->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-        Q_Peso->open();
-        AtualizaCreditoCliente();
-    });
-    lista->showModal();
+    {
+        auto libera = core::onScopeExit([lista] { forms::Component::destroy(lista); });
+        try {
+            lista->showModal();
+        } catch (...) {
+            try {
+                atualizaDepoisDoCorte();
+            } catch (...) {
+                // the first failure is the one reported
+            }
+            throw;
+        }
+    }
+    atualizaDepoisDoCorte();
 }
 
 void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick(forms::Component*) {
@@ -37,6 +40,11 @@ void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick(forms::Component*) {
         auto libera = core::onScopeExit([corte] { forms::Component::destroy(corte); });
         corte->showModal();
     }
+    atualizaDepoisDoCorte();
+}
+
+// The items, the weight and the customer's credit read again.
+void TF_DigitacaoPedidoDetalhe::atualizaDepoisDoCorte() {
     Q_Item_Pedido->close();
     Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
     Q_Item_Pedido->open();

@@ -177,14 +177,14 @@ void TF_DigitacaoPedidoDetalhe::B_AdicionaClick(forms::Component*) {
     Visualiza_Descontos();
     forms::NotifyEvent clique = std::move(B_Adiciona->onClick);
     B_Adiciona->onClick = nullptr;
-    bool terminou = false;
-    {
-        auto depois = core::onScopeExit([this, &clique] {
-            B_Adiciona->onClick = std::move(clique);
-            Q_Item_Pedido->close();
-            Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-            Q_Item_Pedido->open();
-        });
+    // Whatever happens: the handler back and the grid read again.
+    auto depois = [this, &clique] {
+        B_Adiciona->onClick = std::move(clique);
+        Q_Item_Pedido->close();
+        Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
+        Q_Item_Pedido->open();
+    };
+    try {
         if (B_Adiciona->enabled()) {
             if (MainTable->editing()) {
                 modifica_item = false;
@@ -197,9 +197,15 @@ void TF_DigitacaoPedidoDetalhe::B_AdicionaClick(forms::Component*) {
         Q_Peso->close();
         Q_Peso->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
         Q_Peso->open();
-        terminou = true;
+    } catch (...) {
+        try {
+            depois();
+        } catch (...) {
+            // the first failure is the one reported
+        }
+        throw;
     }
-    if (!terminou) return;
+    depois();
     const bool temItens = !Q_Item_Pedido->isEmpty();
     bloqueia(*DBEdit1, temItens);
     bloqueia(*DBEdit4, temItens);

@@ -228,9 +228,13 @@ void TF_DigitacaoPedidoDetalhe::CalculaPrecoMinimoItens() {
         itens.beforePost = std::move(antes);
         itens.afterPost = std::move(depois);
         itens.afterScroll = std::move(rolagem);
-        if (itens.editing()) itens.cancel();
-        if (!pendentes && itens.updatesPending()) itens.commitUpdates();
-        if (itens.bookmarkValid(atual)) itens.gotoBookmark(atual);
+        try {
+            if (itens.editing()) itens.cancel();
+            if (!pendentes && itens.updatesPending()) itens.commitUpdates();
+            if (itens.bookmarkValid(atual)) itens.gotoBookmark(atual);
+        } catch (...) {
+            // the grid keeps the row it is on
+        }
     });
     const double prevista = campoNumero("QUANTIDADE_PREVISTA");
     itens.first();
