@@ -172,11 +172,9 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     double fifo = 0;
     if (numero(item, "CODIGO_PRODUTO") > 0 && campanha) fifo = numero(preco, "PRECO_FIFO");
     if (fifo > 0 && r4(fifo) > r4(numero(item, "VALOR_UNITARIO"))) {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "%s", quatroCasas(fifo).c_str());
         item.fieldByName("QUANTIDADE").clear();
         item.fieldByName("VALOR_UNITARIO").clear();
-        recusa("Valor unitário não pode ser menor que o valor cadastrado na Campanha Fifo (R$ " + std::string(buf) +
+        recusa("Valor unitário não pode ser menor que o valor cadastrado na Campanha Fifo (R$ " + quatroCasas(fifo) +
                    " ) !",
                forms::MsgKind::warning);
     }
@@ -443,7 +441,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
 }
 
 void TF_DigitacaoPedidoDetalhe::ValidaPrecoMaximo(double unitario, double tabela, double liberado, double maximo) {
-    (void)tabela;
+    (void)tabela;  // the ceiling is measured against the released and maximum prices only
     Q_Categoria->close();
     Q_Categoria->paramByName("SEQUENCIAL_CATEGORIA_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_CATEGORIA_PEDIDO"));
     Q_Categoria->open();
