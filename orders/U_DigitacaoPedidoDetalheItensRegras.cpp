@@ -13,6 +13,7 @@
 #include "platform/forms/DialogService.h"
 
 #include <QLocale>
+#include <QString>
 
 #include <cmath>
 #include <stdexcept>
@@ -44,6 +45,15 @@ std::string moedaQuatroCasas(double v) {
 
 double r4(double v) { return TF_DigitacaoPedidoDetalhe::ArredondaCasasPedido(4, v); }
 double t4(double v) { return TF_DigitacaoPedidoDetalhe::TruncaCasasPedido(4, v); }
+
+// A product was typed: a code above zero, or one that is not a number at all.
+bool produtoInformado(const std::string& codigo) {
+    const std::string c = db::trimmed(codigo);
+    if (c.empty()) return false;
+    bool numero = false;
+    const double v = QString::fromStdString(c).toDouble(&numero);
+    return !numero || v > 0;
+}
 
 bool inserindo(db::Dataset& t) { return t.state() == db::DatasetState::Insert; }
 bool editandoItem(db::Dataset& t) { return t.state() == db::DatasetState::Edit; }
@@ -170,7 +180,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     // The FIFO campaign's floor.
     const bool campanha = numero(item, "ID_CAMPANHA_FIFO") > 0;
     double fifo = 0;
-    if (numero(item, "CODIGO_PRODUTO") > 0 && campanha) fifo = numero(preco, "PRECO_FIFO");
+    if (produtoInformado(texto(item, "CODIGO_PRODUTO")) && campanha) fifo = numero(preco, "PRECO_FIFO");
     if (fifo > 0 && r4(fifo) > r4(numero(item, "VALOR_UNITARIO"))) {
         item.fieldByName("QUANTIDADE").clear();
         item.fieldByName("VALOR_UNITARIO").clear();
@@ -188,7 +198,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     auto pesoNegociado = [&] { poe(item, "PESO_MINIMO_NEGOCIADO", valor(preco, "PESO_MINIMO_NEGOCIADO")); };
     if (parametroLista(lista_, "ITEM_PEDIDO_ABAIXO_TABELA") != 0) {
         poe(item, "VALOR_UNITARIO_TABELA", valor(preco, "PRECO_MINIMO_TABELA"));
-    } else if (numero(cabecalho, "CONDICAO_DESCONTO_ACRESCER") == 1) {
+    } else if (db::toFloatOrZero(valor(cabecalho, "CONDICAO_DESCONTO_ACRESCER")) == 1) {
         double piso = 0;
         if (numero(preco, "PRECO_LIBERADO") <= 0) {
             piso = r4(numero(preco, "PRECO_ACORDO"));
@@ -416,7 +426,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     }
 
     if (vExigeInfPedidoCompraXML == 1) {
-        if (numero(item, "CODIGO_ITEM_PEDIDO_CLIENTE") <= 0)
+        if (db::toFloatOrZero(valor(item, "CODIGO_ITEM_PEDIDO_CLIENTE")) <= 0)
             recusa("ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!",
                    forms::MsgKind::warning);
         if (db::trimmed(texto(item, "CODIGO_PRODUTO_CLIENTE")).empty())

@@ -494,6 +494,16 @@ TEST_F(PedidoItens, PriceFloorsFollowTheFirstMatchingCase) {
          {},
          "Valor unitário não pode ser menor que 2,5000 !",
          nullptr},
+        {"campanha fifo de código não numérico",
+         [this] {
+             exec("UPDATE ORVEX_VEN.PRODUTO SET CODIGO_PRODUTO = 'A42' WHERE SEQUENCIAL_PRODUTO = 42");
+             preco.fifo = 5;
+         },
+         [](db::Dataset& q) {
+             q.fieldByName("CODIGO_PRODUTO").setAsString("A42");
+             q.fieldByName("ID_CAMPANHA_FIFO").setAsFloat(3);
+         },
+         "Valor unitário não pode ser menor que o valor cadastrado na Campanha Fifo (R$ 5,0000 ) !", nullptr},
         {"campanha fifo arredondada", [this] { preco.fifo = 2.00004; },
          [](db::Dataset& q) { q.fieldByName("ID_CAMPANHA_FIFO").setAsFloat(3); }, "",
          "SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE ABS(VALOR_UNITARIO - 2.00004) < 0.000001"},
@@ -511,6 +521,7 @@ TEST_F(PedidoItens, PriceFloorsFollowTheFirstMatchingCase) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         exec("DELETE FROM ORVEX_VEN.ITEM_PEDIDO");
+        exec("UPDATE ORVEX_VEN.PRODUTO SET CODIGO_PRODUTO = '42' WHERE SEQUENCIAL_PRODUTO = 42");
         exec("UPDATE ORVEX_VEN.PARAMETROS SET ITEM_PEDIDO_ABAIXO_TABELA = 0");
         exec("UPDATE ORVEX_VEN.PEDIDO SET CONDICAO_DESCONTO_ACRESCER = NULL");
         lista->Q_Parametros->close();
