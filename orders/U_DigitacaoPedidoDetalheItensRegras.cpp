@@ -353,16 +353,22 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         diferente(item, "QUANTIDADE_FATURAMENTO") || diferente(item, "VALOR_UNITARIO_FATURAMENTO") ||
         diferente(item, "SEQUENCIAL_PRODUTO") || diferente(item, "QUANTIDADE");
     if (alterando && mudouFaturamento && configuracao("utiliza_pedido_plataforma") == "1") {
-        if (numero(cabecalho, "PEDIDO_PLATAFORMA") == 1) {
+        // The stored order says whether it came from the platform.
+        auto plataforma = abre(
+            "SELECT /*PRG #270*/ NVL(P.PEDIDO_PLATAFORMA, 0) PEDIDO_PLATAFORMA"
+            " FROM ORVEX_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
+            {{"SEQUENCIAL_PEDIDO", db::Value(pedido)}});
+        if (!plataforma->isEmpty() && numero(*plataforma, "PEDIDO_PLATAFORMA") == 1) {
             if (existe(
                     "SELECT /*PRG #270*/ V.* FROM ( SELECT (SELECT COUNT(*) FROM ORVEX_VEN.ITEM_DISTRIBUICAO_PEDIDO I,"
                     " ORVEX_VEN.DISTRIBUICAO_PEDIDO D WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"
-                    " AND D.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO_DISTRIBUICAO) TEM_DISTRIBUICAO,"
+                    " AND D.ID_DISTRIBUICAO_PEDIDO = I.ID_DISTRIBUICAO_PEDIDO) TEM_DISTRIBUICAO,"
                     " (SELECT CASE WHEN COUNT(*) > 0 THEN 1 ELSE 0 END FROM ORVEX_VEN.ITEM_DISTRIBUICAO_PEDIDO I,"
-                    " ORVEX_MAT.NOTA_SAIDA N WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"
-                    " AND N.SEQUENCIAL_PEDIDO = I.SEQUENCIAL_PEDIDO_DISTRIBUICAO"
-                    " AND NVL(N.SITUACAO,'X') <> 'C') TEM_NOTA FROM DUAL) V"
-                    " WHERE V.TEM_DISTRIBUICAO <> 0 AND V.TEM_NOTA = 1",
+                    " ORVEX_VEN.DISTRIBUICAO_PEDIDO D, ORVEX_MAT.NOTA_SAIDA N"
+                    " WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"
+                    " AND D.ID_DISTRIBUICAO_PEDIDO = I.ID_DISTRIBUICAO_PEDIDO"
+                    " AND N.SEQUENCIAL_PEDIDO = D.SEQUENCIAL_PEDIDO AND NVL(N.SITUACAO,'X') <> 'C') TEM_NOTA"
+                    " FROM DUAL) V WHERE V.TEM_DISTRIBUICAO <> 0 AND V.TEM_NOTA = 1",
                     {{"SEQUENCIAL_PEDIDO", db::Value(pedido)}}))
                 recusa("Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!",
                        forms::MsgKind::error);

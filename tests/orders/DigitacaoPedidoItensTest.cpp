@@ -580,4 +580,64 @@ TEST_F(PedidoItens, AddSavesTheHeaderOnlyThroughAnEnabledButton) {
     });
 }
 
+// Grouped orders keep their items: a platform order grouped into an invoiced
+// distribution order, and an order the grouping generated.
+TEST_F(PedidoItens, ItemsOfGroupedOrdersCannotBeChanged) {
+    exec("UPDATE ORVEX.CONFIG_ORVEX SET UTILIZA_PEDIDO_PLATAFORMA = '1'");
+    item(65011, 65001);
+    double quantidade = 10;
+    auto altera = [&](const std::string& mensagem) {
+        quantidade += 1;  // a changed quantity each time
+        abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+            db::Query& q = *d.Q_Item_Pedido;
+            q.edit();
+            q.fieldByName("QUANTIDADE").setAsFloat(quantidade);
+            q.fieldByName("VALOR_TOTAL").setAsFloat(quantidade * 2);
+            q.fieldByName("ACRESCIMO_FINANCEIRO").setAsFloat(0);
+            if (!mensagem.empty()) ui.answer(forms::mrOk);
+            try {
+                q.post();
+                EXPECT_EQ(mensagem, "");
+            } catch (const db::Abort&) {
+                EXPECT_EQ(ui.lastMessage().text, mensagem);
+                q.cancel();
+            }
+        });
+    };
+    // The grouping generated order 65001.
+    exec("INSERT INTO ORVEX_VEN.DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (65001, 65001)");
+    altera(
+        "Alteração não permitida! Este Pedido foi gerado pelo Agrupamento de Pedidos. É necessário Desfazer o "
+        "Agrupamento para efetuar a alteração!");
+    // Platform order 65001 grouped into 65002: refused once 65002 is invoiced.
+    exec("DELETE FROM ORVEX_VEN.DISTRIBUICAO_PEDIDO");
+    exec("UPDATE ORVEX_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 1 WHERE SEQUENCIAL_PEDIDO = 65001");
+    pedido(65002, "A", venda());
+    exec("INSERT INTO ORVEX_VEN.DISTRIBUICAO_PEDIDO (ID_DISTRIBUICAO_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (65002, 65002)");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_DISTRIBUICAO_PEDIDO (ID_ITEM_DISTRIBUICAO, ID_DISTRIBUICAO_PEDIDO,"
+        " SEQUENCIAL_PEDIDO) VALUES (65001, 65002, 65001)");
+    altera("");
+    exec(
+        "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA, SITUACAO) VALUES"
+        " (65001, 65002, 65001, 'A')");
+    altera("Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!");
+}
+
+TEST_F(PedidoItens, ABillingProductAndAConvertibleUnitAreAccepted) {
+    exec("INSERT INTO ORVEX_MAT.UNIDADE_MEDIDA (UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')");
+    exec(
+        "INSERT INTO ORVEX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR) VALUES (1, 'CX', "
+        "12)");
+    abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+        EXPECT_EQ(posta(d,
+                        [](db::Dataset& q) {
+                            q.fieldByName("CODIGO_PRODUTO_FATURAMENTO").setAsString("42");
+                            q.fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setAsString("CX");
+                        }),
+                  "");
+        EXPECT_EQ(d.Q_Item_Pedido->fieldByName("SEQUENCIAL_PRODUTO_FATURAMENTO").asFloat(), 42);
+    });
+}
+
 }  // namespace
