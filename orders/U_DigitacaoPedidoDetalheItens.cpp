@@ -192,6 +192,7 @@ void TF_DigitacaoPedidoDetalhe::B_AdicionaClick(forms::Component*) {
                 MainTable->edit();
             }
             Q_Item_Pedido->cancelUpdates();
+            modifica_item = false;  // a new item, whether or not the header was being edited
             AbreDigitacaoItem();
         }
         Q_Peso->close();

@@ -286,6 +286,7 @@ void TF_DigitacaoPedidoDetalhe::B_AlteraClick(forms::Component*) {
             Grava();
             MainTable->edit();
         }
+        modifica_item = true;  // the current item, whether or not the header was being edited
         AbreDigitacaoItem();
         Q_Item_Pedido->close();
         Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));

@@ -302,6 +302,7 @@ TEST_F(ItemForm, NovoSavesTheItemAndStartsTheNext) {
         it.fieldByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(64102);
         it.fieldByName("SEQUENCIAL_PEDIDO").setAsFloat(64001);
         digitaProduto(f, "64011");
+        it.fieldByName("QUANTIDADE").setAsFloat(2);  // passes the item checks, fails in the database
         session->failOn = "INSERT /*PRG#270*/ INTO ORVEX_VEN.ITEM_PEDIDO";
         EXPECT_THROW(f.B_NovoClick(f.B_Novo), db::DatabaseError);
         session->failOn.clear();

@@ -96,19 +96,31 @@ TEST_F(PedidoMix, AlterOnAnEmptyListOnlyMarksTheConsultationAndAddLocksCustomerA
         d.realiza_consulta = 0;
         d.B_AlteraClick(d.B_Altera);
         EXPECT_EQ(d.realiza_consulta, 1);
+        saiDoItem();
         d.B_AdicionaClick(d.B_Adiciona);  // the item form adds nothing here
         EXPECT_TRUE(d.DBEdit4->enabled());
         EXPECT_TRUE(d.B_Cliente->enabled());
         item(65011, 65001);
+        saiDoItem();
         d.B_AdicionaClick(d.B_Adiciona);
         EXPECT_FALSE(d.DBEdit4->enabled());
         EXPECT_FALSE(d.DBEdit1->enabled());
         EXPECT_FALSE(d.B_Cliente->enabled());
         EXPECT_FALSE(d.b_representante->enabled());
         EXPECT_TRUE(static_cast<bool>(d.B_Adiciona->onClick));
+        saiDoItem();
         d.B_AlteraClick(d.B_Altera);
         EXPECT_EQ(d.realiza_consulta, 0);
+        // With the header no longer being edited, add after an alter still
+        // opens a new item, and alter the current one.
+        d.MainTable->cancel();
+        saiDoItem();
+        d.B_AdicionaClick(d.B_Adiciona);
+        saiDoItem();
+        d.B_AlteraClick(d.B_Altera);
     });
+    // Alter opens the item form on the current item, add on a new one.
+    EXPECT_EQ(aberturas, (std::vector<std::string>{"novo", "novo", "altera", "novo", "altera"}));
 }
 
 TEST_F(PedidoMix, RowsAreRedWhenCancelledOrBelowTheMinimumGreenWhenCutAndWhiteWhenSelected) {

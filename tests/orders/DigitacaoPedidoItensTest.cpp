@@ -124,8 +124,11 @@ TEST_F(PedidoItens, PostChecksRunInOrderAndTheFirstFailureIsTheOneShown) {
          false,
          "Este pedido excedeu o total de 1 itens! Por favor, gere um novo pedido! "},
         {"item do pedido do cliente",
+         [this] {
+             exec("UPDATE ORVEX_FIN.CLIENTE SET EXIGE_INF_PEDIDO_COMPRA_XML = 1 WHERE CODIGO_CLIENTE = 10");
+             exec("UPDATE ORVEX_VEN.PEDIDO SET PEDIDO_CLIENTE = 'PC-1' WHERE SEQUENCIAL_PEDIDO = 65001");
+         },
          {},
-         [](TF_DigitacaoPedidoDetalhe& d) { d.vExigeInfPedidoCompraXML = 1; },
          {},
          false,
          "ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!"},
@@ -136,7 +139,9 @@ TEST_F(PedidoItens, PostChecksRunInOrderAndTheFirstFailureIsTheOneShown) {
         exec("DELETE FROM ORVEX_VEN.LINHA_REPRESENTANTE");
         exec("INSERT INTO ORVEX_VEN.LINHA_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_LINHA) VALUES (7, 1)");
         exec("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET BLOQUEIO_POR_LIMITE = 0");
-        exec("UPDATE ORVEX_FIN.CLIENTE SET BLOQUEIO_LIMITE_CLIENTE = 0, LIMITE_CREDITO = 1000000");
+        exec(
+            "UPDATE ORVEX_FIN.CLIENTE SET BLOQUEIO_LIMITE_CLIENTE = 0, LIMITE_CREDITO = 1000000,"
+            " EXIGE_INF_PEDIDO_COMPRA_XML = 0");
         exec("UPDATE ORVEX.CONFIG_ORVEX SET CODIGO_PAIS_EMPRESA = NULL, TOTAL_ITENS_NOTA = NULL");
         exec("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO = 'A'");
         exec("DELETE FROM ORVEX_VEN.ITEM_PRECO");
@@ -541,17 +546,19 @@ TEST_F(PedidoItens, PriceFloorsFollowTheFirstMatchingCase) {
     }
 }
 
-// Re-invoicing a return report: the shipped figures follow the quantity typed.
+// Re-invoicing a return report: the shipped figures of a re-invoiced item
+// follow the quantity typed (a new item's insert never writes them).
 TEST_F(PedidoItens, ReinvoicingFromAReturnReportRecomputesTheShippedWeights) {
     exec("UPDATE ORVEX_VEN.PRODUTO SET PESO_BRUTO = 1.5 WHERE SEQUENCIAL_PRODUTO = 42");
+    item(65011, 65001);  // 10 kg at 2.00
     lista->origem = "BO";
     abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
-        EXPECT_EQ(posta(d,
-                        [](db::Dataset& q) {
-                            q.fieldByName("QUANTIDADE").setAsFloat(12);
-                            q.fieldByName("PESO_BRUTO").setAsFloat(5);
-                        }),
-                  "");
+        db::Query& q = *d.Q_Item_Pedido;
+        ASSERT_TRUE(q.locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(65011.0)}));
+        q.edit();
+        q.fieldByName("QUANTIDADE").setAsFloat(12);
+        q.fieldByName("PESO_BRUTO").setAsFloat(5);
+        EXPECT_NO_THROW(q.post());
     });
     // 12 kg at 5 kg a box: 2 boxes (2.4 to the nearest); the gross weight
     // adds the product's tare of 0.5 kg per box.
@@ -572,12 +579,15 @@ TEST_F(PedidoItens, AddSavesTheHeaderOnlyThroughAnEnabledButton) {
         EXPECT_EQ(numero("SELECT NVL(DESCONTO_PROMOCIONAL, 0) FROM ORVEX_VEN.PEDIDO"), 0);
         EXPECT_EQ(d.Q_Item_Pedido->recordCount(), 1);
         EXPECT_NEAR(d.Q_Peso->fieldByName("PESO_BRUTO").asFloat(), 10, 1e-9);
+        EXPECT_TRUE(aberturas.empty());  // a disabled button opens no item form
         d.B_Adiciona->setEnabled(true);
+        saiDoItem();
         d.B_AdicionaClick(d.B_Adiciona);
         EXPECT_EQ(numero("SELECT DESCONTO_PROMOCIONAL FROM ORVEX_VEN.PEDIDO"), 1.5);
         EXPECT_TRUE(d.MainTable->editing());
         EXPECT_FALSE(d.modifica_item);
     });
+    EXPECT_EQ(aberturas, std::vector<std::string>{"novo"});
 }
 
 // Grouped orders keep their items: a platform order grouped into an invoiced
@@ -627,7 +637,8 @@ TEST_F(PedidoItens, ItemsOfGroupedOrdersCannotBeChanged) {
 TEST_F(PedidoItens, ABillingProductAndAConvertibleUnitAreAccepted) {
     exec("INSERT INTO ORVEX_MAT.UNIDADE_MEDIDA (UNIDADE_MEDIDA, DESCRICAO) VALUES ('CX', 'CAIXA')");
     exec(
-        "INSERT INTO ORVEX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR) VALUES (1, 'CX', "
+        "INSERT INTO ORVEX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO) VALUES "
+        "(1, 'CX', "
         "12)");
     abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
         EXPECT_EQ(posta(d,

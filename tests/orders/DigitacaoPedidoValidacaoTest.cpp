@@ -172,8 +172,9 @@ TEST_F(PedidoValidacao, OnlyTheFirstFailingCheckShowsItsMessage) {
 }
 
 TEST_F(PedidoValidacao, DerivedValuesStayInTheRowWhenALaterCheckRefuses) {
-    exec("UPDATE ORVEX_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 700");
     abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
+        // inactivated while the order is open (showing it would say so at once)
+        exec("UPDATE ORVEX_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 700");
         db::Dataset& t = *d.MainTable;
         t.fieldByName("CODIGO_MODALIDADE_FRETE").setAsFloat(1);
         t.fieldByName("SEQUENCIAL_REGIAO_VENDA").setAsFloat(0);

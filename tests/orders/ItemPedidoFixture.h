@@ -51,17 +51,31 @@ protected:
     void SetUp() override {
         PedidoForm::SetUp();
         F_PesquisaGlobal5 = forms::Form::create<TF_PesquisaGlobal5>(nullptr);
+        // Items are saved through the order's item checks: agent 7 sells
+        // line 66000, and every product of the test is in it and priced in table 1.
+        cadastroVenda();
+        exec("INSERT INTO ORVEX_VEN.LINHA_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_LINHA) VALUES (7, 66000)");
     }
     void TearDown() override {
         forms::Component::destroy(std::exchange(F_PesquisaGlobal5, nullptr));
         PedidoForm::TearDown();
     }
 
+    // An order of agent 7 that the item checks accept (see `venda`).
+    void pedido(int seq, const char* situacao, const std::map<std::string, std::string>& extra = {}) {
+        PedidoForm::pedido(seq, situacao, venda(extra));
+    }
     // A product of the test's band; `colunas`/`valores` add "COLUMN" / value pairs.
     void produto(int seq, const std::string& colunas = "", const std::string& valores = "") {
-        exec("INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO" + colunas +
-             ") VALUES (" + std::to_string(seq) + ", '" + std::to_string(seq) + "', 'PRODUTO " + std::to_string(seq) +
-             "', 2.5" + valores + ")");
+        exec(
+            "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO,"
+            " SEQUENCIAL_LINHA" +
+            colunas + ") VALUES (" + std::to_string(seq) + ", '" + std::to_string(seq) + "', 'PRODUTO " +
+            std::to_string(seq) + "', 2.5, 66000" + valores + ")");
+        exec(
+            "INSERT INTO ORVEX_VEN.ITEM_PRECO (SEQUENCIAL_ITEM_PRECO, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO,"
+            " PRECO) VALUES (" +
+            std::to_string(seq) + ", 1, " + std::to_string(seq) + ", 2)");
     }
     // An item of `quantidade` in unit kind `tipo` ("U" or "P") of the product.
     void itemDe(int seq, int pedidoSeq, int produtoSeq, const char* tipo, double quantidade,

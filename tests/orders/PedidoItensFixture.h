@@ -5,6 +5,9 @@
 // table function answering the row the test sets in `preco`.
 #include "tests/orders/PedidoFormFixture.h"
 
+#include "orders/U_DigitacaoPedidoDetalheProduto.h"
+#include "platform/forms/Button.h"
+
 #include "platform/db/Params.h"
 #include "platform/forms/DialogService.h"
 #include "platform/oracle/Routines.h"
@@ -81,7 +84,18 @@ protected:
         }
     }
 
+    // The item form's next run: notes whether it came up on a new item
+    // ("novo") or on the current one ("altera"), then leaves with "Sair".
+    void saiDoItem() {
+        ui.onModal("F_DigitacaoPedidoDetalheProduto", [this](forms::Form& f) {
+            auto& item = static_cast<TF_DigitacaoPedidoDetalheProduto&>(f);
+            aberturas.push_back(item.MainTable->state() == db::DatasetState::Insert ? "novo" : "altera");
+            item.B_Sair->click();
+        });
+    }
+
     LinhaPreco preco;
+    std::vector<std::string> aberturas;
 
 private:
     oracle::TableRoutine original_;
