@@ -2,6 +2,8 @@
 // its checks, quantities, weights and stock, the proposed price and the
 // commission rights, the buttons, and the window drawn with two items.
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoAbaExportacao.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoCriterios.h"
 #include "tests/orders/PedidoFormFixture.h"
 
 #include "erp/demo/DemoData.h"
@@ -647,6 +649,66 @@ TEST_F(ItemForm, TheOrdersStateLocksTheItem) {
                 EXPECT_EQ(f.pnlRefaturamento->visible(), painel);
             },
             seq);
+}
+
+// ---- The detail tabs on the item form
+
+// The dispatch tab follows the item: a shipped item's criteria are locked,
+// the market destination shows for "CCO" products only, and the sales-order
+// switch for users who may use it.
+TEST_F(ItemForm, TheDispatchTabFollowsTheItemAndAShippedItemLocksItsCriteria) {
+    exec("UPDATE ORVEX_VEN.PRODUTO SET TIPO_CLASSIFICACAO = 'CCO' WHERE SEQUENCIAL_PRODUTO = 64010");
+    exec("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_DESATIVAR_VALIDACAO = 1, VISUALIZA_CRITERIO_EXPEDICAO = 1");
+    itemDe(64101, 64010, "P", 10, 12);
+    itemDe(64102, 64011, "U", 4, 12);
+    // a box read for the first
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE) VALUES"
+        " (64101, 64101, 5)");
+    struct Caso {
+        int item;
+        bool livre, destino;
+    } casos[] = {{64101, false, true}, {64102, true, false}};
+    for (const Caso& c : casos)
+        comItem(
+            [&](TF_DigitacaoPedidoDetalheProduto& f) {
+                SCOPED_TRACE(c.item);
+                orders::AbaCriterioExpedicao& t = *f.criterios;
+                EXPECT_TRUE(f.TabSheet2->tabVisible());
+                EXPECT_TRUE(t.pnlDesativarValidacaoOrdemVenda->visible());
+                for (forms::Control* b : std::initializer_list<forms::Control*>{
+                         t.DBCheckBox1, t.DBEdit9, t.b_OrdemVenda, t.dbedtDestinoAbate, t.btnDestinoAbate, t.b_adiciona,
+                         t.b_altera, t.B_Exclui})
+                    EXPECT_EQ(b->enabled(), c.livre) << b->name();
+                EXPECT_EQ(t.dbedtDestinoAbate->visible(), c.destino);
+                EXPECT_EQ(t.lblDestinoAbate->visible(), c.destino);
+            },
+            c.item);
+}
+
+// An indirect-export item must have its links add up before it is saved,
+// but "Sair" always leaves (the item is discarded, nothing is asked).
+TEST_F(ItemForm, AnIndirectExportItemIsCheckedOnSaveButSairAlwaysLeaves) {
+    exec(
+        "UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', VENDA_EXPORTACAO_INDIRETA = 1"
+        " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 3");
+    itemDe(64101, 64010, "P", 10, 12);
+    bool fechou = false;
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            EXPECT_TRUE(f.TabSheetExport->tabVisible());
+            EXPECT_TRUE(f.exportacao->GroupBoxExp->visible());
+            ui.answer(forms::mrOk);
+            EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+            EXPECT_NE(ui.lastMessage().text.find("menor que a quantidade do item do Pedido"), std::string::npos)
+                << ui.lastMessage().text;
+            const std::size_t mensagens = ui.messages().size();
+            f.B_Sair->click();
+            EXPECT_EQ(ui.messages().size(), mensagens);
+            fechou = f.modalResult() != forms::mrNone;
+        },
+        64101);
+    EXPECT_TRUE(fechou);
 }
 
 // ---- Price, total and commission

@@ -15,29 +15,6 @@
 
 namespace orders_test {
 
-// The item form's derived columns that the item dataset's statement
-// carries for these tabs: descriptions of the sales order, the market
-// destination, and the billing product and unit.
-inline void acrescentaDescricoes(db::Query& item, int pedidoSeq) {
-    const std::string sql = item.sql().text();
-    if (sql.find("DESC_ORDEM_VENDA") != std::string::npos) return;
-    item.close();
-    item.sql().setText(
-        "SELECT Z.*,"
-        " (SELECT OV.DESCRICAO FROM ORVEX_VEN.ORDEM_VENDA OV WHERE OV.ID_ORDEM_VENDA = Z.ID_ORDEM_VENDA)"
-        " DESC_ORDEM_VENDA,"
-        " (SELECT DA.DESCRICAO FROM ORVEX_PEC.DESTINO_ABATE DA WHERE DA.ID_DESTINO_ABATE = Z.ID_DESTINO_ABATE)"
-        " DESCRICAO_DESTINO_ABATE,"
-        " (SELECT UM.DESCRICAO FROM ORVEX_MAT.UNIDADE_MEDIDA UM WHERE UM.UNIDADE_MEDIDA ="
-        " Z.UNIDADE_MEDIDA_FATURAMENTO) DESC_UNIDADE_MEDIDA_FAT,"
-        " Z.NOME_FATURAMENTO NOME_PRODUTO_FATURAMENTO"
-        " FROM (" +
-        sql + ") Z ORDER BY Z.SEQUENCIAL_ITEM_PEDIDO");
-    item.paramByName("V_INDICE_DOLAR").setDataType(db::DataType::Float);
-    item.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(pedidoSeq);
-    item.open();
-}
-
 struct ItemAberto {
     TF_DigitacaoPedidoDetalhe& pedido;
     TF_DetailGrid5& itemForm;
@@ -92,7 +69,6 @@ protected:
     void comItem(int pedidoSeq, int itemSeq, const std::function<void(ItemAberto&)>& passo) {
         abrePedido(pedidoSeq, [&](TF_DigitacaoPedidoDetalhe& d) {
             db::Query& item = *d.Q_Item_Pedido;
-            acrescentaDescricoes(item, pedidoSeq);
             ASSERT_TRUE(item.locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(double(itemSeq))})) << itemSeq;
             auto* itemForm = forms::Form::create<TF_DetailGrid5>(&d, "F_DigitacaoPedidoDetalheProduto");
             itemForm->MainTable = &item;
