@@ -198,6 +198,9 @@ public:
     // Runs the item form modally on the item dataset: on the current item
     // while `modifica_item` is set, else on a new item.
     void AbreDigitacaoItem();
+    // After an item's post from the item form: the notice that the stock
+    // does not cover it and the rest goes to the cut list.
+    void AvisaEstoqueInsuficiente();
     // ---- Items: the grid, the posting rules and their after-effects, the
     // negotiated mix quantity and item cuts
     void Q_Item_PedidoAfterOpen();

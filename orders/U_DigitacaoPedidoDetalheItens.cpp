@@ -5,6 +5,7 @@
 #include "orders/PedidoValidacao.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
@@ -273,10 +274,32 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterPost() {
     vExecutouAtualizacaoLimiteCredCliente = false;
     HabilitaCondicaoPagamento();
     AtualizaCreditoCliente();
+    AvisaEstoqueInsuficiente();
     if (campoNumero("DISTRIBUICAO_REDE") == 1)
         executa(sqlDistribuicaoItem(),
                 {{"SEQUENCIAL_ITEM_PEDIDO", orders::validacao::valor(item, "SEQUENCIAL_ITEM_PEDIDO")},
                  {"SEQUENCIAL_PEDIDO", db::Value(campoNumero("SEQUENCIAL_PEDIDO"))}});
+}
+
+void TF_DigitacaoPedidoDetalhe::AvisaEstoqueInsuficiente() {
+    // Typed in the item form, shipped by the reader, with automatic cuts: the
+    // part the commercial stock cannot cover goes to the cut list.
+    TF_DigitacaoPedidoDetalheProduto* form = F_DigitacaoPedidoDetalheProduto;
+    db::Query& item = *Q_Item_Pedido;
+    if (!form || db::toFloatOrZero(lista_.valorParametro("CORTE_AUTOMATICO_PEDIDO")) != 1 ||
+        orders::validacao::texto(item, "MODO_EMBARQUE") != "L")
+        return;
+    const std::string tipo = orders::validacao::texto(item, "TIPO_UNIDADE_MEDIDA");
+    db::Query& estoque = *form->Q_Estoque_venda;
+    double disponivel = 0;
+    if (estoque.active() && !estoque.isEmpty())
+        disponivel = db::toFloatOrZero(
+            estoque.fieldByName(tipo == "U" || tipo == "UN" ? "DISPONIVEL_CAIXA" : "DISPONIVEL_PESO").value());
+    if (modifica_item) disponivel += form->Quantidade;
+    if (numero(item, "QUANTIDADE") > disponivel)
+        forms::messageDlg(
+            "Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de pedidos!",
+            forms::MsgKind::information, {forms::MsgButton::ok});
 }
 
 void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforeDelete() {

@@ -6,11 +6,15 @@
 #include "orders/PedidoValidacao.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "orders/U_DigitacaoPedidoDetalheProduto.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoFaturamento.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Field.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
+#include "platform/forms/DataControls.h"
 #include "platform/forms/DialogService.h"
+#include "platform/forms/Label.h"
 
 #include <QLocale>
 #include <QString>
@@ -81,6 +85,29 @@ std::string configuracao(const char* coluna) {
     return db::isNull(v) ? std::string() : db::toText(v);
 }
 
+// The item form, when one is open on the item.
+TF_DigitacaoPedidoDetalheProduto* formItem() { return F_DigitacaoPedidoDetalheProduto; }
+
+// A control of the item form takes the focus when the form is shown and it can.
+void focaNoItem(forms::Control* c) {
+    TF_DigitacaoPedidoDetalheProduto* f = formItem();
+    if (f && c && f->visible() && c->canFocus()) c->setFocus();
+}
+
+// "Focus the item": the product code while inserting, the quantity while editing.
+void focaItem() {
+    if (TF_DigitacaoPedidoDetalheProduto* f = formItem(); f && f->visible()) f->FocaEditAposMensagem();
+}
+
+// The refusal of a check: its message, then the focus on the item (or on
+// the control given) and the silent abort.
+[[noreturn]] void recusaNoItem(const std::string& texto, forms::MsgKind tipo, forms::Control* foco = nullptr) {
+    forms::messageDlg(texto, tipo, {forms::MsgButton::ok});
+    if (foco) focaNoItem(foco);
+    else focaItem();
+    throw db::Abort();
+}
+
 double parametroLista(TF_DigitacaoPedido& lista, const char* coluna) {
     db::Query& p = *lista.Q_Parametros;
     if (!p.active()) p.open();
@@ -103,40 +130,52 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         tabela = numero(item, "SEQUENCIAL_TABELA_PRECO");
         if (tabela == numero(cabecalho, "SEQUENCIAL_TABELA_PRECO")) item.fieldByName("SEQUENCIAL_TABELA_PRECO").clear();
     }
+    TF_DigitacaoPedidoDetalheProduto* form = formItem();
+    if (form && !nulo(item, "SEQUENCIAL_TABELA_PRECO")) form->validaTabelaPrecoItem(form);
+
+    // The shown average keeps only its decimal separator.
+    if (form) {
+        std::string media = form->lbMedia->caption();
+        const char grupo = brasil().decimalPoint() == QChar(',') ? '.' : ',';
+        std::erase(media, grupo);
+        form->lbMedia->setCaption(media);
+    }
 
     if (novo || (alterando && diferente(item, "VALOR_TOTAL"))) vExecutouAtualizacaoLimiteCredCliente = false;
 
     if (limite_itens_pedido > 0 && novo && limite_itens_pedido <= QuantidadeItensPedido(pedido))
-        recusa("Quantidade de itens maior que a quantidade permitida.", forms::MsgKind::warning);
+        recusaNoItem("Quantidade de itens maior que a quantidade permitida.", forms::MsgKind::warning);
 
     if (old_sequencial_produto == 0) old_sequencial_produto = numero(item, "SEQUENCIAL_PRODUTO");
 
     if (alterando && diferente(item, "MODO_EMBARQUE") &&
         existe("SELECT /*PRG#270*/ 1 EXPEDIDO FROM ORVEX_VEN.ITEM_PEDIDO_LOTE"
                " WHERE SEQUENCIAL_ITEM_PEDIDO = :SEQUENCIAL_ITEM_PEDIDO",
-               {{"SEQUENCIAL_ITEM_PEDIDO", valor(item, "SEQUENCIAL_ITEM_PEDIDO")}}))
+               {{"SEQUENCIAL_ITEM_PEDIDO", valor(item, "SEQUENCIAL_ITEM_PEDIDO")}})) {
+        focaItem();
         throw std::runtime_error(
             "Existe Expedição efetuada para este item!\rFaça o estorno para poder alterar a \"Forma de Expedição\"!");
+    }
 
     const double quantidade = numero(item, "QUANTIDADE");
     if (quantidade <= 0)
-        recusa("Valor inválido para o campo quantidade.\rValor informado: " + numeroTexto(quantidade),
-               forms::MsgKind::warning);
+        recusaNoItem("Valor inválido para o campo quantidade.\rValor informado: " + numeroTexto(quantidade),
+                     forms::MsgKind::warning);
 
     if (!existe(" select /*PRG#270*/ l.* from orvex_ven.produto p, orvex_ven.linha_representante l"
                 " where l.sequencial_linha = p.sequencial_linha and l.codigo_representante = :codigo_representante"
                 " and p.codigo_produto = :codigo_produto",
                 {{"codigo_representante", valor(*lista_.MainTable, "CODIGO_REPRESENTANTE")},
                  {"codigo_produto", db::Value(texto(item, "CODIGO_PRODUTO"))}}))
-        recusa(
+        recusaNoItem(
             "Este produto pertence a uma linha que não está liberada para o agente.\rVerifique as preferências do"
             " cadastro do agente.",
             forms::MsgKind::warning);
 
-    // Units and weight of the item (the item form's averages count 0 here).
+    // Units and weight of the item; the item form's averages count 0 without it.
     const bool porUnidade = texto(item, "TIPO_UNIDADE_MEDIDA") == "U" || texto(item, "TIPO_UNIDADE_MEDIDA") == "UN";
-    const double unidades = porUnidade ? quantidade : 0;
-    const double peso = porUnidade ? 0 : quantidade;
+    const double unidades = porUnidade ? quantidade : (form ? form->MediaQuantidade : 0);
+    const double peso = porUnidade ? (form ? form->MediaPeso : 0) : quantidade;
 
     // The product by its typed code, bound as a parameter.
     {
@@ -148,7 +187,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         item.fieldByName("SEQUENCIAL_PRODUTO").setAsFloat(produto->isEmpty() ? 0 : numero(*produto, "SEQUENCIAL"));
         if ((produto->isEmpty() || numero(*produto, "PESO_LIQUIDO") <= 0) &&
             (produto->isEmpty() || texto(*produto, "TIPO_MATERIAL") != "S"))
-            recusa("Produto sem Peso Líquido Cadastrado!", forms::MsgKind::warning);
+            recusaNoItem("Produto sem Peso Líquido Cadastrado!", forms::MsgKind::warning);
     }
 
     // The quantity the price list reckons with.
@@ -160,7 +199,12 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         Q_CALCULA_FATOR->close();
         Q_CALCULA_FATOR->paramByName("SEQUENCIAL_TABELA_PRECO").setAsFloat(tabela);
         Q_CALCULA_FATOR->paramByName("SEQUENCIAL_PRODUTO").setAsFloat(numero(item, "SEQUENCIAL_PRODUTO"));
-        Q_CALCULA_FATOR->paramByName("QUANTIDADE").setAsFloat(quantidade);
+        // Kilogram items count by the average the item form shows.
+        const std::string tipoUnidade = texto(item, "TIPO_UNIDADE_MEDIDA");
+        double base = quantidade;
+        if (form && !tipoUnidade.empty() && std::string("KG,P").find(tipoUnidade) != std::string::npos)
+            base = brasil().toDouble(QString::fromStdString(form->lbMedia->caption()).trimmed());
+        Q_CALCULA_FATOR->paramByName("QUANTIDADE").setAsFloat(base);
         Q_CALCULA_FATOR->open();
         q = numero(*Q_CALCULA_FATOR, "QUANTIDADE_FATOR");
     } else {
@@ -174,8 +218,10 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
                         numero(cabecalho, "SEQUENCIAL_CONDICAO_PAGAMENTO"), numero(cabecalho, "CODIGO_CLIENTE"),
                         numero(*lista_.Q_Empresa, "CODIGO_EMPRESA"), numero(item, "SEQUENCIAL_PRODUTO"), tabela);
     db::Query& preco = *Q_PPL_TABELA_PRECO;
-    if (preco.isEmpty() || numero(preco, "VENDA_LIBERADA") != 1)
+    if (preco.isEmpty() || numero(preco, "VENDA_LIBERADA") != 1) {
+        focaItem();
         recusa("Este produto não está liberado na tabela de preço ! ", forms::MsgKind::warning);
+    }
 
     // The FIFO campaign's floor.
     const bool campanha = numero(item, "ID_CAMPANHA_FIFO") > 0;
@@ -184,16 +230,17 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     if (fifo > 0 && r4(fifo) > r4(numero(item, "VALOR_UNITARIO"))) {
         item.fieldByName("QUANTIDADE").clear();
         item.fieldByName("VALOR_UNITARIO").clear();
-        recusa("Valor unitário não pode ser menor que o valor cadastrado na Campanha Fifo (R$ " + quatroCasas(fifo) +
-                   " ) !",
-               forms::MsgKind::warning);
+        recusaNoItem("Valor unitário não pode ser menor que o valor cadastrado na Campanha Fifo (R$ " +
+                         quatroCasas(fifo) + " ) !",
+                     forms::MsgKind::warning);
     }
 
     // The price floors.
     const bool semCampanha = numero(item, "ID_CAMPANHA_FIFO") == 0;
     const double unitario = numero(item, "VALOR_UNITARIO");
     auto abaixo = [&](double piso) {
-        recusa("Valor unitário não pode ser menor que " + quatroCasas(piso) + " !", forms::MsgKind::warning);
+        recusaNoItem("Valor unitário não pode ser menor que " + quatroCasas(piso) + " !", forms::MsgKind::warning,
+                     form ? form->DBEdit3 : nullptr);
     };
     auto pesoNegociado = [&] { poe(item, "PESO_MINIMO_NEGOCIADO", valor(preco, "PESO_MINIMO_NEGOCIADO")); };
     if (parametroLista(lista_, "ITEM_PEDIDO_ABAIXO_TABELA") != 0) {
@@ -210,9 +257,9 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
     } else if (ValidaTabelaPreco()) {
         if (numero(preco, "TABELA_PRECO_BASE") != 0) {
             if (nulo(preco, "SEQUENCIAL_PRODUTO_BASE") || numero(preco, "SEQUENCIAL_PRODUTO_BASE") == 0)
-                recusa("O Produto " + texto(item, "CODIGO_PRODUTO") + " não está informado na Tabela Base " +
-                           texto(preco, "NUMERO_TABELA_BASE") + " .Verifique!",
-                       forms::MsgKind::warning);
+                recusaNoItem("O Produto " + texto(item, "CODIGO_PRODUTO") + " não está informado na Tabela Base " +
+                                 texto(preco, "NUMERO_TABELA_BASE") + " .Verifique!",
+                             forms::MsgKind::warning, form ? form->Codigo_Produto : nullptr);
             if (r4(numero(preco, "PRECO_BASE")) > r4(t4(unitario))) {
                 if (numero(preco, "PRECO_LIBERADO") <= 0) {
                     const double promocao = numero(preco, "PRECO_PROMOCAO");
@@ -287,7 +334,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
                 " and sequencial_tabela_preco = :sequencial_tabela_preco",
                 {{"sequencial_produto", valor(item, "SEQUENCIAL_PRODUTO")},
                  {"sequencial_tabela_preco", db::Value(tabela)}}))
-        recusa("Este produto não pertence à esta tabela! ", forms::MsgKind::warning);
+        recusaNoItem("Este produto não pertence à esta tabela! ", forms::MsgKind::warning);
 
     // What the stored item has shipped.
     if (origem != "BO") {
@@ -303,6 +350,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         poe(item, "QUANTIDADE_PESO", temLote ? valor(*expedido, "QUANTIDADE_PESO") : db::Value(0.0));
         poe(item, "EXPEDIDO_ITEM", temLote ? valor(*expedido, "EXPEDIDO") : db::Value(0.0));
     }
+    // More than the item form opened with: the item is no longer shipped.
+    if (form && quantidade > form->Quantidade) poe(item, "EXPEDIDO_ITEM", 0.0);
 
     if (!lista_.ProcessoSimplificadoExpedicaoManual) {
         const std::string modo = texto(item, "MODO_EMBARQUE");
@@ -322,7 +371,8 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         item.fieldByName("VALOR_UNITARIO").setValue(valor(*Q_Valor, "VALOR"));
     }
     if (numero(item, "VALOR_UNITARIO") == 0)
-        recusa("O item está com o valor unitário zerado. Verifique!", forms::MsgKind::error);
+        recusaNoItem("O item está com o valor unitário zerado. Verifique!", forms::MsgKind::error,
+                     form ? form->DBEdit3 : nullptr);
 
     // The billing product and unit.
     if (db::trimmed(texto(item, "CODIGO_PRODUTO_FATURAMENTO")).empty()) {
@@ -341,17 +391,30 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
                     " AND C.CODIGO_MATERIAL = P.CODIGO_MATERIAL AND C.UNIDADE_MEDIDA_CONVERSAO = :UNIDADE"
                     " AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO",
                     {{"UNIDADE", db::Value(unidade)}, {"CODIGO_PRODUTO", db::Value(codigo)}}))
-            recusa(
+            recusaNoItem(
                 "Unidade de Medida não permitida! É preciso cadastrar esta unidade de medida nas conversões de"
                 " unidade do cadastro de produto.",
                 forms::MsgKind::warning);
+    }
+
+    // The item form's own checks: the billing unit differs from the item's,
+    // the quantity is not below what was shipped, the commission is allowed.
+    if (form) {
+        if (form->vVisualizaCriterioFat == 1 && texto(item, "UNIDADE_MEDIDA_FATURAMENTO") == form->vUnidadeMedida)
+            recusaNoItem(
+                "A unidade de medida do critério de faturamento tem que ser diferente da unidade de medida informada"
+                " no folder geral opção \"Tipo de Medida\".",
+                forms::MsgKind::error, form->faturamento ? form->faturamento->DBEdit6 : nullptr);
+        form->VerificaExpedicao();
+        if (alterando && origem != "BO" && !form->ValidaPermissaoUsuario(numero(item, "COMISSAO"))) throw db::Abort();
     }
 
     // Orders grouped for invoicing keep their items.
     const bool mudouFaturamento =
         diferente(item, "SEQUENCIAL_PRODUTO_FATURAMENTO") || diferente(item, "UNIDADE_MEDIDA_FATURAMENTO") ||
         diferente(item, "QUANTIDADE_FATURAMENTO") || diferente(item, "VALOR_UNITARIO_FATURAMENTO") ||
-        diferente(item, "SEQUENCIAL_PRODUTO") || diferente(item, "QUANTIDADE");
+        diferente(item, "SEQUENCIAL_PRODUTO") || diferente(item, "QUANTIDADE") ||
+        (form && form->vVisualizaCriterioFat == 1 && diferente(item, "VALOR_UNITARIO"));
     if (alterando && mudouFaturamento && configuracao("utiliza_pedido_plataforma") == "1") {
         // The stored order says whether it came from the platform.
         auto plataforma = abre(
@@ -426,25 +489,30 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
             {{"sequencial_pedido", db::Value(pedido)},
              {"sequencial_item_pedido", db::Value(numero(item, "SEQUENCIAL_ITEM_PEDIDO"))}});
         if (numero(*n, "QUANTIDADE_ITENS") > totalItensNota)
-            recusa("Este pedido excedeu o total de " + numeroTexto(totalItensNota) +
-                       " itens! Por favor, gere um novo pedido! ",
-                   forms::MsgKind::error);
+            recusaNoItem("Este pedido excedeu o total de " + numeroTexto(totalItensNota) +
+                             " itens! Por favor, gere um novo pedido! ",
+                         forms::MsgKind::error);
     }
 
     if (vExigeInfPedidoCompraXML == 1) {
         if (db::toFloatOrZero(valor(item, "CODIGO_ITEM_PEDIDO_CLIENTE")) <= 0)
-            recusa("ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!",
-                   forms::MsgKind::warning);
+            recusaNoItem("ATENÇÃO! É obrigatório informar o Item Pedido Cliente. Por favor verifique!",
+                         forms::MsgKind::warning, form ? form->edtItemPedidoCliente : nullptr);
         if (db::trimmed(texto(item, "CODIGO_PRODUTO_CLIENTE")).empty())
-            recusa("ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!",
-                   forms::MsgKind::warning);
+            recusaNoItem("ATENÇÃO! É obrigatório informar o Código Produto Cliente. Por favor verifique!",
+                         forms::MsgKind::warning, form ? form->edtCodigoProdutoCliente : nullptr);
     }
     if (vExigeInfQtdeAuxiliar == 1 && texto(item, "MODO_EMBARQUE") == "B" && numero(item, "QUANTIDADE_AUXILIAR") <= 0)
-        recusa("ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!", forms::MsgKind::warning);
+        recusaNoItem("ATENÇÃO! É obrigatório informar a Quantidade Auxiliar. Por favor verifique!",
+                     forms::MsgKind::warning, form ? form->DBEdit10 : nullptr);
+
+    // A kilogram item keeps the average weight the item form worked with.
+    if (form && (texto(item, "TIPO_UNIDADE_MEDIDA") == "P" || texto(item, "TIPO_UNIDADE_MEDIDA") == "KG"))
+        poe(item, "PESO_MEDIO_ESTOQUE", form->xPeso);
 
     // Every check passed: the counts, the stored unit codes and the order's shown total.
     if (porUnidade || unidades != 0) poe(item, "QUANTIDADE_ITEM", unidades);
-    if (!porUnidade) poe(item, "PESO_ITEM", peso);
+    if (!porUnidade || peso != 0) poe(item, "PESO_ITEM", peso);
     const std::string tipo = texto(item, "TIPO_UNIDADE_MEDIDA");
     if (tipo == "KG") item.fieldByName("TIPO_UNIDADE_MEDIDA").setAsString("P");
     else if (tipo == "UN") item.fieldByName("TIPO_UNIDADE_MEDIDA").setAsString("U");

@@ -651,6 +651,74 @@ TEST_F(ItemForm, TheOrdersStateLocksTheItem) {
             seq);
 }
 
+// ---- The item's posting rules that read the item form
+
+// A refused post puts the focus back on the item (the product code while
+// inserting), and the billing unit may not be the unit the item is sold in.
+TEST_F(ItemForm, PostingChecksFocusTheItemAndRefuseTheItemsOwnUnitForBilling) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Query& it = itemDo(f);
+        it.fieldByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(64101);
+        it.fieldByName("SEQUENCIAL_PEDIDO").setAsFloat(64001);
+        digitaProduto(f, "64010");
+        f.DBEdit2->setFocus();
+        ui.answer(forms::mrOk);
+        EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+        EXPECT_EQ(ui.lastMessage().text, "Valor inválido para o campo quantidade.\rValor informado: 0");
+        EXPECT_EQ(f.activeControl(), f.Codigo_Produto);
+    });
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET HABILITA_CRITERIO_FATURAMENTO = 1");
+    exec("INSERT INTO ORVEX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO) VALUES (64010, 'KG')");
+    itemDe(64101, 64010, "P", 10, 12);
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            itemDo(f).fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setAsString("KG");
+            ui.answer(forms::mrOk);
+            EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+            EXPECT_EQ(ui.lastMessage().text,
+                      "A unidade de medida do critério de faturamento tem que ser diferente da unidade de medida "
+                      "informada no folder geral opção \"Tipo de Medida\".");
+        },
+        64101);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE UNIDADE_MEDIDA_FATURAMENTO IS NOT NULL"), 0);
+}
+
+// With automatic cuts, a reader-shipped item typed beyond the stock (none
+// here, plus what the item held when the form opened it) is noticed and
+// still saved; raising a shipped item's quantity makes it unshipped again.
+TEST_F(ItemForm, AfterAPostTheStockShortfallIsNoticedAndARaisedItemIsNoLongerShipped) {
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
+    lista->Q_Parametros->close();
+    itemDe(64101, 64010, "P", 10, 12, ", EXPEDIDO, QUANTIDADE_PESO", ", 1, 8");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE) VALUES"
+        " (64101, 64101, 8)");
+    const char* aviso = "Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de pedidos!";
+    struct Caso {
+        double quantidade;
+        bool avisa;
+        double expedido;
+    } casos[] = {{9, false, 1}, {12, true, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quantidade);
+        exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE = 10, EXPEDIDO = 1");
+        const std::size_t antes = ui.messages().size();
+        comItem(
+            [&](TF_DigitacaoPedidoDetalheProduto& f) {
+                itemDo(f).fieldByName("QUANTIDADE").setAsFloat(c.quantidade);
+                if (c.avisa) ui.answer(forms::mrOk);
+                f.B_GravaClick(f.B_Grava);
+            },
+            64101);
+        EXPECT_EQ(ui.messages().size(), antes + (c.avisa ? 1 : 0));
+        if (c.avisa) {
+            EXPECT_EQ(ui.lastMessage().text, aviso);
+        }
+        EXPECT_EQ(numero("SELECT QUANTIDADE FROM ORVEX_VEN.ITEM_PEDIDO"), c.quantidade);
+        EXPECT_EQ(numero("SELECT EXPEDIDO FROM ORVEX_VEN.ITEM_PEDIDO"), c.expedido);
+    }
+}
+
 // ---- The detail tabs on the item form
 
 // The dispatch tab follows the item: a shipped item's criteria are locked,
