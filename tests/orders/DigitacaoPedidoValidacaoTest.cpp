@@ -7,6 +7,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Containers.h"
+#include "platform/forms/DataControls.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/PageControl.h"
 
@@ -167,6 +168,20 @@ TEST_F(PedidoValidacao, OnlyTheFirstFailingCheckShowsItsMessage) {
             lista->Q_Parametros->close();
             recusa(t, p->mensagem, p->nome);
         }
+        ui.answer(forms::mrNo);  // leaving without saving
+    });
+}
+
+// The order shows its agent by the entity's code (70), not the entity's key
+// (700): the agent and region checks of the save find the agent by it.
+TEST_F(PedidoValidacao, TheAgentIsShownByItsEntityCodeAndTheSaveFindsItByIt) {
+    abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
+        db::Dataset& t = *d.MainTable;
+        EXPECT_EQ(t.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").asFloat(), 70);
+        t.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setAsFloat(70);
+        d.DBEdit1Exit(d.DBEdit1);
+        EXPECT_EQ(t.fieldByName("CODIGO_REPRESENTANTE").asFloat(), 7);
+        EXPECT_NO_THROW(t.post());
         ui.answer(forms::mrNo);  // leaving without saving
     });
 }

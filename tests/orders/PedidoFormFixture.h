@@ -119,8 +119,7 @@ protected:
     }
     // The registrations an order of customer 10 needs to pass the header's
     // save checks: the customer's addresses, region 1 (the user's and agent
-    // 7's), agent 7 (entity 700, whose code is its key, as the order list
-    // shows the agent's entity) with its customer and category 3, payment condition "C1"
+    // 7's), agent 7 (entity 700 of code 70) with its customer and category 3, payment condition "C1"
     // with an instalment, price table 1, active entities, and no payment
     // payment kind test (busca_especie_cobranca_venda 1).
     void cadastroVenda() {
@@ -137,7 +136,7 @@ protected:
             "UPDATE ORVEX_FIN.CLIENTE SET CEP = '80000-000', SEQUENCIAL_REGIAO_VENDA = 1,"
             " SEQUENCIAL_SITUACAO_CLIENTE = 1 WHERE CODIGO_CLIENTE = 10");
         exec(
-            "INSERT INTO ORVEX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (700, 700, 'Vendedor',"
+            "INSERT INTO ORVEX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (700, 70, 'Vendedor',"
             " 1)");
         exec(
             "INSERT INTO ORVEX_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, ID_ENTIDADE, NOME_FANTASIA) VALUES (7, 700,"
