@@ -681,6 +681,21 @@ TEST_F(ItemForm, PostingChecksFocusTheItemAndRefuseTheItemsOwnUnitForBilling) {
         },
         64101);
     EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE UNIDADE_MEDIDA_FATURAMENTO IS NOT NULL"), 0);
+
+    // A commission the user may not raise refuses the post of an altered item.
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET HABILITA_CRITERIO_FATURAMENTO = 0");
+    exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET COMISSAO = 3");
+    exec("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 1, MODO_ALTERACAO_COMISSAO = 1");
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            f.OldComissao = 3;
+            itemDo(f).fieldByName("COMISSAO").setAsFloat(4);
+            ui.answer(forms::mrOk);
+            EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+            EXPECT_EQ(ui.lastMessage().text, "Usuário não possui permissão para aumentar o percentual de comissão!");
+        },
+        64101);
+    EXPECT_EQ(numero("SELECT COMISSAO FROM ORVEX_VEN.ITEM_PEDIDO"), 3);
 }
 
 // With automatic cuts, a reader-shipped item typed beyond the stock (none
