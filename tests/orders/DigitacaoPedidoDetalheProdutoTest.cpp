@@ -654,8 +654,9 @@ TEST_F(ItemForm, TheOrdersStateLocksTheItem) {
 // ---- The item's posting rules that read the item form
 
 // A refused post puts the focus back on the item (the product code while
-// inserting), and the billing unit may not be the unit the item is sold in.
-TEST_F(ItemForm, PostingChecksFocusTheItemAndRefuseTheItemsOwnUnitForBilling) {
+// inserting); the billing unit may not be the unit the item is sold in; the
+// user's commission rights and the item's own price table are checked.
+TEST_F(ItemForm, PostingChecksReadTheItemForm) {
     comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
         db::Query& it = itemDo(f);
         it.fieldByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(64101);
@@ -696,6 +697,29 @@ TEST_F(ItemForm, PostingChecksFocusTheItemAndRefuseTheItemsOwnUnitForBilling) {
         },
         64101);
     EXPECT_EQ(numero("SELECT COMISSAO FROM ORVEX_VEN.ITEM_PEDIDO"), 3);
+
+    // An item of its own price table is checked against that table.
+    exec("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 0");
+    exec(
+        "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA, TIPO_PRECO)"
+        " VALUES (64002, 64002, 1, 'CA')");
+    exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET SEQUENCIAL_TABELA_PRECO = 64002");
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            f.Q_TabelaPreco->close();
+            f.Q_TabelaPreco->sql().setText(
+                "SELECT SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA FROM ORVEX_VEN.TABELA_PRECO WHERE"
+                " SEQUENCIAL_TABELA_PRECO = 64002");
+            f.Q_TabelaPreco->open();
+            itemDo(f).fieldByName("QUANTIDADE").setAsFloat(11);
+            ui.answer(forms::mrOk);
+            EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+            EXPECT_EQ(ui.lastMessage().text,
+                      "Esta Condição de Pagamento informada no Pedido não está cadastrada para a tabela de preço "
+                      "informada neste Item !");
+        },
+        64101);
+    EXPECT_EQ(numero("SELECT QUANTIDADE FROM ORVEX_VEN.ITEM_PEDIDO"), 10);
 }
 
 // With automatic cuts, a reader-shipped item typed beyond the stock (none
