@@ -48,6 +48,7 @@ TF_DigitacaoPedidoDetalhe::~TF_DigitacaoPedidoDetalhe() {
     if (F_LiberacaoPreco && F_LiberacaoPreco->owner() == this) F_LiberacaoPreco = nullptr;  // freed with the form
     Q_Item_Pedido->afterScroll = nullptr;
     Q_Item_Pedido->beforeOpen = nullptr;
+    desligaEventosItens();
     Q_Categoria->afterOpen = nullptr;
     quiet();
     destroyComponents();
@@ -77,6 +78,7 @@ void TF_DigitacaoPedidoDetalhe::ligaEventos() {
     ligaEventosFechamento();
     onActivate = [this](forms::Component* s) { FormActivate(s); };
     ligaEventosCabecalho();
+    ligaEventosItens();
 }
 
 void TF_DigitacaoPedidoDetalhe::FormCreate(forms::Component* sender) {

@@ -111,8 +111,8 @@ public:
     void ExibeLimitesRede();
     void AjustaPainelSituacaoCliente();
     void ConfiguraAbasCategoria();
-    void ConfiguraQuantidadeNegociada() {}
-    void CalculaPrecoMinimoItens() {}
+    void ConfiguraQuantidadeNegociada();
+    void CalculaPrecoMinimoItens();
     void dbEquipeVendaExit(forms::Component* sender);
     // ---- Header defaults and checks
     // The payment kind to propose: the customer's (its default first) for
@@ -199,6 +199,40 @@ public:
     // Runs the item form modally on the item dataset: on the current item
     // while `modifica_item` is set, else on a new item.
     void AbreDigitacaoItem();
+    // After an item's post from the item form: the notice that the stock
+    // does not cover it and the rest goes to the cut list.
+    void AvisaEstoqueInsuficiente();
+    // ---- Items: the grid, the posting rules and their after-effects, the
+    // negotiated mix quantity and item cuts
+    void Q_Item_PedidoAfterOpen();
+    void Q_Item_PedidoBeforeInsert();
+    void Q_Item_PedidoAfterInsert();
+    void Q_Item_PedidoBeforePost();
+    void Q_Item_PedidoAfterPost();
+    void Q_Item_PedidoBeforeDelete();
+    void Q_Item_PedidoAfterDelete();
+    void Q_PesoAfterOpen();
+    void B_AdicionaClick(forms::Component* sender);
+    void B_AlteraClick(forms::Component* sender);
+    void B_ExcluiClick(forms::Component* sender);
+    void cxGridItensDBTVDblClick(forms::Component* sender);
+    void btnCalcularClick(forms::Component* sender);
+    void edtQuantidadePrevistaExit(forms::Component* sender);
+    // Refuses the post above the ceiling unless the category asks approval.
+    void ValidaPrecoMaximo(double unitario, double tabela, double liberado, double maximo);
+    // Reopens Q_PPL_TABELA_PRECO with the item's prices for these keys.
+    void AbrePrecoTabelaItem(const db::Value& data, double campanhaFifo, double item, double quantidadePrevista,
+                             double peso, double secao, double especieCobranca, double representante,
+                             double regiaoVenda, double linha, double condicaoPagamento, double cliente, double empresa,
+                             double produto, double tabelaPreco);
+    void btnListaCortesProdutosClick(forms::Component* sender);
+    void btnCortarProdutoPedidoClick(forms::Component* sender);
+    // False (with a notice) for an item already in expedition.
+    bool PermiteCortarItem(const std::string& nome, double item);
+    void atualizaDepoisDoCorte();
+    void ligaEventosItens();
+    void desligaEventosItens();
+    void ligaDesenhoGradeItens();
 
     // ---- Header
     forms::Panel* Panel_Cabecalho;

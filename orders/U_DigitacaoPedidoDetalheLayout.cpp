@@ -210,7 +210,7 @@ void TF_DigitacaoPedidoDetalhe::montaAbaProdutos() {
     DBDataEmbarque->setBounds(8, 26, 120, 22);
     gbQtdeNegociadaMixProduto = new forms::GroupBox(this, topo, "gbQtdeNegociadaMixProduto",
                                                     "Quantidade Negociada Por Pedido (Mix de Produtos)");
-    gbQtdeNegociadaMixProduto->setBounds(140, 2, 420, 52);
+    gbQtdeNegociadaMixProduto->setBounds(160, 2, 410, 52);
     edtQuantidadePrevista =
         edit(this, gbQtdeNegociadaMixProduto, "edtQuantidadePrevista", pedido, "QUANTIDADE_PREVISTA", 8, 22, 100);
     rotulo(this, gbQtdeNegociadaMixProduto, "lblRestante", "Restante", 116, 25, 60);
@@ -262,7 +262,7 @@ void TF_DigitacaoPedidoDetalhe::montaAbaProdutos() {
         {"cxGridItensDBTVPESO_ITEM", "PESO_ITEM", "Peso", 80, ",0.000", true},
         {"cxGridItensDBTVTIPO_UNIDADE_MEDIDA", "TIPO_UNIDADE_MEDIDA", "Und", 40, "", true},
         {"cxGridItensDBTVVALOR_UNITARIO", "VALOR_UNITARIO", "Unitário", 80, ",0.0000", true},
-        {"cxGridItensDBTVPRECO_MINIMO", "PRECO_MINIMO", "Preço Mínimo", 80, "", false},
+        {"cxGridItensDBTVPRECO_MINIMO", "PRECO_MINIMO", "Preço Mínimo", 92, "", false},
         {"cxGridItensDBTVVALOR_TOTAL", "VALOR_TOTAL", "Total", 90, ",0.00", true},
         {"cxGridItensDBTVQUANTIDADE_ORIGINAL", "QUANTIDADE_ORIGINAL", "Qtde Original", 80, ",0.000", true},
         {"cxGridItensDBTVQUANTIDADE_EXPEDIDO", "QUANTIDADE_EXPEDIDO", "Unidade", 70, ",0.000", true},

@@ -2,9 +2,14 @@
 
 #include "dbutil/U_Global_Library.h"
 #include "framework/EnterKey.h"
+#include "orders/ItemPedidoDetalhes.h"
 #include "orders/ItemPedidoSql.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoAbaExportacao.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoCriterios.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoFaturamento.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoReservas.h"
 #include "platform/core/ValueRollback.h"
 #include "platform/db/Convert.h"
 #include "platform/db/DataSource.h"
@@ -20,11 +25,19 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/PageControl.h"
+#include "platform/forms/RadioButton.h"
 #include "platform/grid/TableView.h"
 
 TF_DigitacaoPedidoDetalheProduto* F_DigitacaoPedidoDetalheProduto = nullptr;
 
 namespace {
+
+void somenteNumeros(forms::DBEdit& e) {
+    e.onKeyPress = [](forms::Component*, char16_t& key) {
+        const bool digito = key >= u'0' && key <= u'9';
+        if (!digito && key >= u' ' && key != u',' && key != u'.' && key != u'-') key = 0;
+    };
+}
 
 std::unique_ptr<db::Query> consulta(const char* nome, const std::string& sql) {
     auto q = std::make_unique<db::Query>(nome);
@@ -44,10 +57,6 @@ TF_DigitacaoPedidoDetalheProduto::TF_DigitacaoPedidoDetalheProduto(forms::Compon
     ligaEventos();
     FirstTabField = Codigo_Produto;
     setKeyPreview(true);
-}
-
-TF_DigitacaoPedidoDetalheProduto::~TF_DigitacaoPedidoDetalheProduto() {
-    if (F_DigitacaoPedidoDetalheProduto == this) F_DigitacaoPedidoDetalheProduto = nullptr;
 }
 
 void TF_DigitacaoPedidoDetalheProduto::montaDados() {
@@ -178,11 +187,7 @@ void TF_DigitacaoPedidoDetalheProduto::ligaEventos() {
     };
     DBEdit3->onExit = [this](forms::Component* s) { DBEdit3Exit(s); };
     // Quantities, prices and percentages take digits and separators only.
-    for (forms::DBEdit* e : {DBEdit2, edtQtdeExpedido, DBEdit10, DBEdit3, DBEdit5, DBEdit1, DBEdit7, DBEdit8})
-        e->onKeyPress = [](forms::Component*, char16_t& key) {
-            const bool digito = key >= u'0' && key <= u'9';
-            if (!digito && key >= u' ' && key != u',' && key != u'.' && key != u'-') key = 0;
-        };
+    for (forms::DBEdit* e : {DBEdit2, edtQtdeExpedido, DBEdit10, DBEdit3, DBEdit5, DBEdit1}) somenteNumeros(*e);
     DBEdit1->onExit = [this](forms::Component* s) { DBEdit1Exit(s); };
 }
 
@@ -255,6 +260,33 @@ void TF_DigitacaoPedidoDetalheProduto::defineTipoUnidade(const db::Value& tipo) 
 void TF_DigitacaoPedidoDetalheProduto::FormCreate(forms::Component* sender) {
     TF_DetailGrid5::FormCreate(sender);
     PnlItemPedidoCampanhaFIFO->setVisible(false);
+
+    // The detail tabs, on the order form's item.
+    const orders::ItemPedidoContexto contexto{*this, pedido_};
+    criterios = std::make_unique<orders::AbaCriterioExpedicao>(contexto, TabSheet2);
+    reservas = std::make_unique<orders::AbaReservas>(contexto, TabSheet2);
+    faturamento = std::make_unique<orders::AbaCriterioFaturamento>(contexto, TabSheet3, tabObs);
+    exportacao = std::make_unique<orders::AbaExportacao>(contexto, TabSheetExport);
+    exportacao->formaExpedicao = dbRgFormaExpedicao;
+    exportacao->focaEditAposMensagem = [this] { FocaEditAposMensagem(); };
+    for (forms::DBEdit* e : {faturamento->DBEdit7, faturamento->DBEdit8}) somenteNumeros(*e);
+    PageControl1->onChange = [this](forms::Component* s) { exportacao->PageControl1Change(s); };
+}
+
+TF_DigitacaoPedidoDetalheProduto::~TF_DigitacaoPedidoDetalheProduto() {
+    if (F_DigitacaoPedidoDetalheProduto == this) F_DigitacaoPedidoDetalheProduto = nullptr;
+    // The tabs go before the window frees the controls they built.
+    exportacao.reset();
+    faturamento.reset();
+    reservas.reset();
+    criterios.reset();
+}
+
+void TF_DigitacaoPedidoDetalheProduto::MostraDestinoAbate(bool visivel) {
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{criterios->lblDestinoAbate, criterios->dbedtDestinoAbate,
+                                                criterios->btnDestinoAbate, criterios->DBTextDestinoAbate})
+        c->setVisible(visivel);
 }
 
 void TF_DigitacaoPedidoDetalheProduto::FormShow(forms::Component* sender) {
@@ -343,13 +375,13 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(forms::Component* sender) {
             for (forms::Control* c : std::initializer_list<forms::Control*>{DBEdit1, lbComissao, lbComissaoPercentual})
                 c->setVisible(true);
     }
-    pnlDesativarValidacaoOrdemVenda->setVisible(direito("PERMITE_DESATIVAR_VALIDACAO") == 1);
+    criterios->pnlDesativarValidacaoOrdemVenda->setVisible(direito("PERMITE_DESATIVAR_VALIDACAO") == 1);
     TabSheet2->setTabVisible(direito("VISUALIZA_CRITERIO_EXPEDICAO") == 1);
     TabSheet1->setTabVisible(true);
 
-    AbreCriterioExpedicao();
-    AtualizaDadosReserva();
-    situacao_alteracao = 0;
+    criterios->AtualizaCriteriosExpedicao();
+    reservas->AtualizaDadosReserva();
+    criterios->situacao_alteracao = 0;
 
     vVisualizaCriterioFat = int(db::toFloatOrZero(RetornaCampo("ORVEX_VEN.PARAMETROS", "HABILITA_CRITERIO_FATURAMENTO",
                                                                "CODIGO_EMPRESA", "", doCabecalho("CODIGO_EMPRESA"))));
@@ -373,18 +405,19 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(forms::Component* sender) {
         escreveQuantidadeFormatada();
     }
 
-    pnlDestinoAbate->setVisible(it.fieldByName("TIPO_CLASSIFICACAO").asString() == "CCO");
+    MostraDestinoAbate(it.fieldByName("TIPO_CLASSIFICACAO").asString() == "CCO");
 
     const bool simplificado = lista().ProcessoSimplificadoExpedicaoManual != 0;
     for (forms::Control* c : std::initializer_list<forms::Control*>{dbRgTipoUnidadeMedida, Codigo_Produto, B_Produto})
         c->setEnabled(inserindo());
     dbRgFormaExpedicao->setEnabled(inserindo() && !simplificado);
 
+    // A shipped item (box readings) keeps its dispatch data.
     const bool lido = db::toFloatOrZero(it.fieldByName("EXPEDIDO").value()) > 0;
-    for (forms::Control* c :
-         std::initializer_list<forms::Control*>{DBCheckBox1, DBEdit9, b_OrdemVenda, dbedtDestinoAbate, btnDestinoAbate,
-                                                btnIncluirCriterio, btnAlterarCriterio, btnExcluirCriterio})
-        c->setEnabled(!lido);
+    const std::initializer_list<forms::Control*> dadosExpedicao{
+        criterios->DBCheckBox1,     criterios->DBEdit9,    criterios->b_OrdemVenda, criterios->dbedtDestinoAbate,
+        criterios->btnDestinoAbate, criterios->b_adiciona, criterios->b_altera,     criterios->B_Exclui};
+    for (forms::Control* c : dadosExpedicao) c->setEnabled(!lido);
 
     Gravou = false;
     pnlProdutoCliente->setVisible(pedido_.vExigeInfPedidoCompraXML == 1);
@@ -392,8 +425,12 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(forms::Component* sender) {
                                           it.fieldByName("MODO_EMBARQUE").asString() == "B");
 
     AplicaPermissoesPedido();
-    AtualizaTipoCriterio();
-    ConfiguraAbaExportacao();
+    // The rights enable the tabs as a whole: they do not unlock a shipped item.
+    if (lido)
+        for (forms::Control* c : dadosExpedicao) c->setEnabled(false);
+    criterios->AtualizaTipoCriterio();
+    exportacao->ConfiguraAbaExportacao();
+    exportacao->descartandoItem = false;
 
     if (db::toFloatOrZero(it.fieldByName("ID_CAMPANHA_FIFO").value()) > 0) {
         edtI_CamanhaFIFO->setEnabled(false);
@@ -416,7 +453,7 @@ void TF_DigitacaoPedidoDetalheProduto::aplicaEstadoPedido() {
                  Codigo_Produto, dbRgTipoUnidadeMedida, dbRgFormaExpedicao, B_Produto, DBEdit2, DBEdit3})
             c->setEnabled(false);
         pnlRefaturamento->setVisible(false);
-        pnlBotoesExportacao->setEnabled(false);
+        exportacao->pnlBotoesExportacao->setEnabled(false);
         return;
     }
     db::Query q("Q_Refaturamento");
@@ -442,7 +479,7 @@ void TF_DigitacaoPedidoDetalheProduto::aplicaEstadoPedido() {
         c->setEnabled(true);
     dbRgFormaExpedicao->setEnabled(lista().ProcessoSimplificadoExpedicaoManual == 0);
     pnlRefaturamento->setVisible(false);
-    pnlBotoesExportacao->setEnabled(true);
+    exportacao->pnlBotoesExportacao->setEnabled(true);
 }
 
 void TF_DigitacaoPedidoDetalheProduto::AplicaPermissoesPedido() {
@@ -459,7 +496,7 @@ void TF_DigitacaoPedidoDetalheProduto::AplicaPermissoesPedido() {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::FormClose(forms::Component* sender, forms::CloseAction& action) {
-    validaQuantidadeExpIndireta();
+    exportacao->validaQuantidadeExpIndireta();
     TF_DetailGrid5::FormClose(sender, action);
     if (action == forms::CloseAction::none) return;
     escreveQuantidadeFormatada();
@@ -502,7 +539,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_NovoClick(forms::Component*) {
     }
     try {
         ExecutaOnExit();
-        validaQuantidadeExpIndireta();
+        exportacao->validaQuantidadeExpIndireta();
         Codigo_Produto->setEnabled(true);
         Valor_Total();
         if (db::toFloatOrZero(item().fieldByName("ID_CAMPANHA_FIFO").value()) == 0)
@@ -531,7 +568,7 @@ void TF_DigitacaoPedidoDetalheProduto::B_GravaClick(forms::Component*) {
         throw db::Abort();
     }
     try {
-        validaQuantidadeExpIndireta();
+        exportacao->validaQuantidadeExpIndireta();
         Valor_Total();
         Gravou = true;
         TF_DetailGrid5::B_GravaClick(this);
@@ -543,6 +580,8 @@ void TF_DigitacaoPedidoDetalheProduto::B_GravaClick(forms::Component*) {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::B_SairClick(forms::Component* sender) {
+    // Leaving discards the item: the export balance is not asked for.
+    exportacao->descartandoItem = true;
     if (item().editing()) item().cancel();
     item().cancelUpdates();
     TF_DetailGrid5::B_SairClick(sender);

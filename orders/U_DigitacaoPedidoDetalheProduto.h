@@ -39,6 +39,12 @@ class TabSheet;
 namespace grid {
 class TableView;
 }
+namespace orders {
+class AbaCriterioExpedicao;
+class AbaCriterioFaturamento;
+class AbaExportacao;
+class AbaReservas;
+}  // namespace orders
 
 class TF_DigitacaoPedidoDetalheProduto : public TF_DetailGrid5 {
 public:
@@ -100,13 +106,8 @@ public:
     void DBEdit3Exit(forms::Component* sender);
     void DBEdit1Exit(forms::Component* sender);
 
-    // ---- Calls into the item form's dispatch, invoicing and export parts
-    // (each does nothing yet)
-    void AtualizaDadosReserva() {}
-    void AtualizaTipoCriterio() {}
-    void ConfiguraAbaExportacao() {}
-    void validaQuantidadeExpIndireta() {}
-    void AbreCriterioExpedicao() {}
+    // Shows or hides the market destination (the product's classification "CCO").
+    void MostraDestinoAbate(bool visivel);
 
     // ---- Layout
     forms::PageControl* PageControl1;
@@ -153,36 +154,17 @@ public:
     forms::Panel* pnlTabelaPreco;
     forms::DBLookupComboBox* cmbTabelaPreco;
     forms::TabSheet* TabSheet2;  // "Critério Expedição"
-    forms::DBCheckBox* DBCheckBox1;
-    forms::Panel* pnlDesativarValidacaoOrdemVenda;
-    forms::DBCheckBox* DBCheckBox2;
-    forms::DBEdit* DBEdit9;
-    forms::SpeedButton* b_OrdemVenda;
-    forms::Panel* pnlDestinoAbate;
-    forms::DBEdit* dbedtDestinoAbate;
-    forms::SpeedButton* btnDestinoAbate;
-    forms::GroupBox* gbCriterioExpedicao;  // " FIFO / FEFO "
-    forms::Button* btnIncluirCriterio;
-    forms::Button* btnAlterarCriterio;
-    forms::Button* btnExcluirCriterio;
-    forms::GroupBox* gbReservas;  // " Reservas "
     forms::TabSheet* TabSheet3;  // "Critério Faturamento"
-    forms::DBEdit* DBEdit4;
-    forms::SpeedButton* b_DescFaturamento;
-    forms::DBEdit* DBEdit6;
-    forms::SpeedButton* btnUnidade;
-    forms::DBEdit* DBEdit7;
-    forms::DBEdit* DBEdit8;
     forms::TabSheet* tabObs;  // "Observação"
-    forms::DBMemo* DBMemo1;
     forms::TabSheet* TabSheetExport;  // "Exportação"
-    forms::DBEdit* DBEditdrAWN;
-    forms::GroupBox* GroupBoxExp;
-    forms::Panel* cxGridExportacao;
-    grid::TableView* cxGridExportacaoDBTV;
-    forms::Panel* pnlBotoesExportacao;  // the indirect-export buttons
-    forms::Button* btnIncluirExportacao;
-    forms::Button* btnExcluirExportacao;
+
+    // ---- The detail tabs: dispatch criteria and reservations (TabSheet2),
+    // invoicing criterion (TabSheet3) and remark (tabObs), export links
+    // (TabSheetExport). Created with the window, freed before its controls.
+    std::unique_ptr<orders::AbaCriterioExpedicao> criterios;
+    std::unique_ptr<orders::AbaReservas> reservas;
+    std::unique_ptr<orders::AbaCriterioFaturamento> faturamento;
+    std::unique_ptr<orders::AbaExportacao> exportacao;
 
     // ---- Datasets
     std::unique_ptr<db::Query> Q_Estoque_venda;
@@ -206,15 +188,12 @@ public:
     std::string New_produto;
     double Old_quantidade = 0;
     double New_quantidade = 0;
-    double quantidade_pedido = 0;
-    int situacao_alteracao = 0;
     bool AlteraPreco = false;
     bool Gravou = false;
     double xPeso = 0;
     int MediaQuantidade = 0;
     double MediaPeso = 0;
     double Quantidade = 0;
-    int peso_anterior = 0;
     double v_preco_tabela = 0;
     std::string vUnidadeMedida;
     int vVisualizaCriterioFat = 0;

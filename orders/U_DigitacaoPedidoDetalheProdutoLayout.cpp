@@ -54,13 +54,6 @@ forms::SpeedButton* pesquisa(forms::Component* owner, forms::Control* pai, const
     return b;
 }
 
-forms::Button* botao(forms::Component* owner, forms::Control* pai, const char* nome, const char* caption, int x, int y,
-                     int largura) {
-    auto* b = new forms::Button(owner, pai, nome, caption);
-    b->setBounds(x, y, largura, 26);
-    return b;
-}
-
 forms::TabSheet* aba(forms::Component* owner, forms::PageControl* pc, const char* nome, const char* caption) {
     return new forms::TabSheet(owner, pc, nome, caption);
 }
@@ -193,75 +186,11 @@ void TF_DigitacaoPedidoDetalheProduto::montaAbaGeral() {
 }
 
 void TF_DigitacaoPedidoDetalheProduto::montaAbasCriterios() {
-    db::DataSource* fonte = pedido_.DSQ_Item_Pedido.get();
-
+    // The detail tabs' controls are built by their own classes when the
+    // window is created (FormCreate).
     TabSheet2 = aba(this, PageControl1, "TabSheet2", "Critério Expedição");
-    DBCheckBox1 = new forms::DBCheckBox(this, TabSheet2, "DBCheckBox1");
-    DBCheckBox1->setCaption("Permite Carregar Produção Dia");
-    DBCheckBox1->setDataSource(fonte);
-    DBCheckBox1->setDataField("PERMITE_CARREGAR_PRODUCAO_DIA");
-    DBCheckBox1->setBounds(8, 8, 260, 20);
-    pnlDesativarValidacaoOrdemVenda = painel(this, TabSheet2, "pnlDesativarValidacaoOrdemVenda", 280, 6, 400, 24);
-    DBCheckBox2 = new forms::DBCheckBox(this, pnlDesativarValidacaoOrdemVenda, "DBCheckBox2");
-    DBCheckBox2->setCaption("Desativar Validação da Ordem de Venda");
-    DBCheckBox2->setDataSource(fonte);
-    DBCheckBox2->setDataField("DESATIVAR_CONTRATO");
-    DBCheckBox2->setBounds(0, 2, 330, 20);
-    rotulo(this, TabSheet2, "lblOrdemVenda", "Ordem de Venda", 8, 41, 110);
-    DBEdit9 = edit(this, TabSheet2, "DBEdit9", fonte, "ID_ORDEM_VENDA", 120, 38, 90);
-    b_OrdemVenda = pesquisa(this, TabSheet2, "b_OrdemVenda", 212, 38);
-    texto(this, TabSheet2, "DBTextOrdemVenda", fonte, "DESC_ORDEM_VENDA", 242, 41, 540);
-    pnlDestinoAbate = painel(this, TabSheet2, "pnlDestinoAbate", 8, 66, 790, 28);
-    rotulo(this, pnlDestinoAbate, "lblDestinoAbate", "Mercado Destino", 0, 5, 110);
-    dbedtDestinoAbate = edit(this, pnlDestinoAbate, "dbedtDestinoAbate", fonte, "ID_DESTINO_ABATE", 112, 2, 90);
-    btnDestinoAbate = pesquisa(this, pnlDestinoAbate, "btnDestinoAbate", 204, 2);
-    texto(this, pnlDestinoAbate, "DBTextDestinoAbate", fonte, "DESCRICAO_DESTINO_ABATE", 234, 5, 540);
-    gbCriterioExpedicao = new forms::GroupBox(this, TabSheet2, "gbCriterioExpedicao", " FIFO / FEFO ");
-    gbCriterioExpedicao->setBounds(8, 100, 790, 180);
-    btnIncluirCriterio = botao(this, gbCriterioExpedicao, "btnIncluirCriterio", "Incluir", 10, 144, 100);
-    btnAlterarCriterio = botao(this, gbCriterioExpedicao, "btnAlterarCriterio", "Alterar", 116, 144, 100);
-    btnExcluirCriterio = botao(this, gbCriterioExpedicao, "btnExcluirCriterio", "Excluir", 222, 144, 100);
-    gbReservas = new forms::GroupBox(this, TabSheet2, "gbReservas", " Reservas ");
-    gbReservas->setBounds(8, 286, 790, 200);
-
     TabSheet3 = aba(this, PageControl1, "TabSheet3", "Critério Faturamento");
-    rotulo(this, TabSheet3, "lblProdutoFaturamento", "Produto Faturamento", 8, 11, 170);
-    DBEdit4 = edit(this, TabSheet3, "DBEdit4", fonte, "CODIGO_PRODUTO_FATURAMENTO", 180, 8, 90);
-    b_DescFaturamento = pesquisa(this, TabSheet3, "b_DescFaturamento", 272, 8);
-    texto(this, TabSheet3, "DBTextProdutoFaturamento", fonte, "NOME_PRODUTO_FATURAMENTO", 302, 11, 490);
-    rotulo(this, TabSheet3, "lblUnidadeFaturamento", "Código Unidade Medida", 8, 41, 170);
-    DBEdit6 = edit(this, TabSheet3, "DBEdit6", fonte, "UNIDADE_MEDIDA_FATURAMENTO", 180, 38, 90);
-    btnUnidade = pesquisa(this, TabSheet3, "btnUnidade", 272, 38);
-    texto(this, TabSheet3, "DBTextUnidadeFaturamento", fonte, "DESC_UNIDADE_MEDIDA_FAT", 302, 41, 490);
-    rotulo(this, TabSheet3, "lblQuantidadeFaturamento", "Quantidade Faturamento", 8, 71, 170);
-    DBEdit7 = edit(this, TabSheet3, "DBEdit7", fonte, "QUANTIDADE_FATURAMENTO", 180, 68, 110);
-    rotulo(this, TabSheet3, "lblValorFaturamento", "Valor Unitário Faturamento", 8, 101, 170);
-    DBEdit8 = edit(this, TabSheet3, "DBEdit8", fonte, "VALOR_UNITARIO_FATURAMENTO", 180, 98, 110);
-    rotulo(this, TabSheet3, "lblTotalFaturamento", "Total Pedido", 8, 131, 170);
-    texto(this, TabSheet3, "DBTextTotalFaturamento", fonte, "VALOR_TOTAL_FATURAMENTO", 180, 131, 150);
-
     tabObs = aba(this, PageControl1, "tabObs", "Observação");
-    DBMemo1 = new forms::DBMemo(this, tabObs, "DBMemo1");
-    DBMemo1->setDataSource(fonte);
-    DBMemo1->setDataField("OBSERVACAO");
-    DBMemo1->setAlign(forms::Align::client);
-
     TabSheetExport = aba(this, PageControl1, "TabSheetExport", "Exportação");
-    rotulo(this, TabSheetExport, "lblProdutoExportacao", "Produto", 8, 11, 90);
-    texto(this, TabSheetExport, "DBTextProdutoExportacao", fonte, "NOME", 100, 11, 500);
-    rotulo(this, TabSheetExport, "lblQuantidadeExportacao", "Quantidade", 8, 35, 90);
-    texto(this, TabSheetExport, "DBTextQuantidadeExportacao", fonte, "QUANTIDADE", 100, 35, 120);
-    rotulo(this, TabSheetExport, "lblDrawnback", "Drawnback", 8, 61, 90);
-    DBEditdrAWN = edit(this, TabSheetExport, "DBEditdrAWN", fonte, "NUMERO_DRAWNBACK", 100, 58, 180);
-    GroupBoxExp =
-        new forms::GroupBox(this, TabSheetExport, "GroupBoxExp", "Nota Entrada Referenciada (Exportação Indireta)");
-    GroupBoxExp->setBounds(8, 90, 790, 400);
-    pnlBotoesExportacao = painel(this, GroupBoxExp, "pnlBotoesExportacao", 8, 20, 774, 32);
-    btnIncluirExportacao = botao(this, pnlBotoesExportacao, "btnIncluirExportacao", "Incluir", 0, 2, 100);
-    btnExcluirExportacao = botao(this, pnlBotoesExportacao, "btnExcluirExportacao", "Excluir", 106, 2, 100);
-    cxGridExportacao = painel(this, GroupBoxExp, "cxGridExportacao", 8, 56, 774, 334);
-    cxGridExportacaoDBTV = new grid::TableView(this, cxGridExportacao, "cxGridExportacaoDBTV");
-    cxGridExportacaoDBTV->setAlign(forms::Align::client);
-    cxGridExportacaoDBTV->setReadOnly(true);
     TabSheetExport->setTabVisible(false);
 }

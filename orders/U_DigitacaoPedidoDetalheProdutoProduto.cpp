@@ -8,6 +8,7 @@
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoAbaExportacao.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -86,7 +87,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(forms::Component*) {
 
         // The product's shipping data, for a new item whose product changed.
         if (inserindo() && New_produto != Old_produto && notaDevolucao <= 0) {
-            const bool exportacaoIndireta = TabSheetExport->tabVisible() && GroupBoxExp->visible();
+            const bool exportacaoIndireta = TabSheetExport->tabVisible() && exportacao->GroupBoxExp->visible();
             std::string modo;
             if (db::toText(campo("TIPO_MATERIAL")) == "S" || lista().ProcessoSimplificadoExpedicaoManual != 0) {
                 dbRgFormaExpedicao->setEnabled(false);
@@ -122,7 +123,7 @@ void TF_DigitacaoPedidoDetalheProduto::Codigo_ProdutoExit(forms::Component*) {
         if (New_produto != Old_produto) {
             it.fieldByName("PERMITE_CARREGAR_PRODUCAO_DIA").setValue(campo("PERMITE_CARREGAR_PRODUCAO_DIA"));
             const bool cco = db::toText(campo("TIPO_CLASSIFICACAO")) == "CCO";
-            pnlDestinoAbate->setVisible(cco);
+            MostraDestinoAbate(cco);
             if (!cco) {
                 it.fieldByName("ID_DESTINO_ABATE").clear();
                 it.fieldByName("DESCRICAO_DESTINO_ABATE").clear();

@@ -271,12 +271,10 @@ void TF_DigitacaoPedidoDetalhe::b_ComposicaoClick(forms::Component*) {
             paramTipo.setValue(tipo);
             inclui.execSQL();
         }
+        // The item dataset's after-delete event runs the delete statement.
         Q_Item_Pedido->deleteRecord();
-        if (Q_Item_Pedido->updatesPending()) {
-            Q_Item_Pedido->applyUpdates();
-            Q_Item_Pedido->commitUpdates();
-        }
         if (transacao) transacao->commit();
+        Q_Item_Pedido->commitUpdates();
     } catch (...) {
         if (transacao) {
             try {

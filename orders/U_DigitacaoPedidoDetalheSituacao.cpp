@@ -271,5 +271,3 @@ void TF_DigitacaoPedidoDetalhe::chkCobrarFreteClick(forms::Component*) {
         edtValorFrete->setReadOnly(false);
     }
 }
-
-void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterScroll() {}

@@ -20,8 +20,13 @@
 // company valid on the date (ORVEX_VEN.PROMOCAO_PRECO, the latest row) and
 // PRECO_FIFO the campaign item's price of the FIFO campaign given, each 0
 // when none. The stand-in keeps no ceilings or base tables: PRECO_MAXIMO,
-// TABELA_PRECO_BASE, SEQUENCIAL_PRODUTO_BASE, NUMERO_TABELA_BASE and
-// PRECO_BASE are 0.
+// for a product without a ceiling, is the largest price a price column holds
+// (kSemPrecoMaximo); TABELA_PRECO_BASE, SEQUENCIAL_PRODUTO_BASE,
+// NUMERO_TABELA_BASE and PRECO_BASE are 0.
+//
+// VALOR_UNITARIO_TABELA(table, product, product line, condition, client,
+// sales region) is the table's unit price of the product as PRECO_MINIMO
+// reckons it, 0 when the table has no price for the product.
 #include "erp/packages/PkgTabelaPreco.h"
 
 #include "erp/packages/PackageRegistration.h"
@@ -47,6 +52,8 @@ std::optional<double> numero(const db::Value& v) {
 }
 
 double ou0(const std::optional<double>& v) { return v.value_or(0); }
+
+constexpr double kSemPrecoMaximo = 99999999999.9999;
 
 }  // namespace
 
@@ -133,6 +140,18 @@ void registerPkgTabelaPreco() {
         return calculaPrecoTabela(*item, leTermosCondicao(call.session, *tabela, condicao), 0).preco;
     });
 
+    oracle::registerRoutine(
+        "ORVEX_VEN.PKG_TABELA_PRECO.VALOR_UNITARIO_TABELA", [](oracle::RoutineCall& call) -> db::Value {
+            expectArgCount(call, 6, "VALOR_UNITARIO_TABELA");
+            const auto tabela = numberArg(call, 0);
+            const auto produto = numberArg(call, 1);
+            if (!tabela || !produto) return 0.0;
+            const double condicao = numberArg(call, 3).value_or(0);
+            const auto item = leItemPrecoVariacao(call.session, *tabela, *produto, condicao);
+            if (!item) return 0.0;
+            return calculaPrecoTabela(*item, leTermosCondicao(call.session, *tabela, condicao), 0).preco;
+        });
+
     oracle::TableRoutine ppl;
     ppl.argCount = 15;
     ppl.columns = {"VENDA_LIBERADA",        "PRECO_FIFO",          "PRECO_TABELA",
@@ -184,7 +203,7 @@ void registerPkgTabelaPreco() {
         const auto& e = especiais.rows.at(0);
         linhas.push_back({item->VENDA_LIBERADA.value_or(1), ou0(numero(e[2])), preco.preco,
                           liberado > 0 ? liberado : preco.preco, preco.preco, liberado, ou0(numero(e[0])),
-                          ou0(numero(e[1])), 0.0, pesoMinimo, 0.0, 0.0, 0.0, 0.0});
+                          ou0(numero(e[1])), kSemPrecoMaximo, pesoMinimo, 0.0, 0.0, 0.0, 0.0});
         return linhas;
     };
     oracle::registerTableRoutine("ORVEX_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO", ppl);

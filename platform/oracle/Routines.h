@@ -32,6 +32,8 @@ const Routine* findRoutine(const std::string& qualifiedName);
 // and the rows it gives for the call's arguments, each row one value per column.
 struct TableRoutine {
     std::size_t argCount = 0;
+    // Trailing arguments a call may leave out (they arrive as fewer args).
+    std::size_t optionalArgs = 0;
     std::vector<std::string> columns;
     std::function<std::vector<std::vector<db::Value>>(RoutineCall&)> rows;
 };

@@ -24,6 +24,7 @@ struct Modulo {
     FunctionHost* host = nullptr;
     std::string routine;
     std::size_t argCount = 0;
+    std::size_t optionalArgs = 0;
     std::vector<std::string> columns;
 };
 
@@ -61,7 +62,8 @@ int desconecta(sqlite3_vtab* tab) {
     return SQLITE_OK;
 }
 
-// Every argument must be given (as an equality on its hidden column).
+// Every argument but the optional trailing ones must be given (as an
+// equality on its hidden column).
 int melhorIndice(sqlite3_vtab* tab, sqlite3_index_info* info) {
     const Modulo& m = moduloDe(tab);
     const int colunas = int(m.columns.size());
@@ -74,7 +76,7 @@ int melhorIndice(sqlite3_vtab* tab, sqlite3_index_info* info) {
         info->aConstraintUsage[i].omit = 1;
         ++dados;
     }
-    if (dados < m.argCount) return SQLITE_CONSTRAINT;
+    if (dados + m.optionalArgs < m.argCount) return SQLITE_CONSTRAINT;
     info->estimatedCost = 1;
     return SQLITE_OK;
 }
@@ -152,6 +154,7 @@ void registerTableFunctions(sqlite3* db, FunctionHost* host) {
         m->host = host;
         m->routine = nome;
         m->argCount = r->argCount;
+        m->optionalArgs = r->optionalArgs;
         m->columns = r->columns;
         sqlite3_module& mod = m->module;
         mod.iVersion = 0;

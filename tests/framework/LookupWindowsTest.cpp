@@ -30,11 +30,14 @@ using forms::testing::pressKey;
 using forms::testing::typeText;
 namespace keys = forms::keys;
 
+// The five demo customers' entities (1001 to 1005): the entities below 900
+// that are no agent's.
 const std::string kCustomers =
-    "SELECT CODIGO_ENTIDADE, NOME, FANTASIA FROM ORVEX_VEN.ENTIDADE WHERE ID_ENTIDADE < 900 ORDER BY CODIGO_ENTIDADE";
+    "SELECT CODIGO_ENTIDADE, NOME, FANTASIA FROM ORVEX_VEN.ENTIDADE WHERE ID_ENTIDADE < 900 AND ID_ENTIDADE NOT IN"
+    " (SELECT ID_ENTIDADE FROM ORVEX_FIN.REPRESENTANTE) ORDER BY CODIGO_ENTIDADE";
 const std::string kCustomersWithState =
     "SELECT 0 SEL, CODIGO_ENTIDADE, NOME, FANTASIA, ATIVA FROM ORVEX_VEN.ENTIDADE WHERE ID_ENTIDADE < 900 "
-    "ORDER BY CODIGO_ENTIDADE";
+    "AND ID_ENTIDADE NOT IN (SELECT ID_ENTIDADE FROM ORVEX_FIN.REPRESENTANTE) ORDER BY CODIGO_ENTIDADE";
 
 std::string text(const db::Value& v) { return db::toText(v); }
 

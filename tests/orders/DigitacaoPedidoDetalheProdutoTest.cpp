@@ -2,6 +2,8 @@
 // its checks, quantities, weights and stock, the proposed price and the
 // commission rights, the buttons, and the window drawn with two items.
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoAbaExportacao.h"
+#include "orders/U_DigitacaoPedidoDetalheProdutoCriterios.h"
 #include "tests/orders/PedidoFormFixture.h"
 
 #include "erp/demo/DemoData.h"
@@ -302,6 +304,7 @@ TEST_F(ItemForm, NovoSavesTheItemAndStartsTheNext) {
         it.fieldByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(64102);
         it.fieldByName("SEQUENCIAL_PEDIDO").setAsFloat(64001);
         digitaProduto(f, "64011");
+        it.fieldByName("QUANTIDADE").setAsFloat(2);  // passes the item checks, fails in the database
         session->failOn = "INSERT /*PRG#270*/ INTO ORVEX_VEN.ITEM_PEDIDO";
         EXPECT_THROW(f.B_NovoClick(f.B_Novo), db::DatabaseError);
         session->failOn.clear();
@@ -646,6 +649,173 @@ TEST_F(ItemForm, TheOrdersStateLocksTheItem) {
                 EXPECT_EQ(f.pnlRefaturamento->visible(), painel);
             },
             seq);
+}
+
+// ---- The item's posting rules that read the item form
+
+// A refused post puts the focus back on the item (the product code while
+// inserting); the billing unit may not be the unit the item is sold in; the
+// user's commission rights and the item's own price table are checked.
+TEST_F(ItemForm, PostingChecksReadTheItemForm) {
+    comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+        db::Query& it = itemDo(f);
+        it.fieldByName("SEQUENCIAL_ITEM_PEDIDO").setAsFloat(64101);
+        it.fieldByName("SEQUENCIAL_PEDIDO").setAsFloat(64001);
+        digitaProduto(f, "64010");
+        f.DBEdit2->setFocus();
+        ui.answer(forms::mrOk);
+        EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+        EXPECT_EQ(ui.lastMessage().text, "Valor inválido para o campo quantidade.\rValor informado: 0");
+        EXPECT_EQ(f.activeControl(), f.Codigo_Produto);
+    });
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET HABILITA_CRITERIO_FATURAMENTO = 1");
+    exec("INSERT INTO ORVEX_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO) VALUES (64010, 'KG')");
+    itemDe(64101, 64010, "P", 10, 12);
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            itemDo(f).fieldByName("UNIDADE_MEDIDA_FATURAMENTO").setAsString("KG");
+            ui.answer(forms::mrOk);
+            EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+            EXPECT_EQ(ui.lastMessage().text,
+                      "A unidade de medida do critério de faturamento tem que ser diferente da unidade de medida "
+                      "informada no folder geral opção \"Tipo de Medida\".");
+        },
+        64101);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.ITEM_PEDIDO WHERE UNIDADE_MEDIDA_FATURAMENTO IS NOT NULL"), 0);
+
+    // A commission the user may not raise refuses the post of an altered item.
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET HABILITA_CRITERIO_FATURAMENTO = 0");
+    exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET COMISSAO = 3");
+    exec("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 1, MODO_ALTERACAO_COMISSAO = 1");
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            f.OldComissao = 3;
+            itemDo(f).fieldByName("COMISSAO").setAsFloat(4);
+            ui.answer(forms::mrOk);
+            EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+            EXPECT_EQ(ui.lastMessage().text, "Usuário não possui permissão para aumentar o percentual de comissão!");
+        },
+        64101);
+    EXPECT_EQ(numero("SELECT COMISSAO FROM ORVEX_VEN.ITEM_PEDIDO"), 3);
+
+    // An item of its own price table is checked against that table.
+    exec("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_VISUALIZAR_COMISSAO = 0");
+    exec(
+        "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA, TIPO_PRECO)"
+        " VALUES (64002, 64002, 1, 'CA')");
+    exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET SEQUENCIAL_TABELA_PRECO = 64002");
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            f.Q_TabelaPreco->close();
+            f.Q_TabelaPreco->sql().setText(
+                "SELECT SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA FROM ORVEX_VEN.TABELA_PRECO WHERE"
+                " SEQUENCIAL_TABELA_PRECO = 64002");
+            f.Q_TabelaPreco->open();
+            itemDo(f).fieldByName("QUANTIDADE").setAsFloat(11);
+            ui.answer(forms::mrOk);
+            EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+            EXPECT_EQ(ui.lastMessage().text,
+                      "Esta Condição de Pagamento informada no Pedido não está cadastrada para a tabela de preço "
+                      "informada neste Item !");
+        },
+        64101);
+    EXPECT_EQ(numero("SELECT QUANTIDADE FROM ORVEX_VEN.ITEM_PEDIDO"), 10);
+}
+
+// With automatic cuts, a reader-shipped item typed beyond the stock (none
+// here, plus what the item held when the form opened it) is noticed and
+// still saved; raising a shipped item's quantity makes it unshipped again.
+TEST_F(ItemForm, AfterAPostTheStockShortfallIsNoticedAndARaisedItemIsNoLongerShipped) {
+    exec("UPDATE ORVEX_VEN.PARAMETROS SET CORTE_AUTOMATICO_PEDIDO = 1");
+    lista->Q_Parametros->close();
+    itemDe(64101, 64010, "P", 10, 12, ", EXPEDIDO, QUANTIDADE_PESO", ", 1, 8");
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE) VALUES"
+        " (64101, 64101, 8)");
+    const char* aviso = "Estoque disponível insuficiente, a quantidade remanescente será incluída no corte de pedidos!";
+    struct Caso {
+        double quantidade;
+        bool avisa;
+        double expedido;
+    } casos[] = {{9, false, 1}, {12, true, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.quantidade);
+        exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE = 10, EXPEDIDO = 1");
+        const std::size_t antes = ui.messages().size();
+        comItem(
+            [&](TF_DigitacaoPedidoDetalheProduto& f) {
+                itemDo(f).fieldByName("QUANTIDADE").setAsFloat(c.quantidade);
+                if (c.avisa) ui.answer(forms::mrOk);
+                f.B_GravaClick(f.B_Grava);
+            },
+            64101);
+        EXPECT_EQ(ui.messages().size(), antes + (c.avisa ? 1 : 0));
+        if (c.avisa) {
+            EXPECT_EQ(ui.lastMessage().text, aviso);
+        }
+        EXPECT_EQ(numero("SELECT QUANTIDADE FROM ORVEX_VEN.ITEM_PEDIDO"), c.quantidade);
+        EXPECT_EQ(numero("SELECT EXPEDIDO FROM ORVEX_VEN.ITEM_PEDIDO"), c.expedido);
+    }
+}
+
+// ---- The detail tabs on the item form
+
+// The dispatch tab follows the item: a shipped item's criteria are locked,
+// the market destination shows for "CCO" products only, and the sales-order
+// switch for users who may use it.
+TEST_F(ItemForm, TheDispatchTabFollowsTheItemAndAShippedItemLocksItsCriteria) {
+    exec("UPDATE ORVEX_VEN.PRODUTO SET TIPO_CLASSIFICACAO = 'CCO' WHERE SEQUENCIAL_PRODUTO = 64010");
+    exec("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_DESATIVAR_VALIDACAO = 1, VISUALIZA_CRITERIO_EXPEDICAO = 1");
+    itemDe(64101, 64010, "P", 10, 12);
+    itemDe(64102, 64011, "U", 4, 12);
+    // a box read for the first
+    exec(
+        "INSERT INTO ORVEX_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, QUANTIDADE) VALUES"
+        " (64101, 64101, 5)");
+    struct Caso {
+        int item;
+        bool livre, destino;
+    } casos[] = {{64101, false, true}, {64102, true, false}};
+    for (const Caso& c : casos)
+        comItem(
+            [&](TF_DigitacaoPedidoDetalheProduto& f) {
+                SCOPED_TRACE(c.item);
+                orders::AbaCriterioExpedicao& t = *f.criterios;
+                EXPECT_TRUE(f.TabSheet2->tabVisible());
+                EXPECT_TRUE(t.pnlDesativarValidacaoOrdemVenda->visible());
+                for (forms::Control* b : std::initializer_list<forms::Control*>{
+                         t.DBCheckBox1, t.DBEdit9, t.b_OrdemVenda, t.dbedtDestinoAbate, t.btnDestinoAbate, t.b_adiciona,
+                         t.b_altera, t.B_Exclui})
+                    EXPECT_EQ(b->enabled(), c.livre) << b->name();
+                EXPECT_EQ(t.dbedtDestinoAbate->visible(), c.destino);
+                EXPECT_EQ(t.lblDestinoAbate->visible(), c.destino);
+            },
+            c.item);
+}
+
+// An indirect-export item must have its links add up before it is saved,
+// but "Sair" always leaves (the item is discarded, nothing is asked).
+TEST_F(ItemForm, AnIndirectExportItemIsCheckedOnSaveButSairAlwaysLeaves) {
+    exec(
+        "UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET SUB_OPERACAO = 'EXP', VENDA_EXPORTACAO_INDIRETA = 1"
+        " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 3");
+    itemDe(64101, 64010, "P", 10, 12);
+    bool fechou = false;
+    comItem(
+        [&](TF_DigitacaoPedidoDetalheProduto& f) {
+            EXPECT_TRUE(f.TabSheetExport->tabVisible());
+            EXPECT_TRUE(f.exportacao->GroupBoxExp->visible());
+            ui.answer(forms::mrOk);
+            EXPECT_THROW(f.B_GravaClick(f.B_Grava), db::Abort);
+            EXPECT_NE(ui.lastMessage().text.find("menor que a quantidade do item do Pedido"), std::string::npos)
+                << ui.lastMessage().text;
+            const std::size_t mensagens = ui.messages().size();
+            f.B_Sair->click();
+            EXPECT_EQ(ui.messages().size(), mensagens);
+            fechou = f.modalResult() != forms::mrNone;
+        },
+        64101);
+    EXPECT_TRUE(fechou);
 }
 
 // ---- Price, total and commission

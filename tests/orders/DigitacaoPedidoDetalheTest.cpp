@@ -623,7 +623,8 @@ TEST_F(PedidoForm, EditabilityFollowsTheOrdersState) {
             EXPECT_EQ(d.exibeMensagem, c.exibeMensagem) << c.pedido;
             EXPECT_TRUE(d.B_Sair->enabled()) << c.pedido;
             EXPECT_TRUE(d.btnSituacaoPagamento->enabled()) << c.pedido;
-            EXPECT_TRUE(d.cxGridItensDBTV->enabled()) << c.pedido;
+            // The item rules leave a closed order's grid switched off.
+            EXPECT_EQ(d.cxGridItensDBTV->enabled(), c.fechar == std::string("&Fechar")) << c.pedido;
             // A stored order keeps its customer and agent.
             EXPECT_TRUE(d.DBEdit4->readOnly()) << c.pedido;
             EXPECT_FALSE(d.B_Cliente->enabled()) << c.pedido;

@@ -127,9 +127,6 @@ TEST_F(Fechamento, AFailedLinkAfterTheCloseReachesTheErrorWindowWithTheOrderClos
 }
 
 TEST_F(Fechamento, AnOrderOnALoadIsNeverAskedAndIsClosedWhenSaved) {
-    // The list carries the agent's entity id where the agent's exit looks
-    // for its entity code: one number for both keeps the agent valid.
-    exec("UPDATE ORVEX_VEN.ENTIDADE SET CODIGO_ENTIDADE = 700 WHERE ID_ENTIDADE = 700");
     exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 67001 WHERE SEQUENCIAL_PEDIDO = 67001");
     exec("INSERT INTO ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (67001, 1)");
     abreFormulario(67001, [&](TF_DigitacaoPedidoDetalhe& d) {

@@ -1,7 +1,8 @@
-// The order item's detail tabs and their dialogs over the demo database
+// The order item form's detail tabs and their dialogs over the demo database
 // (BRUNO, company 1), drawn to pictures when ORVEX_SCREENS names a folder.
 #include "tests/orders/ItemPedidoFixture.h"
 
+#include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "orders/U_DigitacaoPedidoDetalheProdutoAbaExportacao.h"
 #include "orders/U_DigitacaoPedidoDetalheProdutoCriterioExpedicao.h"
 #include "orders/U_DigitacaoPedidoDetalheProdutoCriterios.h"
@@ -23,22 +24,24 @@
 #include "platform/grid/TableView.h"
 #include "tests/support/DemoSession.h"
 
+#include <QTabWidget>
+
 #include <cstdlib>
 
 namespace {
 
-// The stand-in item form with the four tabs as the item form lays them out.
+// The item form and its four detail tabs.
 struct ItemDemo {
-    TF_DetailGrid5* form;
+    TF_DigitacaoPedidoDetalheProduto* form;
     forms::PageControl* paginas;
     forms::TabSheet* TabSheet2;  // "Critério Expedição"
     forms::TabSheet* TabSheet3;  // "Critério Faturamento"
     forms::TabSheet* tabObs;  // "Observação"
     forms::TabSheet* TabSheetExport;
-    std::unique_ptr<orders::AbaCriterioExpedicao> criterios;
-    std::unique_ptr<orders::AbaReservas> reservas;
-    std::unique_ptr<orders::AbaCriterioFaturamento> faturamento;
-    std::unique_ptr<orders::AbaExportacao> exportacao;
+    orders::AbaCriterioExpedicao* criterios;
+    orders::AbaReservas* reservas;
+    orders::AbaCriterioFaturamento* faturamento;
+    orders::AbaExportacao* exportacao;
 };
 
 class ItemDetalhesDemo : public testing::Test {
@@ -56,8 +59,8 @@ protected:
     static void desenha(forms::Control& janela, const std::string& nome) {
         if (const char* dir = std::getenv("ORVEX_SCREENS")) forms::renderToPng(janela, std::string(dir) + "/" + nome);
     }
-    // Opens the demo order in the order form, item `itemSeq` in the stand-in
-    // item form with its tabs, and runs `passo`.
+    // Opens the demo order in the order form, item `itemSeq` in the item
+    // form (as "Altera" does), and runs `passo` while it is shown.
     void comItem(int pedidoSeq, int itemSeq, const std::function<void(TF_DigitacaoPedidoDetalhe&, ItemDemo&)>& passo) {
         lista->ComboCampo->setItemIndex(0);
         lista->ComboOperador->setItemIndex(3);
@@ -68,37 +71,26 @@ protected:
         ui.onModal("F_DigitacaoPedidoDetalhe", [&](forms::Form& f) {
             auto& pedido = static_cast<TF_DigitacaoPedidoDetalhe&>(f);
             db::Query& item = *pedido.Q_Item_Pedido;
-            orders_test::acrescentaDescricoes(item, pedidoSeq);
             ASSERT_TRUE(item.locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(double(itemSeq))}));
-            ItemDemo i;
-            i.form = forms::Form::create<TF_DetailGrid5>(&pedido, "F_DigitacaoPedidoDetalheProduto");
-            i.form->setCaption("Detalhe Itens");
-            i.form->setBounds(0, 0, 820, 580);
-            i.form->MainTable = &item;
-            i.paginas = new forms::PageControl(i.form, i.form, "PageControl1");
-            i.paginas->setAlign(forms::Align::client);
-            i.TabSheet2 = new forms::TabSheet(i.form, i.paginas, "TabSheet2", "Critério Expedição");
-            i.TabSheet3 = new forms::TabSheet(i.form, i.paginas, "TabSheet3", "Critério Faturamento");
-            i.tabObs = new forms::TabSheet(i.form, i.paginas, "tabObs", "Observação");
-            i.TabSheetExport = new forms::TabSheet(i.form, i.paginas, "TabSheetExport", "Exportação");
-            const orders::ItemPedidoContexto contexto{*i.form, pedido};
-            i.criterios = std::make_unique<orders::AbaCriterioExpedicao>(contexto, i.TabSheet2);
-            i.reservas = std::make_unique<orders::AbaReservas>(contexto, i.TabSheet2);
-            i.faturamento = std::make_unique<orders::AbaCriterioFaturamento>(contexto, i.TabSheet3, i.tabObs);
-            i.exportacao = std::make_unique<orders::AbaExportacao>(contexto, i.TabSheetExport);
-            item.edit();
-            i.criterios->AtualizaCriteriosExpedicao();
-            i.criterios->AtualizaTipoCriterio();
-            i.reservas->AtualizaDadosReserva();
-            i.exportacao->ConfiguraAbaExportacao();
-            i.exportacao->PageControl1Change(nullptr);
-            passo(pedido, i);
-            i.exportacao.reset();
-            i.faturamento.reset();
-            i.reservas.reset();
-            i.criterios.reset();
-            forms::Component::destroy(i.form);
-            if (item.editing()) item.cancel();
+            ui.onModal("F_DigitacaoPedidoDetalheProduto", [&](forms::Form& janela) {
+                auto& form = static_cast<TF_DigitacaoPedidoDetalheProduto&>(janela);
+                ItemDemo i{&form,
+                           form.PageControl1,
+                           form.TabSheet2,
+                           form.TabSheet3,
+                           form.tabObs,
+                           form.TabSheetExport,
+                           form.criterios.get(),
+                           form.reservas.get(),
+                           form.faturamento.get(),
+                           form.exportacao.get()};
+                passo(pedido, i);
+                if (item.editing()) item.cancel();
+                form.setModalResult(forms::mrCancel);
+            });
+            pedido.modifica_item = true;
+            pedido.AbreDigitacaoItem();
+            pedido.modifica_item = false;
             pedido.MainTable->cancel();
             pedido.setModalResult(forms::mrCancel);
         });
@@ -181,8 +173,9 @@ TEST_F(ItemDetalhesDemo, IndirectExportItemWithItsLinks) {
         EXPECT_TRUE(i.exportacao->abaVisivel());
         EXPECT_TRUE(i.exportacao->GroupBoxExp->visible());
         EXPECT_EQ(i.exportacao->Q_ItemPedidoExportacao->recordCount(), 1);
+        // The user picks the tab: it shows the item's quantity.
+        static_cast<QTabWidget*>(i.paginas->widget())->setCurrentWidget(i.TabSheetExport->widget());
         EXPECT_EQ(i.exportacao->lblQuantidade->caption(), "120,000");
-        i.paginas->setActivePage(i.TabSheetExport);
         desenha(*i.form, "TF_DigitacaoPedidoDetalheProduto_Exportacao.png");
         // 80 of 120 kg linked: the item cannot be left yet.
         ui.answer(forms::mrOk);

@@ -27,6 +27,9 @@ protected:
         exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, TIPO) VALUES (6, 'CT')");
         // Agent 7 (entity 62007) may sell in payment kind 5; the customer has
         // no payment kinds of its own, so the minimum of the kind applies.
+        exec(
+            "INSERT INTO ORVEX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (62007, 62007, "
+            "'Agente', 1)");
         exec("INSERT INTO ORVEX_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, ID_ENTIDADE) VALUES (7, 62007)");
         exec(
             "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (ID_ESPECIE_COBRANCA, CODIGO_REPRESENTANTE) VALUES (5, "

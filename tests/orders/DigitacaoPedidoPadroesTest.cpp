@@ -20,6 +20,9 @@ protected:
                  std::to_string(e) + ", 'E" + std::to_string(e) + "')");
         exec("UPDATE ORVEX_VEN.PARAMETROS SET ID_ESPECIE_COBRANCA_PADRAO = 9");
         // Agent 7 (entity 62007) may sell in payment kind 2, the order's.
+        exec(
+            "INSERT INTO ORVEX_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (62007, 62007, "
+            "'Agente', 1)");
         exec("INSERT INTO ORVEX_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, ID_ENTIDADE) VALUES (7, 62007)");
         exec(
             "INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA_REPRES (ID_ESPECIE_COBRANCA, CODIGO_REPRESENTANTE) VALUES (2, "

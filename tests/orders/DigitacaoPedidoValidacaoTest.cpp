@@ -7,6 +7,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/Containers.h"
+#include "platform/forms/DataControls.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/PageControl.h"
 
@@ -171,9 +172,24 @@ TEST_F(PedidoValidacao, OnlyTheFirstFailingCheckShowsItsMessage) {
     });
 }
 
-TEST_F(PedidoValidacao, DerivedValuesStayInTheRowWhenALaterCheckRefuses) {
-    exec("UPDATE ORVEX_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 700");
+// The order shows its agent by the entity's code (70), not the entity's key
+// (700): the agent and region checks of the save find the agent by it.
+TEST_F(PedidoValidacao, TheAgentIsShownByItsEntityCodeAndTheSaveFindsItByIt) {
     abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
+        db::Dataset& t = *d.MainTable;
+        EXPECT_EQ(t.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").asFloat(), 70);
+        t.fieldByName("CODIGO_ENTIDADE_REPRESENTANTE").setAsFloat(70);
+        d.DBEdit1Exit(d.DBEdit1);
+        EXPECT_EQ(t.fieldByName("CODIGO_REPRESENTANTE").asFloat(), 7);
+        EXPECT_NO_THROW(t.post());
+        ui.answer(forms::mrNo);  // leaving without saving
+    });
+}
+
+TEST_F(PedidoValidacao, DerivedValuesStayInTheRowWhenALaterCheckRefuses) {
+    abrePedido(1, [&](TF_DigitacaoPedidoDetalhe& d) {
+        // inactivated while the order is open (showing it would say so at once)
+        exec("UPDATE ORVEX_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 700");
         db::Dataset& t = *d.MainTable;
         t.fieldByName("CODIGO_MODALIDADE_FRETE").setAsFloat(1);
         t.fieldByName("SEQUENCIAL_REGIAO_VENDA").setAsFloat(0);

@@ -15,29 +15,6 @@
 
 namespace orders_test {
 
-// The item form's derived columns that the item dataset's statement
-// carries for these tabs: descriptions of the sales order, the market
-// destination, and the billing product and unit.
-inline void acrescentaDescricoes(db::Query& item, int pedidoSeq) {
-    const std::string sql = item.sql().text();
-    if (sql.find("DESC_ORDEM_VENDA") != std::string::npos) return;
-    item.close();
-    item.sql().setText(
-        "SELECT Z.*,"
-        " (SELECT OV.DESCRICAO FROM ORVEX_VEN.ORDEM_VENDA OV WHERE OV.ID_ORDEM_VENDA = Z.ID_ORDEM_VENDA)"
-        " DESC_ORDEM_VENDA,"
-        " (SELECT DA.DESCRICAO FROM ORVEX_PEC.DESTINO_ABATE DA WHERE DA.ID_DESTINO_ABATE = Z.ID_DESTINO_ABATE)"
-        " DESCRICAO_DESTINO_ABATE,"
-        " (SELECT UM.DESCRICAO FROM ORVEX_MAT.UNIDADE_MEDIDA UM WHERE UM.UNIDADE_MEDIDA ="
-        " Z.UNIDADE_MEDIDA_FATURAMENTO) DESC_UNIDADE_MEDIDA_FAT,"
-        " Z.NOME_FATURAMENTO NOME_PRODUTO_FATURAMENTO"
-        " FROM (" +
-        sql + ") Z ORDER BY Z.SEQUENCIAL_ITEM_PEDIDO");
-    item.paramByName("V_INDICE_DOLAR").setDataType(db::DataType::Float);
-    item.paramByName("SEQUENCIAL_PEDIDO").setAsFloat(pedidoSeq);
-    item.open();
-}
-
 struct ItemAberto {
     TF_DigitacaoPedidoDetalhe& pedido;
     TF_DetailGrid5& itemForm;
@@ -51,17 +28,31 @@ protected:
     void SetUp() override {
         PedidoForm::SetUp();
         F_PesquisaGlobal5 = forms::Form::create<TF_PesquisaGlobal5>(nullptr);
+        // Items are saved through the order's item checks: agent 7 sells
+        // line 66000, and every product of the test is in it and priced in table 1.
+        cadastroVenda();
+        exec("INSERT INTO ORVEX_VEN.LINHA_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_LINHA) VALUES (7, 66000)");
     }
     void TearDown() override {
         forms::Component::destroy(std::exchange(F_PesquisaGlobal5, nullptr));
         PedidoForm::TearDown();
     }
 
+    // An order of agent 7 that the item checks accept (see `venda`).
+    void pedido(int seq, const char* situacao, const std::map<std::string, std::string>& extra = {}) {
+        PedidoForm::pedido(seq, situacao, venda(extra));
+    }
     // A product of the test's band; `colunas`/`valores` add "COLUMN" / value pairs.
     void produto(int seq, const std::string& colunas = "", const std::string& valores = "") {
-        exec("INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO" + colunas +
-             ") VALUES (" + std::to_string(seq) + ", '" + std::to_string(seq) + "', 'PRODUTO " + std::to_string(seq) +
-             "', 2.5" + valores + ")");
+        exec(
+            "INSERT INTO ORVEX_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, PESO_LIQUIDO,"
+            " SEQUENCIAL_LINHA" +
+            colunas + ") VALUES (" + std::to_string(seq) + ", '" + std::to_string(seq) + "', 'PRODUTO " +
+            std::to_string(seq) + "', 2.5, 66000" + valores + ")");
+        exec(
+            "INSERT INTO ORVEX_VEN.ITEM_PRECO (SEQUENCIAL_ITEM_PRECO, SEQUENCIAL_TABELA_PRECO, SEQUENCIAL_PRODUTO,"
+            " PRECO) VALUES (" +
+            std::to_string(seq) + ", 1, " + std::to_string(seq) + ", 2)");
     }
     // An item of `quantidade` in unit kind `tipo` ("U" or "P") of the product.
     void itemDe(int seq, int pedidoSeq, int produtoSeq, const char* tipo, double quantidade,
@@ -78,7 +69,6 @@ protected:
     void comItem(int pedidoSeq, int itemSeq, const std::function<void(ItemAberto&)>& passo) {
         abrePedido(pedidoSeq, [&](TF_DigitacaoPedidoDetalhe& d) {
             db::Query& item = *d.Q_Item_Pedido;
-            acrescentaDescricoes(item, pedidoSeq);
             ASSERT_TRUE(item.locate("SEQUENCIAL_ITEM_PEDIDO", {db::Value(double(itemSeq))})) << itemSeq;
             auto* itemForm = forms::Form::create<TF_DetailGrid5>(&d, "F_DigitacaoPedidoDetalheProduto");
             itemForm->MainTable = &item;

@@ -119,7 +119,7 @@ protected:
     }
     // The registrations an order of customer 10 needs to pass the header's
     // save checks: the customer's addresses, region 1 (the user's and agent
-    // 7's), agent 7 with its customer and category 3, payment condition "C1"
+    // 7's), agent 7 (entity 700 of code 70) with its customer and category 3, payment condition "C1"
     // with an instalment, price table 1, active entities, and no payment
     // payment kind test (busca_especie_cobranca_venda 1).
     void cadastroVenda() {
