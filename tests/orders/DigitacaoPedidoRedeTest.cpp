@@ -351,3 +351,23 @@ TEST_F(RedeDemo, TheDemoChainOrderGeneratesItsStoreOrdersBesideTheDemoKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo chain order passes the header's save checks: saving it asks only
+// whether to close it.
+TEST_F(RedeDemo, TheDemoChainOrderSavesFromTheForm) {
+    ui.answer(forms::mrNo);
+    abre(67100, [&](TF_DigitacaoPedidoDetalhe& d) {
+        d.MainTable->fieldByName("PEDIDO_CLIENTE").setAsString("OC-DEMO");
+        d.B_Grava->click();
+    });
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.lastMessage().text, "Fechar o pedido?");
+    EXPECT_EQ(
+        db::toText(
+            demo.run("SELECT PEDIDO_CLIENTE FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 67100").rows.at(0).at(0)),
+        "OC-DEMO");
+}
+
+}  // namespace
