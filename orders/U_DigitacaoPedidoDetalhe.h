@@ -113,6 +113,9 @@ public:
     void ConfiguraAbasCategoria();
     void ConfiguraQuantidadeNegociada();
     void CalculaPrecoMinimoItens();
+    // Saves the header's pending changes when the order may still be altered,
+    // drops them otherwise, and leaves the header in edit.
+    void GravaOuCancelaCabecalho();
     void dbEquipeVendaExit(forms::Component* sender);
     // ---- Header defaults and checks
     // The payment kind to propose: the customer's (its default first) for

@@ -121,6 +121,8 @@ void TF_DigitacaoPedidoDetalhe::FecharPedido() {
         if (Q_Item_Pedido->isEmpty())
             recusa("Atenção! É Necessário informar os itens do pedido.", forms::MsgKind::warning);
         const bool mix = lista_.vExibirQtdeNegociadaMixProduto;
+        // The remainder and the minimum prices follow the forecast first.
+        if (mix) edtQuantidadePrevistaExit(edtQuantidadePrevista);
         const double totalItens = Q_Item_Pedido->fieldByName("TOTAL_QUANTIDADE_ITEM").asFloat();
         if (mix && campoNumero("QUANTIDADE_PREVISTA") > totalItens)
             recusa(

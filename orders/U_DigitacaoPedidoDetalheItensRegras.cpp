@@ -416,12 +416,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoBeforePost() {
         diferente(item, "SEQUENCIAL_PRODUTO") || diferente(item, "QUANTIDADE") ||
         (form && form->vVisualizaCriterioFat == 1 && diferente(item, "VALOR_UNITARIO"));
     if (alterando && mudouFaturamento && configuracao("utiliza_pedido_plataforma") == "1") {
-        // The stored order says whether it came from the platform.
-        auto plataforma = abre(
-            "SELECT /*PRG #270*/ NVL(P.PEDIDO_PLATAFORMA, 0) PEDIDO_PLATAFORMA"
-            " FROM ORVEX_VEN.PEDIDO P WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
-            {{"SEQUENCIAL_PEDIDO", db::Value(pedido)}});
-        if (!plataforma->isEmpty() && numero(*plataforma, "PEDIDO_PLATAFORMA") == 1) {
+        if (numero(cabecalho, "PEDIDO_PLATAFORMA") == 1) {
             if (existe(
                     "SELECT /*PRG #270*/ V.* FROM ( SELECT (SELECT COUNT(*) FROM ORVEX_VEN.ITEM_DISTRIBUICAO_PEDIDO I,"
                     " ORVEX_VEN.DISTRIBUICAO_PEDIDO D WHERE I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"

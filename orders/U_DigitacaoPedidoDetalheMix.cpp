@@ -150,6 +150,12 @@ void TF_DigitacaoPedidoDetalhe::edtQuantidadePrevistaExit(forms::Component*) {
     CalculaPrecoMinimoItens();
 }
 
+void TF_DigitacaoPedidoDetalhe::GravaOuCancelaCabecalho() {
+    if (alterarPedido()) Grava();
+    else Cancela();
+    if (!MainTable->isEmpty()) MainTable->edit();
+}
+
 void TF_DigitacaoPedidoDetalhe::btnCalcularClick(forms::Component*) {
     if (!btnCalcular->enabled()) return;
     db::Query& pedido = *MainTable;
@@ -164,16 +170,14 @@ void TF_DigitacaoPedidoDetalhe::btnCalcularClick(forms::Component*) {
             throw db::Abort();
         if (pedido.editing()) {
             modifica_item = true;
-            Grava();
-            pedido.edit();
+            GravaOuCancelaCabecalho();
             pedido.fieldByName("QUANTIDADE_PREVISTA").setAsFloat(std::nearbyint(total()));
             pedido.fieldByName("RESTANTE_MIX_PRODUTO").setAsFloat(0);
         }
     }
     if (pedido.editing()) {
         modifica_item = false;
-        Grava();
-        pedido.edit();
+        GravaOuCancelaCabecalho();
     }
     itens.cancelUpdates();
     const double prevista = total();
@@ -283,8 +287,7 @@ void TF_DigitacaoPedidoDetalhe::B_AlteraClick(forms::Component*) {
     if (B_Altera->enabled()) {
         if (MainTable->editing()) {
             modifica_item = true;
-            Grava();
-            MainTable->edit();
+            GravaOuCancelaCabecalho();
         }
         modifica_item = true;  // the current item, whether or not the header was being edited
         AbreDigitacaoItem();

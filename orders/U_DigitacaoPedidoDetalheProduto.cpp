@@ -239,7 +239,7 @@ std::string TF_DigitacaoPedidoDetalheProduto::tipoPrecoPedido() const {
     return db::isNull(tipo) ? std::string() : db::toText(tipo);
 }
 
-bool TF_DigitacaoPedidoDetalheProduto::pedidoAlteravel() const { return !digitacao_pedido::vSomenteVisualizacao; }
+bool TF_DigitacaoPedidoDetalheProduto::pedidoAlteravel() const { return pedido_.alterarPedido(); }
 
 bool TF_DigitacaoPedidoDetalheProduto::precoLivre() const {
     return AlteraPreco && numeroCabecalho("CONDICAO_DESCONTO_ACRESCER") != 1;
@@ -304,9 +304,6 @@ void TF_DigitacaoPedidoDetalheProduto::FormShow(forms::Component* sender) {
         if (numeroCabecalho("VARIACAO_UNIDADE_VENDIDA") == 1)
             Q_TabelaPreco->paramByName("TIPO_QTDE_NEGOCIADA")
                 .setAsString(db::toText(doCabecalho("TIPO_QTDE_NEGOCIADA")));
-        Q_TabelaPreco->paramByName("CODIGO_EMPRESA").setAsFloat(codigoEmpresa());
-        Q_TabelaPreco->paramByName("CODIGO_REPRESENTANTE").setAsFloat(numeroCabecalho("CODIGO_REPRESENTANTE"));
-        Q_TabelaPreco->paramByName("CODIGO_CLIENTE").setAsFloat(numeroCabecalho("CODIGO_CLIENTE"));
         Q_TabelaPreco->open();
         if (inserindo()) {
             cmbTabelaPreco->setEnabled(true);

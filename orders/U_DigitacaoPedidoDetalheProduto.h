@@ -223,7 +223,7 @@ private:
     // Reopens the rights row of the session user.
     void leParametrosFuncionario();
     void aplicaEstadoPedido();
-    // The order form's item dataset may be changed (order not only viewed).
+    // The order may still be altered, by the order form's rule.
     bool pedidoAlteravel() const;
     // A price written by the exits: unless per-item negotiation is in force,
     // an editable price of a table is kept when the order does not add its

@@ -242,20 +242,15 @@ void TF_DigitacaoPedidoDetalheProduto::B_ProdutoClick(forms::Component*) {
 }
 
 std::string TF_DigitacaoPedidoDetalheProduto::SqlTabelaPreco() const {
-    // The order's price tables: those of the agent, unless the customer has
-    // its own, and the customer's own, of the company.
-    const std::string tabelas =
-        "SELECT T.SEQUENCIAL_TABELA_PRECO, T.NUMERO_TABELA, T.DESCRICAO, NVL(T.VARIACAO_UNIDADE_VENDIDA, 0)"
-        " VARIACAO_UNIDADE_VENDIDA, T.TIPO_QTDE_NEGOCIADA FROM ORVEX_VEN.TABELA_PRECO T"
-        " WHERE NVL(T.CANCELADO, 0) = 0 AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA"
-        " AND (T.SEQUENCIAL_TABELA_PRECO IN (SELECT TR.SEQUENCIAL_TABELA_PRECO FROM"
-        " ORVEX_VEN.TABELA_PRECO_REPRESENTANTE TR WHERE TR.CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE)"
-        " OR T.SEQUENCIAL_TABELA_PRECO IN (SELECT CT.SEQUENCIAL_TABELA_PRECO FROM ORVEX_FIN.CLIENTE_TABELA_PRECO CT"
-        " WHERE CT.CODIGO_CLIENTE = :CODIGO_CLIENTE))";
-    std::string s =
-        "SELECT TMP.* FROM (" + tabelas + ") TMP WHERE TMP.VARIACAO_UNIDADE_VENDIDA = :VARIACAO_UNIDADE_VENDIDA";
+    // The order form's statement of the tables the order may use, narrowed to
+    // the order's kind of table. A table whose variation flag was never set
+    // is a plain table.
+    std::string tabelas;
+    pedido_.alimentaSqlTabelaPreco("P", tabelas);
+    std::string s = "SELECT TMP.* FROM (" + tabelas +
+                    ") TMP WHERE NVL(TMP.VARIACAO_UNIDADE_VENDIDA, 0) = :VARIACAO_UNIDADE_VENDIDA";
     if (numeroCabecalho("VARIACAO_UNIDADE_VENDIDA") == 1) s += " AND TMP.TIPO_QTDE_NEGOCIADA = :TIPO_QTDE_NEGOCIADA";
-    return s + " ORDER BY TMP.NUMERO_TABELA";
+    return s;
 }
 
 void TF_DigitacaoPedidoDetalheProduto::cmbTabelaPrecoCloseUp(forms::Component* sender) {

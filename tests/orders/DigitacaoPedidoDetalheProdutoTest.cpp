@@ -20,6 +20,7 @@
 #include "platform/forms/Render.h"
 #include "platform/forms/testing/QtTestApp.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -373,13 +374,58 @@ TEST_F(ItemForm, PerItemPriceTablesAreCheckedInOrder) {
 }
 
 TEST_F(ItemForm, ThePriceTableListIsTheOrdersStatementFilteredByItsVariation) {
+    exec("UPDATE ORVEX.CONFIG_ORVEX SET MULTI_TABELA_APP_PEDIDO = 1");
+    const struct {
+        int seq;
+        const char* variacao;
+        const char* tipo;
+    } tabelas[] = {{64002, "0", "NULL"}, {64003, "1", "'I'"}, {64004, "NULL", "NULL"}, {64005, "1", "'P'"}};
+    for (const auto& t : tabelas)
+        exec(
+            "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, NUMERO_TABELA, CODIGO_EMPRESA, TIPO_PRECO,"
+            " VARIACAO_UNIDADE_VENDIDA, TIPO_QTDE_NEGOCIADA) VALUES (" +
+            std::to_string(t.seq) + ", " + std::to_string(t.seq) + ", 1, 'UN', " + t.variacao + ", " + t.tipo + ")");
+    for (int t : {64002, 64003, 64005})
+        exec(
+            "INSERT INTO ORVEX_VEN.TABELA_PRECO_REPRESENTANTE (CODIGO_REPRESENTANTE, SEQUENCIAL_TABELA_PRECO) VALUES"
+            " (7, " +
+            std::to_string(t) + ")");
+    auto listadas = [&] {
+        std::vector<double> seqs;
+        comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
+            for (f.Q_TabelaPreco->first(); !f.Q_TabelaPreco->eof(); f.Q_TabelaPreco->next())
+                seqs.push_back(f.Q_TabelaPreco->fieldByName("SEQUENCIAL_TABELA_PRECO").asFloat());
+            std::sort(seqs.begin(), seqs.end());
+        });
+        return seqs;
+    };
+    // The agent's tables of the order's kind; a table without the variation
+    // flag is a plain one, as the order's own table 1.
+    EXPECT_EQ(listadas(), (std::vector<double>{1, 64002}));
+    // A customer with tables of its own gets only those.
+    exec("INSERT INTO ORVEX_FIN.CLIENTE_TABELA_PRECO (CODIGO_CLIENTE, SEQUENCIAL_TABELA_PRECO) VALUES (10, 64004)");
+    EXPECT_EQ(listadas(), (std::vector<double>{64004}));
+    // An order on a table that varies by units sold lists the tables
+    // negotiated the same way.
+    exec("DELETE FROM ORVEX_FIN.CLIENTE_TABELA_PRECO");
+    exec(
+        "UPDATE ORVEX_VEN.TABELA_PRECO SET VARIACAO_UNIDADE_VENDIDA = 1, TIPO_QTDE_NEGOCIADA = 'I' WHERE"
+        " SEQUENCIAL_TABELA_PRECO = 1");
+    EXPECT_EQ(listadas(), (std::vector<double>{1, 64003}));
+}
+
+TEST_F(ItemForm, TheItemsToolbarFollowsWhetherTheOrderMayBeAltered) {
     comItem([&](TF_DigitacaoPedidoDetalheProduto& f) {
-        const std::string sql = f.SqlTabelaPreco();
-        EXPECT_EQ(sql.rfind("SELECT TMP.* FROM (", 0), 0u);
-        EXPECT_NE(sql.find(") TMP WHERE TMP.VARIACAO_UNIDADE_VENDIDA = :VARIACAO_UNIDADE_VENDIDA"), std::string::npos);
-        EXPECT_EQ(sql.find("TMP.TIPO_QTDE_NEGOCIADA"), std::string::npos);
-        f.pedido().lista().MainTable->fieldByName("VARIACAO_UNIDADE_VENDIDA").setAsFloat(1);
-        EXPECT_NE(f.SqlTabelaPreco().find(" AND TMP.TIPO_QTDE_NEGOCIADA = :TIPO_QTDE_NEGOCIADA"), std::string::npos);
+        const std::string origem = lista->origem;
+        for (const auto& [o, altera] : {std::pair{"CA", true}, std::pair{"CO", false}}) {
+            SCOPED_TRACE(o);
+            lista->origem = o;
+            f.AplicaPermissoesPedido();
+            EXPECT_EQ(f.B_Grava->enabled(), altera);
+            EXPECT_EQ(f.B_Novo->enabled(), altera);
+            EXPECT_TRUE(f.B_Sair->enabled());
+        }
+        lista->origem = origem;
     });
 }
 

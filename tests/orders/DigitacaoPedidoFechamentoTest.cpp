@@ -222,7 +222,11 @@ TEST_F(Fechamento, ClosingChecksInOrderAndAPackageRefusalKeepsTheOrderSavedButOp
         {"items", [&](TF_DigitacaoPedidoDetalhe&) { exec("DELETE FROM ORVEX_VEN.ITEM_PEDIDO"); },
          "Atenção! É Necessário informar os itens do pedido."},
         {"mix forecast",
-         [](TF_DigitacaoPedidoDetalhe& d) { d.MainTable->fieldByName("QUANTIDADE_PREVISTA").setAsFloat(10.5); },
+         [](TF_DigitacaoPedidoDetalhe& d) {
+             // Typed on an order opened without a forecast; the edit was not left.
+             d.QuantidadePrevista_OK = false;
+             d.MainTable->fieldByName("QUANTIDADE_PREVISTA").setAsFloat(10.5);
+         },
          "Atenção! O Total de itens do Pedido não atingiu a quantidade Prevista! Ajuste a Quantidade Prevista para"
          " realizar o Fechamento do Pedido!"},
     };
@@ -234,6 +238,11 @@ TEST_F(Fechamento, ClosingChecksInOrderAndAPackageRefusalKeepsTheOrderSavedButOp
             EXPECT_EQ(ui.lastMessage().text, c.mensagem) << c.nome;
             EXPECT_EQ(d.B_FecharPedido->caption(), "&Fechar") << c.nome;
             EXPECT_FALSE(d.FechandoPedido) << c.nome;
+            // The forecast's exit ran before the mix check.
+            if (std::string(c.nome) == "mix forecast") {
+                EXPECT_TRUE(d.QuantidadePrevista_OK);
+                EXPECT_EQ(d.MainTable->fieldByName("RESTANTE_MIX_PRODUTO").asFloat(), 0.5);
+            }
         });
         EXPECT_EQ(coluna("FECHADO"), 0) << c.nome;
         exec("DELETE FROM ORVEX_VEN.ITEM_PEDIDO");

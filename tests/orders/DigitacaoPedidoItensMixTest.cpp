@@ -123,6 +123,34 @@ TEST_F(PedidoMix, AlterOnAnEmptyListOnlyMarksTheConsultationAndAddLocksCustomerA
     EXPECT_EQ(aberturas, (std::vector<std::string>{"novo", "novo", "altera", "novo", "altera"}));
 }
 
+TEST_F(PedidoMix, CalculateAndAlterSaveTheHeaderOnlyWhileTheOrderMayBeAltered) {
+    item(65011, 65001);
+    exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET TIPO_UNIDADE_MEDIDA = 'U', QUANTIDADE = 12.5");
+    preco.minimo = 3.5;
+    for (const auto& [origem, grava] : {std::pair{"CA", true}, std::pair{"CO", false}}) {
+        SCOPED_TRACE(origem);
+        exec("UPDATE ORVEX_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 20");
+        exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET VALOR_UNITARIO = 2");
+        abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+            lista->origem = origem;
+            ui.answer(forms::mrYes);
+            d.btnCalcularClick(d.btnCalcular);
+            EXPECT_TRUE(d.MainTable->editing());
+            // The header's forecast is written or dropped; the item prices
+            // are written either way.
+            EXPECT_EQ(numero("SELECT QUANTIDADE_PREVISTA FROM ORVEX_VEN.PEDIDO"), grava ? 12 : 20);
+            EXPECT_EQ(numero("SELECT VALOR_UNITARIO FROM ORVEX_VEN.ITEM_PEDIDO"), 3.5);
+            d.MainTable->fieldByName("QUANTIDADE_PREVISTA").setAsFloat(30);
+            saiDoItem();
+            d.B_AlteraClick(d.B_Altera);
+            EXPECT_TRUE(d.MainTable->editing());
+            EXPECT_EQ(numero("SELECT QUANTIDADE_PREVISTA FROM ORVEX_VEN.PEDIDO"), grava ? 30 : 20);
+            EXPECT_EQ(d.MainTable->fieldByName("QUANTIDADE_PREVISTA").asFloat(), grava ? 30 : 20);
+            lista->origem = "CA";
+        });
+    }
+}
+
 TEST_F(PedidoMix, RowsAreRedWhenCancelledOrBelowTheMinimumGreenWhenCutAndWhiteWhenSelected) {
     exec("UPDATE ORVEX_VEN.PEDIDO SET QUANTIDADE_PREVISTA = 20");
     exec("UPDATE ORVEX_RH.FUNCIONARIO SET PERMITE_LIBERAR_PRECO_VENDA = 1");

@@ -596,9 +596,10 @@ TEST_F(PedidoItens, ItemsOfGroupedOrdersCannotBeChanged) {
     exec("UPDATE ORVEX.CONFIG_ORVEX SET UTILIZA_PEDIDO_PLATAFORMA = '1'");
     item(65011, 65001);
     double quantidade = 10;
-    auto altera = [&](const std::string& mensagem) {
+    auto altera = [&](const std::string& mensagem, db::Value plataforma = {}) {
         quantidade += 1;  // a changed quantity each time
         abrePedido(65001, [&](TF_DigitacaoPedidoDetalhe& d) {
+            if (!db::isNull(plataforma)) d.MainTable->fieldByName("PEDIDO_PLATAFORMA").setValue(plataforma);
             db::Query& q = *d.Q_Item_Pedido;
             q.edit();
             q.fieldByName("QUANTIDADE").setAsFloat(quantidade);
@@ -632,6 +633,10 @@ TEST_F(PedidoItens, ItemsOfGroupedOrdersCannotBeChanged) {
         "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA, SITUACAO) VALUES"
         " (65001, 65002, 65001, 'A')");
     altera("Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!");
+    // The order on screen says whether it came from the platform.
+    altera("", 0.0);
+    exec("UPDATE ORVEX_VEN.PEDIDO SET PEDIDO_PLATAFORMA = 0 WHERE SEQUENCIAL_PEDIDO = 65001");
+    altera("Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!", 1.0);
 }
 
 TEST_F(PedidoItens, ABillingProductAndAConvertibleUnitAreAccepted) {
