@@ -171,7 +171,6 @@ public:
     void ligaEventosRefaturamento();
     // Saves an order being edited, hands it to the report window and puts it back in edit.
     void GravaPedidoBoletim();
-    void ReabreItensRefaturamento();
     void VerificaSituacaoSintegraRefaturamento();
     void CopiaItensBoletim(double pedido, double boletim);
     // ---- Saving, leaving, closing, reopening, registry enabling, chain distribution
@@ -207,6 +206,10 @@ public:
     void AvisaEstoqueInsuficiente();
     // ---- Items: the grid, the posting rules and their after-effects, the
     // negotiated mix quantity and item cuts
+    // The order's items, its weight, or both, read again from the database.
+    void ReabreItens();
+    void ReabrePeso();
+    void ReabreItensPeso();
     void Q_Item_PedidoAfterOpen();
     void Q_Item_PedidoBeforeInsert();
     void Q_Item_PedidoAfterInsert();

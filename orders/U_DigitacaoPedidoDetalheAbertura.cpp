@@ -152,12 +152,8 @@ void TF_DigitacaoPedidoDetalhe::FormShow(forms::Component* sender) {
     // Credit, items and weight.
     vExecutouAtualizacaoLimiteCredCliente = false;
     AtualizaCreditoCliente();
-    Q_Item_Pedido->close();
-    Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-    Q_Item_Pedido->open();
-    Q_Peso->close();
-    Q_Peso->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-    Q_Peso->open();
+    ReabreItens();
+    ReabrePeso();
     sair = false;
     if (editando(MainTable)) {
         db::Query especies;

@@ -45,12 +45,8 @@ void TF_DigitacaoPedidoDetalhe::btnCortarProdutoPedidoClick(forms::Component*) {
 
 // The items, the weight and the customer's credit read again.
 void TF_DigitacaoPedidoDetalhe::atualizaDepoisDoCorte() {
-    Q_Item_Pedido->close();
-    Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-    Q_Item_Pedido->open();
-    Q_Peso->close();
-    Q_Peso->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-    Q_Peso->open();
+    ReabreItens();
+    ReabrePeso();
     AtualizaCreditoCliente();
 }
 

@@ -115,9 +115,7 @@ void TF_DigitacaoPedidoDetalhe::FecharPedido() {
             recusa("Atenção! É necessário informar o Cliente na aba Remessa por Conta e Ordem. Por favor verifique.",
                    forms::MsgKind::warning);
         // The items are read again from the database.
-        Q_Item_Pedido->close();
-        Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-        Q_Item_Pedido->open();
+        ReabreItens();
         if (Q_Item_Pedido->isEmpty())
             recusa("Atenção! É Necessário informar os itens do pedido.", forms::MsgKind::warning);
         const bool mix = lista_.vExibirQtdeNegociadaMixProduto;

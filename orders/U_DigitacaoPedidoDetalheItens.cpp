@@ -181,9 +181,7 @@ void TF_DigitacaoPedidoDetalhe::B_AdicionaClick(forms::Component*) {
     // Whatever happens: the handler back and the grid read again.
     auto depois = [this, &clique] {
         B_Adiciona->onClick = std::move(clique);
-        Q_Item_Pedido->close();
-        Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-        Q_Item_Pedido->open();
+        ReabreItens();
     };
     try {
         if (B_Adiciona->enabled()) {
@@ -196,9 +194,7 @@ void TF_DigitacaoPedidoDetalhe::B_AdicionaClick(forms::Component*) {
             modifica_item = false;  // a new item, whether or not the header was being edited
             AbreDigitacaoItem();
         }
-        Q_Peso->close();
-        Q_Peso->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-        Q_Peso->open();
+        ReabrePeso();
     } catch (...) {
         try {
             depois();
@@ -250,14 +246,27 @@ void TF_DigitacaoPedidoDetalhe::B_ExcluiClick(forms::Component*) {
                 if (lista.state() == db::DatasetState::Browse) lista.edit();
                 total->setAsFloat(atual - valorItem);
             }
-            Q_Item_Pedido->close();
-            Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-            Q_Item_Pedido->open();
+            ReabreItens();
         }
     }
+    ReabrePeso();
+}
+
+void TF_DigitacaoPedidoDetalhe::ReabreItens() {
+    Q_Item_Pedido->close();
+    Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
+    Q_Item_Pedido->open();
+}
+
+void TF_DigitacaoPedidoDetalhe::ReabrePeso() {
     Q_Peso->close();
     Q_Peso->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
     Q_Peso->open();
+}
+
+void TF_DigitacaoPedidoDetalhe::ReabreItensPeso() {
+    ReabreItens();
+    ReabrePeso();
 }
 
 // ---- After a post or a delete
@@ -268,9 +277,7 @@ void TF_DigitacaoPedidoDetalhe::Q_Item_PedidoAfterPost() {
         item.applyUpdates();
         item.commitUpdates();
     }
-    Q_Peso->close();
-    Q_Peso->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-    Q_Peso->open();
+    ReabrePeso();
     vExecutouAtualizacaoLimiteCredCliente = false;
     HabilitaCondicaoPagamento();
     AtualizaCreditoCliente();

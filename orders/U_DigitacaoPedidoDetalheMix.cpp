@@ -291,13 +291,9 @@ void TF_DigitacaoPedidoDetalhe::B_AlteraClick(forms::Component*) {
         }
         modifica_item = true;  // the current item, whether or not the header was being edited
         AbreDigitacaoItem();
-        Q_Item_Pedido->close();
-        Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-        Q_Item_Pedido->open();
+        ReabreItens();
     }
-    Q_Peso->close();
-    Q_Peso->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-    Q_Peso->open();
+    ReabrePeso();
 }
 
 void TF_DigitacaoPedidoDetalhe::cxGridItensDBTVDblClick(forms::Component* sender) { B_AlteraClick(sender); }

@@ -72,15 +72,6 @@ void TF_DigitacaoPedidoDetalhe::GravaPedidoBoletim() {
     MainTable->edit();
 }
 
-void TF_DigitacaoPedidoDetalhe::ReabreItensRefaturamento() {
-    Q_Item_Pedido->close();
-    Q_Item_Pedido->paramByName("SEQUENCIAL_PEDIDO").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-    Q_Item_Pedido->open();
-    Q_Peso->close();
-    Q_Peso->paramByName("sequencial_pedido").setAsFloat(campoNumero("SEQUENCIAL_PEDIDO"));
-    Q_Peso->open();
-}
-
 void TF_DigitacaoPedidoDetalhe::VerificaSituacaoSintegraRefaturamento() {
     const std::string situacao = campoTexto("SITUACAO_SINTEGRA");
     if (situacao == "B") {
@@ -121,7 +112,7 @@ void TF_DigitacaoPedidoDetalhe::B_AdicionaItensClick(forms::Component*) {
         }
         CopiaItensBoletim(pedido, boletim);
     }
-    ReabreItensRefaturamento();
+    ReabreItensPeso();
 }
 
 void TF_DigitacaoPedidoDetalhe::CopiaItensBoletim(double pedido, double boletim) {
@@ -190,7 +181,7 @@ void TF_DigitacaoPedidoDetalhe::CopiaItensBoletim(double pedido, double boletim)
             // The items posted before stay; a row that could not be written is dropped.
             if (inc.editing()) inc.cancel();
             if (inc.active() && inc.updatesPending()) inc.cancelUpdates();
-            ReabreItensRefaturamento();
+            ReabreItensPeso();
             // A limit refusal has already shown its warning.
             if (!dynamic_cast<const db::Abort*>(&e)) erro(e.what());
             break;
@@ -284,8 +275,8 @@ void TF_DigitacaoPedidoDetalhe::b_ComposicaoClick(forms::Component*) {
             }
         }
         if (Q_Item_Pedido->updatesPending()) Q_Item_Pedido->cancelUpdates();
-        ReabreItensRefaturamento();
+        ReabreItensPeso();
         throw;
     }
-    ReabreItensRefaturamento();
+    ReabreItensPeso();
 }
