@@ -1,6 +1,7 @@
 // The order form's layout: header, right-hand groups, tabs, item grid,
 // observations and the item context menu, all bound to the order list's
 // data sources.
+#include "orders/LayoutPedido.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/db/DataSource.h"
@@ -21,6 +22,8 @@
 
 #include <tuple>
 
+using namespace layout_pedido;
+
 namespace {
 
 forms::Panel* painel(forms::Component* owner, forms::Control* pai, const char* nome, forms::Align align, int altura) {
@@ -29,32 +32,6 @@ forms::Panel* painel(forms::Component* owner, forms::Control* pai, const char* n
     p->setBounds(0, 0, 100, altura);
     p->setAlign(align);
     return p;
-}
-
-forms::Label* rotulo(forms::Component* owner, forms::Control* pai, const std::string& nome, const char* texto, int x,
-                     int y, int largura = 120) {
-    auto* l = new forms::Label(owner, pai, nome, texto);
-    l->setBounds(x, y, largura, 18);
-    return l;
-}
-
-forms::DBText* texto(forms::Component* owner, forms::Control* pai, const char* nome, db::DataSource* fonte,
-                     const char* campo, int x, int y, int largura) {
-    auto* t = new forms::DBText(owner, pai, nome);
-    t->setDataSource(fonte);
-    t->setDataField(campo);
-    t->setBounds(x, y, largura, 18);
-    t->setBold(true);
-    return t;
-}
-
-forms::DBEdit* edit(forms::Component* owner, forms::Control* pai, const char* nome, db::DataSource* fonte,
-                    const char* campo, int x, int y, int largura) {
-    auto* e = new forms::DBEdit(owner, pai, nome);
-    e->setDataSource(fonte);
-    e->setDataField(campo);
-    e->setBounds(x, y, largura, 22);
-    return e;
 }
 
 forms::SpeedButton* pesquisa(forms::Component* owner, forms::Control* pai, const char* nome, int x, int y) {

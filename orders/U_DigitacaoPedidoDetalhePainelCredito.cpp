@@ -4,6 +4,7 @@
 // orders, the due dates the payment condition gives, the outside analysis
 // logo and the request and refresh buttons; how the group is sized and which
 // column shows.
+#include "orders/LayoutPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -16,6 +17,8 @@
 #include "platform/forms/Label.h"
 
 #include <string>
+
+using layout_pedido::painel;
 
 namespace {
 
@@ -39,14 +42,6 @@ forms::Label* rotulo(forms::Component* owner, forms::Control* pai, const std::st
     auto* l = new forms::Label(owner, pai, nome, texto);
     l->setBounds(x, y, largura, kAlturaLinha);
     return l;
-}
-
-forms::Panel* painel(forms::Component* owner, forms::Control* pai, const char* nome, int x, int y, int largura,
-                     int altura) {
-    auto* p = new forms::Panel(owner, pai, nome);
-    p->setBevel(forms::Bevel::none);
-    p->setBounds(x, y, largura, altura);
-    return p;
 }
 
 }  // namespace

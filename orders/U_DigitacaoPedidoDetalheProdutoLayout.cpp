@@ -1,6 +1,7 @@
 // The item form's layout: the tab "Geral" with product, quantity, stock,
 // price and the optional panels, and the dispatch, invoicing, remark and
 // export tabs, every data control bound to the order form's item source.
+#include "orders/LayoutPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "orders/U_DigitacaoPedidoDetalheProduto.h"
 #include "platform/db/DataSource.h"
@@ -12,41 +13,9 @@
 #include "platform/forms/PageControl.h"
 #include "platform/grid/TableView.h"
 
+using namespace layout_pedido;
+
 namespace {
-
-forms::Panel* painel(forms::Component* owner, forms::Control* pai, const char* nome, int x, int y, int largura,
-                     int altura) {
-    auto* p = new forms::Panel(owner, pai, nome);
-    p->setBevel(forms::Bevel::none);
-    p->setBounds(x, y, largura, altura);
-    return p;
-}
-
-forms::Label* rotulo(forms::Component* owner, forms::Control* pai, const std::string& nome, const char* texto, int x,
-                     int y, int largura) {
-    auto* l = new forms::Label(owner, pai, nome, texto);
-    l->setBounds(x, y, largura, 18);
-    return l;
-}
-
-forms::DBEdit* edit(forms::Component* owner, forms::Control* pai, const char* nome, db::DataSource* fonte,
-                    const char* campo, int x, int y, int largura) {
-    auto* e = new forms::DBEdit(owner, pai, nome);
-    e->setDataSource(fonte);
-    e->setDataField(campo);
-    e->setBounds(x, y, largura, 22);
-    return e;
-}
-
-forms::DBText* texto(forms::Component* owner, forms::Control* pai, const char* nome, db::DataSource* fonte,
-                     const char* campo, int x, int y, int largura) {
-    auto* t = new forms::DBText(owner, pai, nome);
-    t->setDataSource(fonte);
-    t->setDataField(campo);
-    t->setBounds(x, y, largura, 18);
-    t->setBold(true);
-    return t;
-}
 
 forms::SpeedButton* pesquisa(forms::Component* owner, forms::Control* pai, const char* nome, int x, int y) {
     auto* b = new forms::SpeedButton(owner, pai, nome, "...");
