@@ -714,6 +714,7 @@ TEST(LoadRecordDemo, DemoLoadsMeetTheChecks) {
         F_Romaneio_Detalhe->ConfiguraLiberacao("FRIG");
         F_Romaneio_Detalhe->show();
         forms::renderToPng(*F_Romaneio_Detalhe, std::string(dir) + "/TF_Romaneio_Detalhe_Registro.png");
+        F_Romaneio_Detalhe->hide();
         q.cancel();
     }
 
