@@ -6,7 +6,9 @@ namespace forms {
 
 DBEdit::DBEdit(Component* owner, Control* parent, std::string name) : DataAware(owner, parent, std::move(name)) {}
 void DBEdit::load(db::Field* field) {
-    setText(!field ? std::string() : showDisplayText && readOnly() ? displayTextOf(*field) : field->text());
+    setText(!field                          ? std::string()
+            : showDisplayText && readOnly() ? displayTextOf(*field)
+                                            : withDecimalComma(*field, field->text()));
     setSelStart(0);  // a text longer than the edit shows its start
     if (field && field->size() > 0 && field->dataType() == db::DataType::String) setMaxLength(field->size());
 }

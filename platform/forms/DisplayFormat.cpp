@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -226,8 +227,15 @@ std::string formatValue(const db::Value& value, db::DataType type, const std::st
     if (const auto* blob = std::get_if<db::Blob>(&value)) return type == DataType::Blob ? "(BLOB)" : blob->bytes;
     return std::get<std::string>(value);
 }
+std::string withDecimalComma(const db::Field& field, std::string text) {
+    const db::DataType type = field.dataType();
+    if (!field.onGetText && (type == db::DataType::Float || type == db::DataType::Currency))
+        std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
 std::string displayTextOf(const db::Field& field) {
-    if (field.onGetText || field.displayFormat().empty()) return field.displayText();
+    if (field.onGetText || field.displayFormat().empty()) return withDecimalComma(field, field.displayText());
     return formatValue(field.value(), field.dataType(), field.displayFormat());
 }
 

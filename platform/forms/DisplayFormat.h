@@ -85,6 +85,9 @@ std::string formatValue(const db::Value& value, db::DataType type, const std::st
 // The text a data control shows for a field: what the field's own text
 // handler gives when it has one, else its value written with its display
 // format (null shows ""), else its text.
+// A decimal field's plain text with the decimal comma (other fields, and
+// fields whose text an event gives, unchanged).
+std::string withDecimalComma(const db::Field& field, std::string text);
 std::string displayTextOf(const db::Field& field);
 
 }  // namespace forms

@@ -181,11 +181,12 @@ TEST(DataControlsDisplayFormat, ControlsShowTheFieldsFormat) {
         const char* campo;
         const char* formato;
         const char* texto;  // first row
+        const char* simples;  // first row without a format (null: not checked)
     };
-    const Caso casos[] = {{"VALOR", "#,###,###,##0.00", "1.234.567,50"},
-                          {"QTDE", "#,##0.000", "3,000"},
-                          {"DATA", "dd/mm/yyyy", "17/12/2026"},
-                          {"NOME", "#,##0.00", "ABC"}};
+    const Caso casos[] = {{"VALOR", "#,###,###,##0.00", "1.234.567,50", "1234567,5"},
+                          {"QTDE", "#,##0.000", "3,000", "3"},
+                          {"DATA", "dd/mm/yyyy", "17/12/2026", nullptr},
+                          {"NOME", "#,##0.00", "ABC", "ABC"}};
     for (const Caso& c : casos) {
         auto* t = new DBText(&form, &form);
         t->setDataSource(&source);
@@ -200,6 +201,11 @@ TEST(DataControlsDisplayFormat, ControlsShowTheFieldsFormat) {
         leitura->showDisplayText = true;
         figures.first();
         const std::string simples = t->caption();
+        // Without a format a decimal value still shows the decimal comma, in
+        // the label and in the edit the user types in.
+        if (c.simples) {
+            EXPECT_EQ(simples, c.simples) << c.campo;
+        }
         figures.fieldByName(c.campo).setDisplayFormat(c.formato);
         EXPECT_EQ(t->caption(), c.texto) << c.campo;
         EXPECT_EQ(leitura->text(), c.texto) << c.campo;
