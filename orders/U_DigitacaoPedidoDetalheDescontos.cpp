@@ -1,4 +1,4 @@
-// The order's discounts tab: which of the promotional, special and financial
+// The order's discounts tab: which of the promotional, "especial" and financial
 // discounts apply, their values from the discount conditions, and Suframa.
 #include "orders/CabecalhoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
