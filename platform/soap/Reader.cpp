@@ -171,6 +171,15 @@ void Reader::into(const Member& m, std::uint8_t& value) {
     value = std::uint8_t(*v);
 }
 
+void Reader::into(const Member& m, std::int16_t& value) {
+    bool nil = false;
+    const QString t = valueText(m.flags & flagNillable, nil);
+    if (nil) return void(value = 0);
+    const auto v = parseInt(t);
+    if (!v || *v < -32768 || *v > 32767) refuse(QStringLiteral("\"%1\" is not a short").arg(t));
+    value = std::int16_t(*v);
+}
+
 void Reader::into(const Member& m, bool& value) {
     bool nil = false;
     const QString t = valueText(m.flags & flagNillable, nil);

@@ -121,6 +121,7 @@ private:
     void into(const Member& m, double& value);
     void into(const Member& m, bool& value);
     void into(const Member& m, std::uint8_t& value);
+    void into(const Member& m, std::int16_t& value);
     void into(const Member& m, std::unique_ptr<Decimal>& value);
     void into(const Member& m, std::unique_ptr<DateTime>& value);
     void into(const Member& m, Variant& value);

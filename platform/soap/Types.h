@@ -28,6 +28,7 @@ enum class Kind : std::uint8_t {
     Object,  // std::unique_ptr<type class>, owned
     Array,  // std::vector<item>, ArrayInfo gives the item
     UnsignedByte,  // std::uint8_t, xs:unsignedByte
+    Short,  // std::int16_t, xs:short
 };
 
 // The element flags a property or parameter is registered with.

@@ -16,7 +16,7 @@ const QString encodingNamespace = QStringLiteral("http://schemas.xmlsoap.org/soa
 const QString xsString = QStringLiteral("xs:string"), xsInt = QStringLiteral("xs:int"),
               xsLong = QStringLiteral("xs:long"), xsDouble = QStringLiteral("xs:double"),
               xsBoolean = QStringLiteral("xs:boolean"), xsUnsignedByte = QStringLiteral("xs:unsignedByte"),
-              xsBase64 = QStringLiteral("xs:base64Binary");
+              xsShort = QStringLiteral("xs:short"), xsBase64 = QStringLiteral("xs:base64Binary");
 
 const QString& xsTypeOf(Variant::Type type) {
     static const QString names[] = {QString(),
@@ -85,6 +85,11 @@ void Writer::member(int index, std::int32_t value) {
 void Writer::member(int index, std::uint8_t value) {
     const Member& m = members_[index];
     text(elementNs(m), m.name, QString::number(value), xsUnsignedByte);
+}
+
+void Writer::member(int index, std::int16_t value) {
+    const Member& m = members_[index];
+    text(elementNs(m), m.name, QString::number(value), xsShort);
 }
 
 void Writer::member(int index, std::int64_t value) {

@@ -56,6 +56,7 @@ public:
     void member(int index, double value);
     void member(int index, bool value);
     void member(int index, std::uint8_t value);
+    void member(int index, std::int16_t value);
     void member(int index, const Decimal* value);
     void member(int index, const DateTime* value);
     void member(int index, const std::unique_ptr<Decimal>& value) { member(index, value.get()); }

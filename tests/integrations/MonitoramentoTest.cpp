@@ -14,6 +14,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/RichEdit.h"
+#include "platform/soap/Reader.h"
 #include "platform/soap/Writer.h"
 #include "tests/integrations/RegistryFixture.h"
 
@@ -24,6 +25,8 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace integrations::test {
 namespace {
@@ -412,6 +415,53 @@ TEST_F(MonitoramentoFixture, CancellingIsWrittenOnlyWhenTheServiceAccepts) {
     ASSERT_TRUE(doc);
     const No& externo = doc->filho("Body").filho("CancelarViagemResponse");
     EXPECT_EQ(filhos(externo.filho("CancelarViagemResponse")), (QStringList{"Id", "Mensagem", "Identificador"}));
+}
+
+TEST_F(MonitoramentoFixture, SequenceNumbersAreRegisteredAndReadInTheServicesRanges) {
+    integracoes::RegistrarContratosIntegracao();
+    const auto tipo = [](const soap::ClassInfo& classe) {
+        for (std::size_t i = 0; i < classe.propertyCount; ++i)
+            if (std::string_view(classe.properties[i].name) == "Sequencia") return classe.properties[i].kind;
+        throw std::logic_error(classe.name);
+    };
+    EXPECT_EQ(tipo(sivira::Item::staticTypeInfo()), soap::Kind::UnsignedByte);
+    EXPECT_EQ(tipo(sivira::Entrega::staticTypeInfo()), soap::Kind::Short);
+    EXPECT_EQ(tipo(sivira::NotaFiscal::staticTypeInfo()), soap::Kind::Short);
+    EXPECT_EQ(tipo(sivira::EntregaPlanejada::staticTypeInfo()), soap::Kind::Int);
+
+    const auto sequencia = [](const soap::Remotable& o) -> int {
+        if (const auto* item = dynamic_cast<const sivira::Item*>(&o)) return item->Sequencia();
+        if (const auto* entrega = dynamic_cast<const sivira::Entrega*>(&o)) return entrega->Sequencia();
+        return dynamic_cast<const sivira::NotaFiscal&>(o).Sequencia();
+    };
+    struct Caso {
+        const soap::ClassInfo& classe;
+        const char* texto;
+        std::optional<int> lido;  // none: the reply is refused
+    };
+    const Caso casos[] = {{sivira::Item::staticTypeInfo(), "255", 255},
+                          {sivira::Item::staticTypeInfo(), "256", std::nullopt},
+                          {sivira::Item::staticTypeInfo(), "-1", std::nullopt},
+                          {sivira::Entrega::staticTypeInfo(), "-32768", -32768},
+                          {sivira::Entrega::staticTypeInfo(), "32768", std::nullopt},
+                          {sivira::NotaFiscal::staticTypeInfo(), "32767", 32767},
+                          {sivira::NotaFiscal::staticTypeInfo(), "70000", std::nullopt}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.classe.name) + " " + c.texto);
+        const QString nome = QString::fromUtf8(c.classe.name);
+        const QByteArray xml =
+            ("<s:" + nome + " xmlns:s=\"" + kNs + "\"><s:Sequencia>" + c.texto + "</s:Sequencia></s:" + nome + ">")
+                .toUtf8();
+        if (!c.lido) {
+            EXPECT_THROW(soap::Reader::element(sivira::U_SiviraFullScope(), xml, c.classe), soap::ReplyError);
+            continue;
+        }
+        const auto lido = soap::Reader::element(sivira::U_SiviraFullScope(), xml, c.classe);
+        ASSERT_TRUE(lido);
+        EXPECT_EQ(sequencia(*lido), *c.lido);
+        EXPECT_TRUE(
+            soap::Writer::element(sivira::U_SiviraFullScope(), *lido).contains(QByteArray(">") + c.texto + "</"));
+    }
 }
 
 TEST_F(MonitoramentoFixture, RegistrationRunsOnceWithEachContractsOptions) {

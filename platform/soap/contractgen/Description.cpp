@@ -38,7 +38,8 @@ const Builtin builtins[] = {{"string", Kind::String},      {"int", Kind::Int},
                             {"long", Kind::Long},          {"double", Kind::Double},
                             {"boolean", Kind::Boolean},    {"decimal", Kind::Decimal},
                             {"dateTime", Kind::DateTime},  {"anyType", Kind::Variant},
-                            {"base64Binary", Kind::Bytes}, {"unsignedByte", Kind::UnsignedByte}};
+                            {"base64Binary", Kind::Bytes}, {"unsignedByte", Kind::UnsignedByte},
+                            {"short", Kind::Short}};
 
 bool isIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

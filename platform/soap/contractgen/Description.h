@@ -53,7 +53,8 @@ enum class Kind {
     Bytes,
     Object,
     Array,
-    UnsignedByte
+    UnsignedByte,
+    Short
 };
 
 struct Type;

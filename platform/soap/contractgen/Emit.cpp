@@ -33,6 +33,7 @@ const char* kindName(Kind kind) {
     case Kind::Object: return "::soap::Kind::Object";
     case Kind::Array: return "::soap::Kind::Array";
     case Kind::UnsignedByte: return "::soap::Kind::UnsignedByte";
+    case Kind::Short: return "::soap::Kind::Short";
     }
     return "";
 }
@@ -40,7 +41,7 @@ const char* kindName(Kind kind) {
 bool isObjectKind(Kind kind) { return kind == Kind::Decimal || kind == Kind::DateTime || kind == Kind::Object; }
 bool isScalarKind(Kind kind) {
     return kind == Kind::Int || kind == Kind::Long || kind == Kind::Double || kind == Kind::Boolean ||
-           kind == Kind::Enum || kind == Kind::UnsignedByte;
+           kind == Kind::Enum || kind == Kind::UnsignedByte || kind == Kind::Short;
 }
 
 class Emitter {
@@ -62,6 +63,7 @@ private:
         case Kind::Variant: return QStringLiteral("::soap::Variant");
         case Kind::Bytes: return QStringLiteral("QByteArray");
         case Kind::UnsignedByte: return QStringLiteral("std::uint8_t");
+        case Kind::Short: return QStringLiteral("std::int16_t");
         case Kind::Enum:
         case Kind::Array: return q_ + QStringLiteral("::") + r.type->name;
         case Kind::Object: return QStringLiteral("std::unique_ptr<%1::%2>").arg(q_, r.type->name);
