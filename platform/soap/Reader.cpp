@@ -2,6 +2,10 @@
 
 #include "platform/soap/Lexical.h"
 
+#include <QXmlStreamWriter>
+
+#include <map>
+
 namespace soap {
 
 namespace {
@@ -178,6 +182,37 @@ void Reader::into(const Member& m, std::int16_t& value) {
     const auto v = parseInt(t);
     if (!v || *v < -32768 || *v > 32767) refuse(QStringLiteral("\"%1\" is not a short").arg(t));
     value = std::int16_t(*v);
+}
+
+// The element with all it holds becomes a document of its own. It declares
+// every prefix in scope, so that names inside attribute values (a schema's
+// type="xs:int") keep their meaning.
+void Reader::into(const Member& m, XmlDocument& value) {
+    if (isNil(m.flags & flagNillable)) return void(value = XmlDocument());
+    std::map<QString, QString> prefixes;
+    for (const Declaration& d : declarations_) prefixes[d.prefix] = d.ns;
+    QString text;
+    QXmlStreamWriter out(&text);
+    for (const auto& [prefix, ns] : prefixes) {
+        if (prefix.isEmpty()) out.writeDefaultNamespace(ns);
+        else out.writeNamespace(ns, prefix);
+    }
+    out.writeStartElement(xml_.namespaceUri().toString(), xml_.name().toString());
+    out.writeAttributes(xml_.attributes());
+    int inner = 0;  // elements open inside it
+    for (;;) {
+        next();
+        if (xml_.isStartElement() && depth_ + ++inner > limits_.maxDepth)
+            refuse(QStringLiteral("the reply nests deeper than %1 elements").arg(limits_.maxDepth));
+        if (xml_.isEndElement() && inner-- == 0) break;
+        if (xml_.tokenType() == QXmlStreamReader::EndDocument) refuse(QStringLiteral("the reply ends too early"));
+        out.writeCurrentToken(xml_);
+        if (text.size() > limits_.maxTextLength)
+            refuse(QStringLiteral("a text longer than %1 characters").arg(limits_.maxTextLength));
+    }
+    out.writeEndElement();
+    leave();
+    value = XmlDocument(text);
 }
 
 void Reader::into(const Member& m, bool& value) {

@@ -127,6 +127,7 @@ private:
     void into(const Member& m, Variant& value);
     void variant(Variant& value, bool inArray);
     void into(const Member& m, QByteArray& value);
+    void into(const Member& m, XmlDocument& value);
     template <class E>
     requires std::is_enum_v<E>
     void into(const Member& m, E& value) { value = static_cast<E>(enumeration(m, m.flags & flagNillable)); }

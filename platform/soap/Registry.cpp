@@ -17,6 +17,7 @@ QString flagsText(ElementFlags flags) {
     if (flags & flagNillable) words << QStringLiteral("nillable");
     if (flags & flagUnqualified) words << QStringLiteral("unqualified");
     if (flags & flagAttribute) words << QStringLiteral("attribute");
+    if (flags & flagRef) words << QStringLiteral("ref");
     return words.isEmpty() ? QStringLiteral("none") : words.join(u'|');
 }
 
@@ -300,7 +301,7 @@ void UnitScope::resolveClass(ResolvedType& type) {
         const QString context = utf8(info.name) + u'.' + utf8(p.name);
         resolveMember(m, p, context);
         m.name = utf8(p.name);
-        m.ns = &type.ns;
+        m.ns = p.flags & flagRef ? &xsdNamespace : &type.ns;
         if (p.kind == Kind::Array) {
             const auto it = types_.itemNames_.find({&info, m.name});
             if (it == types_.itemNames_.end())

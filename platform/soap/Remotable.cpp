@@ -3,6 +3,9 @@
 #include "platform/soap/Errors.h"
 #include "platform/soap/Lexical.h"
 
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
 #include <atomic>
 
 namespace soap {
@@ -152,6 +155,30 @@ Variant Variant::array(std::vector<Variant> items) {
     v.type_ = Type::Array;
     v.items_ = std::move(items);
     return v;
+}
+
+XmlDocument::XmlDocument(const QString& xml) {
+    QXmlStreamReader reader(xml);
+    int roots = 0, depth = 0;
+    QString root;
+    QXmlStreamWriter writer(&root);
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (depth++ == 0) ++roots;
+            break;
+        case QXmlStreamReader::EndElement: --depth; break;
+        case QXmlStreamReader::DTD: throw ValueError(QStringLiteral("An XML document with a DTD is not accepted"));
+        case QXmlStreamReader::StartDocument:
+        case QXmlStreamReader::EndDocument: continue;
+        default: break;
+        }
+        if (roots > 1) throw ValueError(QStringLiteral("An XML document has one root element"));
+        if (reader.tokenType() != QXmlStreamReader::Invalid) writer.writeCurrentToken(reader);
+    }
+    if (reader.hasError()) throw ValueError(QStringLiteral("Malformed XML document: %1").arg(reader.errorString()));
+    if (roots != 1) throw ValueError(QStringLiteral("An XML document has one root element"));
+    xml_ = root;
 }
 
 bool Variant::operator==(const Variant& other) const {

@@ -127,4 +127,20 @@ private:
     std::vector<Variant> items_;
 };
 
+// An XML document whose root travels as an element of a message (the schema
+// of a data set). Empty: no document, and no element is written.
+class XmlDocument {
+public:
+    XmlDocument() = default;
+    // Throws ValueError unless the text is well-formed XML with one root element.
+    explicit XmlDocument(const QString& xml);
+
+    bool isEmpty() const { return xml_.isEmpty(); }
+    const QString& xml() const { return xml_; }  // the root element, no declaration
+    bool operator==(const XmlDocument& other) const { return xml_ == other.xml_; }
+
+private:
+    QString xml_;
+};
+
 }  // namespace soap

@@ -29,6 +29,7 @@ enum class Kind : std::uint8_t {
     Array,  // std::vector<item>, ArrayInfo gives the item
     UnsignedByte,  // std::uint8_t, xs:unsignedByte
     Short,  // std::int16_t, xs:short
+    Xml,  // soap::XmlDocument, an element kept as XML
 };
 
 // The element flags a property or parameter is registered with.
@@ -38,6 +39,10 @@ inline constexpr ElementFlags flagUnbounded = 2;
 inline constexpr ElementFlags flagNillable = 4;
 inline constexpr ElementFlags flagUnqualified = 8;
 inline constexpr ElementFlags flagAttribute = 16;
+// A reference to XML Schema's own global element of the property's name (the
+// xs:schema that heads a .NET data set): the element is in the XML Schema
+// namespace.
+inline constexpr ElementFlags flagRef = 32;
 
 enum class TypeCategory : std::uint8_t { Class, Enumeration, Array, Value };
 

@@ -2,6 +2,8 @@
 
 #include "platform/soap/Lexical.h"
 
+#include <QXmlStreamReader>
+
 namespace soap {
 
 namespace {
@@ -138,6 +140,45 @@ void Writer::member(int index, const Variant& value) {
 void Writer::member(int index, const QByteArray& value) {
     const Member& m = members_[index];
     bytes(elementNs(m), m.name, value);
+}
+
+// The document's root becomes the member's element: its own attributes and
+// everything inside it are copied as they are.
+void Writer::member(int index, const XmlDocument& value) {
+    const Member& m = members_[index];
+    if (value.isEmpty()) return;
+    QXmlStreamReader in(value.xml());
+    bool root = true;
+    int inner = 0;  // elements open inside the root
+    while (!in.atEnd()) {
+        switch (in.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (root) {
+                root = false;
+                start(elementNs(m), m.name);
+                for (const auto& d : in.namespaceDeclarations()) {
+                    if (d.prefix().isEmpty()) xml_.writeDefaultNamespace(d.namespaceUri().toString());
+                    else xml_.writeNamespace(d.namespaceUri().toString(), d.prefix().toString());
+                }
+                xml_.writeAttributes(in.attributes());
+                continue;
+            }
+            if (depth_ + ++inner > limits_.maxDepth)
+                throw WriteError(QStringLiteral("The message nests deeper than %1 elements at %2")
+                                     .arg(limits_.maxDepth)
+                                     .arg(m.name));
+            break;
+        case QXmlStreamReader::EndElement:
+            if (inner == 0) return end();
+            --inner;
+            break;
+        case QXmlStreamReader::StartDocument:
+        case QXmlStreamReader::EndDocument:
+        case QXmlStreamReader::Invalid: continue;
+        default: break;
+        }
+        xml_.writeCurrentToken(in);
+    }
 }
 
 void Writer::writeItem(const Member& m, const QString& ns, double v) { text(ns, m.itemName, formatDouble(v)); }

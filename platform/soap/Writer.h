@@ -63,6 +63,7 @@ public:
     void member(int index, const std::unique_ptr<DateTime>& value) { member(index, value.get()); }
     void member(int index, const Variant& value);
     void member(int index, const QByteArray& value);
+    void member(int index, const XmlDocument& value);
     void objectMember(int index, const Remotable* value);
     template <class T>
     void member(int index, const std::unique_ptr<T>& value) {

@@ -464,6 +464,81 @@ TEST_F(MonitoramentoFixture, SequenceNumbersAreRegisteredAndReadInTheServicesRan
     }
 }
 
+TEST_F(MonitoramentoFixture, TheDataSetSchemaTravelsAsXmlSchemasOwnElement) {
+    integracoes::RegistrarContratosIntegracao();
+    const soap::UnitScope& escopo = sivira::U_SiviraFullScope();
+    for (const soap::ClassInfo* classe :
+         {&sivira::ReturnDataset2::staticTypeInfo(), &sivira::ReturnDataset::staticTypeInfo().declaring()}) {
+        const soap::ResolvedType* registrado = escopo.types().resolved(*classe);
+        ASSERT_NE(registrado, nullptr);
+        EXPECT_EQ(registrado->xmlName, "ReturnDataset");
+        ASSERT_EQ(registrado->members.size(), 1u);
+        const soap::Member& schema = registrado->members[0];
+        EXPECT_EQ(schema.name, "schema");
+        EXPECT_EQ(schema.info->kind, soap::Kind::Xml);
+        EXPECT_TRUE(schema.flags & soap::flagRef);
+        EXPECT_EQ(*schema.ns, soap::xsdNamespace);
+    }
+
+    // A .NET data set as the service returns it: the xs prefix is declared
+    // above the schema, and the schema's type names use it.
+    const QByteArray resposta =
+        ("<s:sgrAdicionarProgramacaoResult xmlns:s=\"" + kNs +
+         "\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><s:ReturnID>1</s:ReturnID><s:ReturnDataset>"
+         "<xs:schema id=\"NewDataSet\" xmlns:msdata=\"urn:schemas-microsoft-com:xml-msdata\">"
+         "<xs:element name=\"NewDataSet\" msdata:IsDataSet=\"true\"><xs:complexType><xs:sequence>"
+         "<xs:element name=\"ID\" type=\"xs:int\" minOccurs=\"0\"/></xs:sequence></xs:complexType></xs:element>"
+         "</xs:schema><diffgr:diffgram xmlns:diffgr=\"urn:schemas-microsoft-com:xml-diffgram-v1\"/>"
+         "</s:ReturnDataset></s:sgrAdicionarProgramacaoResult>")
+            .toUtf8();
+    const auto lido = soap::Reader::element(escopo, resposta, sivira::sgrAdicionarProgramacaoResult::staticTypeInfo());
+    ASSERT_TRUE(lido);
+    const auto& resultado = static_cast<const sivira::sgrAdicionarProgramacaoResult&>(*lido);
+    ASSERT_TRUE(resultado.ReturnDataset());
+    const soap::XmlDocument& schema = resultado.ReturnDataset()->schema();
+    ASSERT_FALSE(schema.isEmpty());
+
+    // The document stands alone: its root is xs:schema and "xs:int" still names XML Schema's int.
+    QXmlStreamReader documento(schema.xml());
+    ASSERT_TRUE(documento.readNextStartElement());
+    EXPECT_EQ(documento.namespaceUri().toString(), soap::xsdNamespace);
+    EXPECT_EQ(documento.name().toString(), "schema");
+    QString xs;
+    for (const auto& d : documento.namespaceDeclarations())
+        if (d.prefix() == u"xs") xs = d.namespaceUri().toString();
+    EXPECT_EQ(xs, soap::xsdNamespace);
+    while (!documento.atEnd()) documento.readNext();
+    EXPECT_FALSE(documento.hasError()) << documento.errorString().toStdString();
+    EXPECT_TRUE(schema.xml().contains(u"IsDataSet=\"true\""));
+
+    // Written again, it is the same element, and reads back unchanged.
+    const QByteArray escrito = soap::Writer::element(escopo, resultado);
+    const auto relido = soap::Reader::element(escopo, escrito, sivira::sgrAdicionarProgramacaoResult::staticTypeInfo());
+    ASSERT_TRUE(relido);
+    // Elements and attributes by namespace; the prefixes declared differ with the surroundings.
+    const auto conteudo = [](const QString& xml) {
+        QStringList nos;
+        QXmlStreamReader r(xml);
+        while (!r.atEnd())
+            if (r.readNext() == QXmlStreamReader::StartElement) {
+                nos << r.namespaceUri().toString() + u'#' + r.name().toString();
+                for (const auto& a : r.attributes())
+                    nos << u'@' + a.namespaceUri().toString() + u'#' + a.name().toString() + u'=' +
+                               a.value().toString();
+            }
+        return nos;
+    };
+    EXPECT_EQ(
+        conteudo(static_cast<const sivira::sgrAdicionarProgramacaoResult&>(*relido).ReturnDataset()->schema().xml()),
+        conteudo(schema.xml()));
+    EXPECT_EQ(conteudo(schema.xml()).size(), 11);
+    const auto no = le(escrito);
+    ASSERT_TRUE(no);
+    const No& elemento = no->filho(QStringLiteral("ReturnDataset")).filho(QStringLiteral("schema"));
+    EXPECT_EQ(elemento.atributo(QStringLiteral("id")), "NewDataSet");
+    EXPECT_EQ(filhos(elemento), QStringList{"element"});
+}
+
 TEST_F(MonitoramentoFixture, RegistrationRunsOnceWithEachContractsOptions) {
     integracoes::RegistrarContratosIntegracao();
     const soap::UnitScope& atmScope = atm::U_ATMWebSvrScope();

@@ -39,7 +39,7 @@ const Builtin builtins[] = {{"string", Kind::String},      {"int", Kind::Int},
                             {"boolean", Kind::Boolean},    {"decimal", Kind::Decimal},
                             {"dateTime", Kind::DateTime},  {"anyType", Kind::Variant},
                             {"base64Binary", Kind::Bytes}, {"unsignedByte", Kind::UnsignedByte},
-                            {"short", Kind::Short}};
+                            {"short", Kind::Short},        {"xml", Kind::Xml}};
 
 bool isIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -294,6 +294,7 @@ Property Parser::parseProperty(const QJsonValue& v, QSet<QString>& members) {
         else if (mark == u"owned") p.owned = true;
         else if (mark == u"unbounded") p.unbounded = true;
         else if (mark == u"unqualified") p.unqualified = true;
+        else if (mark == u"ref") p.ref = true;
         else fail(QStringLiteral("unknown property mark \"%1\"").arg(mark));
     }
     p.itemName = line.at(3).toString();
@@ -311,6 +312,7 @@ void Parser::checkProperty(const Property& p) {
     const bool objectKind = p.type.kind == Kind::Decimal || p.type.kind == Kind::DateTime ||
                             p.type.kind == Kind::Object ||
                             (p.type.kind == Kind::Array && p.type.type->item.kind == Kind::Object);
+    if (p.ref && p.type.kind != Kind::Xml) fail(QStringLiteral("only an xml property is a reference"));
     if (p.owned && !objectKind) fail(QStringLiteral("the owned mark contradicts the kind of %1").arg(p.type.name));
     if (!p.owned && objectKind) fail(QStringLiteral("%1 holds objects and must be marked owned").arg(p.type.name));
     if (p.type.kind == Kind::Array) {

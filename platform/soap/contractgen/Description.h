@@ -21,7 +21,8 @@
 // out "soapAction" (no default action), and mark "unqualified": true; an
 // operation may give "returnName" and, for an array result, "resultItemName".
 // Properties may further be marked "unbounded" (its items repeat under the
-// property's own item name) and "unqualified".
+// property's own item name), "unqualified", and "ref" (an "xml" property that
+// is XML Schema's own element of its name, as a data set's xs:schema).
 // Namespaces are written in the short forms of soap::NamespaceRoots. Any fault
 // is a DescriptionError naming the unit, the class and the property.
 #include <QHash>
@@ -54,7 +55,8 @@ enum class Kind {
     Object,
     Array,
     UnsignedByte,
-    Short
+    Short,
+    Xml
 };
 
 struct Type;
@@ -74,6 +76,7 @@ struct Property {
     bool owned = false;
     bool unbounded = false;
     bool unqualified = false;
+    bool ref = false;
     QString itemName;
 };
 

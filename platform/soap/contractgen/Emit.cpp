@@ -34,6 +34,7 @@ const char* kindName(Kind kind) {
     case Kind::Array: return "::soap::Kind::Array";
     case Kind::UnsignedByte: return "::soap::Kind::UnsignedByte";
     case Kind::Short: return "::soap::Kind::Short";
+    case Kind::Xml: return "::soap::Kind::Xml";
     }
     return "";
 }
@@ -64,6 +65,7 @@ private:
         case Kind::Bytes: return QStringLiteral("QByteArray");
         case Kind::UnsignedByte: return QStringLiteral("std::uint8_t");
         case Kind::Short: return QStringLiteral("std::int16_t");
+        case Kind::Xml: return QStringLiteral("::soap::XmlDocument");
         case Kind::Enum:
         case Kind::Array: return q_ + QStringLiteral("::") + r.type->name;
         case Kind::Object: return QStringLiteral("std::unique_ptr<%1::%2>").arg(q_, r.type->name);
@@ -88,8 +90,12 @@ private:
     }
     QString propertyFlags(const Property& p) const {
         QString f = flags(p.optional, p.nillable, p.unqualified);
-        if (!p.unbounded) return f;
-        return f == u"0" ? QStringLiteral("::soap::flagUnbounded") : f + QStringLiteral(" | ::soap::flagUnbounded");
+        const auto add = [&f](const char* flag) {
+            f = f == u"0" ? QString::fromLatin1(flag) : f + QStringLiteral(" | ") + QString::fromLatin1(flag);
+        };
+        if (p.unbounded) add("::soap::flagUnbounded");
+        if (p.ref) add("::soap::flagRef");
+        return f;
     }
     QString flags(bool optional, bool nillable, bool unqualified = false) const {
         QStringList f;
