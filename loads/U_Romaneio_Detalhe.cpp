@@ -172,7 +172,7 @@ void TF_Romaneio_Detalhe::criaCabecalho() {
 
     RG_TipoTransporte = new forms::DBRadioGroup(this, p, "RG_TipoTransporte");
     RG_TipoTransporte->setCaption("Transporte");
-    RG_TipoTransporte->setBounds(8, 44, 170, 52);
+    RG_TipoTransporte->setBounds(8, 46, 170, 50);
     RG_TipoTransporte->setItems({"Próprio", "Terceiros"});
     RG_TipoTransporte->values = {"PR", "TE"};
     RG_TipoTransporte->setColumns(2);

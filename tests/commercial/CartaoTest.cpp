@@ -12,6 +12,7 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
@@ -819,12 +820,9 @@ TEST_F(HistoricoTransacaoPagamento, ListsTheOrdersCardHistoryOldestFirst) {
 
 // Draws the history of a demo order when ORVEX_SCREENS names a folder.
 TEST_F(HistoricoTransacaoPagamento, DrawsTheWindow) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     for (int pedido : {7002, 7004}) {
         mostra(pedido);
-        forms::renderToPng(*janela,
-                           std::string(dir) + "/historico_transacao_pagamento_" + std::to_string(pedido) + ".png");
+        forms::testing::checkLayout(*janela, "historico_transacao_pagamento_" + std::to_string(pedido) + ".png");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DataControls.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/DataGrid.h"
 #include "tests/framework/DemoConnection.h"
@@ -423,13 +424,11 @@ TEST_F(PriceReleaseForm, AnOrderLinesReleaseOpenedFromTheVisibleListIsShownDisab
 }
 
 TEST_F(PriceReleaseForm, ListAndFormDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     TF_LiberacaoPreco& l = aberta();
-    forms::renderToPng(l, std::string(dir) + "/TF_LiberacaoPreco.png");
+    forms::testing::checkLayout(l, "TF_LiberacaoPreco.png");
     ASSERT_TRUE(tabela().locate("ID_LIBERACAO_PRECO", {std::int64_t(9004)}));
-    ui.onModal("F_LiberacaoPrecoDetalhe", [dir](forms::Form& f) {
-        forms::renderToPng(f, std::string(dir) + "/TF_LiberacaoPrecoDetalhe.png");
+    ui.onModal("F_LiberacaoPrecoDetalhe", [](forms::Form& f) {
+        forms::testing::checkLayout(f, "TF_LiberacaoPrecoDetalhe.png");
         f.close();
     });
     l.B_NovoClick(l.B_Altera);

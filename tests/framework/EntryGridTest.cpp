@@ -19,6 +19,7 @@
 #include "platform/forms/Menu.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/oracle/Embedded.h"
 #include "platform/report/PreparedReport.h"
@@ -651,30 +652,31 @@ TEST_F(FiltroGlobal, LimparRestaurarAndTheSavedParameters) {
 
 // Draws the list over the demo loads and the filter dialog when ORVEX_SCREENS names a folder.
 TEST_F(EntryGrid2, WindowsDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     auto list = shownList();
     list->OnCliqueTitulo(*list->Grid->columnByFieldName("DATA"));
-    forms::renderToPng(*list, std::string(dir) + "/TF_EntryGrid2.png");
-    ui.onModal("F_FiltroGlobal", [dir](forms::Form& f) {
+    forms::testing::checkLayout(*list, "TF_EntryGrid2.png");
+    ui.onModal("F_FiltroGlobal", [](forms::Form& f) {
         auto& d = dynamic_cast<TF_FiltroGlobal&>(f);
         select(*d.ListFieldWhere, "OBSERVACOES");
         d.MemoWhere->setText(" \"OBSERVACOES\" like 'ENTREGA%' AND  \"VALOR_FRETE\" > 700");
-        forms::renderToPng(f, std::string(dir) + "/TF_FiltroGlobal.png");
+        forms::testing::checkLayout(f, "TF_FiltroGlobal.png");
         d.PageControl1->setActivePage(d.TabSheet2);
         select(*d.ListFieldOrder, "PLACA_VEICULO");
         d.ckDesc->setChecked(true);
-        forms::renderToPng(f, std::string(dir) + "/TF_FiltroGlobal_Classificacao.png");
+        forms::testing::checkLayout(f, "TF_FiltroGlobal_Classificacao.png");
         d.B_Cancela->click();
     });
     list->B_FiltroClick(nullptr);
     // The listing of the demo loads, with the demo company's logo, in the preview window.
     exec("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;");
-    ui.onModal("F_Preview", [dir](forms::Form& f) {
+    ui.onModal("F_Preview", [](forms::Form& f) {
         auto& preview = dynamic_cast<TF_Preview&>(f);
-        forms::renderToPng(f, std::string(dir) + "/TF_Preview_Listagem.png");
-        preview.ppViewer1->pages()->pageImage(0).save(QString::fromStdString(std::string(dir) + "/TF_Listagem.png"));
-        preview.ppViewer1->pages()->writePdf(std::string(dir) + "/TF_Listagem.pdf");
+        forms::testing::checkLayout(f, "TF_Preview_Listagem.png");
+        if (const char* dir = std::getenv("ORVEX_SCREENS")) {
+            preview.ppViewer1->pages()->pageImage(0).save(
+                QString::fromStdString(std::string(dir) + "/TF_Listagem.png"));
+            preview.ppViewer1->pages()->writePdf(std::string(dir) + "/TF_Listagem.pdf");
+        }
         f.close();
     });
     list->B_PrintClick(nullptr);

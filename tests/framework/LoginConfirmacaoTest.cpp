@@ -5,6 +5,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "tests/framework/DemoConnection.h"
 
@@ -146,12 +147,10 @@ TEST_F(LoginConfirmacao, EscapeInTheUserCancelsEnterInThePasswordConfirms) {
 
 // Draws the dialog when ORVEX_SCREENS names a folder.
 TEST_F(LoginConfirmacao, DrawnToPicture) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    ui.onModal([dir](forms::Form& f) {
+    ui.onModal([](forms::Form& f) {
         login(f).Senha->setFocus();
         forms::testing::typeText(*login(f).Senha, "segredo");
-        forms::renderToPng(f, std::string(dir) + "/TF_Login_Confirmacao.png");
+        forms::testing::checkLayout(f, "TF_Login_Confirmacao.png");
         login(f).B_Cancela->click();
     });
     dialog->showModal();

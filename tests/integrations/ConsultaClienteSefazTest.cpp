@@ -12,6 +12,7 @@
 #include "platform/forms/ProgressBar.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/RichEdit.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "tests/integrations/RegistryFixture.h"
 
 #include "platform/db/Convert.h"
@@ -174,8 +175,7 @@ TEST_F(ConsultaClienteSefaz, MapsEachAnswerOntoTheOrderTheHistoryAndTheTable) {
     EXPECT_EQ(db::toText(value("SELECT MOTIVO || '/' || TIPO || '/' || TIPO_MOTIVO FROM "
                                "ORVEX_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE CODIGO_CLIENTE = 302")),
               "NEGATIVADO - INATIVO NA SEFAZ/B/7");
-    if (const char* screens = std::getenv("ORVEX_SCREENS"))
-        forms::renderToPng(*window, std::string(screens) + "/TF_ExpedicaoNovoConsultaClienteSefaz.png");
+    forms::testing::checkLayout(*window, "TF_ExpedicaoNovoConsultaClienteSefaz.png");
 }
 
 TEST_F(ConsultaClienteSefaz, TwoOrdersOfAnInactiveCustomerAndAFailingStep) {
@@ -298,8 +298,7 @@ TEST(ConsultaClienteSefazDemo, ShowsBlockedEnabledAndNotConsultedRows) {
         std::unique_ptr<TF_ExpedicaoNovoConsultaClienteSefaz> window(
             forms::Form::create<TF_ExpedicaoNovoConsultaClienteSefaz>(nullptr));
         ui.onModal("F_ExpedicaoNovoConsultaClienteSefaz", [&](forms::Form& f) {
-            if (const char* screens = std::getenv("ORVEX_SCREENS"))
-                forms::renderToPng(f, std::string(screens) + "/TF_ExpedicaoNovoConsultaClienteSefaz_demo.png");
+            forms::testing::checkLayout(f, "TF_ExpedicaoNovoConsultaClienteSefaz_demo.png");
             f.setModalResult(forms::mrOk);
         });
         window->gerenciaConsultaClienteSefaz(5);

@@ -14,6 +14,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/RichEdit.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/soap/Writer.h"
 #include "tests/integrations/RegistryFixture.h"
 
@@ -635,12 +636,10 @@ TEST_F(MonitoramentoFixture, TheProtocolDialogTakesWholeNumbersUpTo2147483647) {
 
 // Draws the protocol dialog and a progress log when ORVEX_SCREENS names a folder.
 TEST_F(MonitoramentoFixture, DrawsTheProtocolDialogAndTheProgressLog) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     TF_RomaneioDetalheMonitoramento dialogo(nullptr);
     dialogo.FormShow(&dialogo);
     dialogo.edtProtocolo->setText("4711");
-    forms::renderToPng(dialogo, std::string(dir) + "/monitoramento_protocolo.png");
+    forms::testing::checkLayout(dialogo, "monitoramento_protocolo.png");
 
     forms::Panel painel(nullptr, nullptr, "painel");
     painel.setBounds(0, 0, 640, 260);
@@ -652,7 +651,7 @@ TEST_F(MonitoramentoFixture, DrawsTheProtocolDialogAndTheProgressLog) {
     monitoramento::Envia(&log, 1, 900);
     int contador = 0;
     monitoramento::PassoTimer(&log, contador, 1000);
-    forms::renderToPng(painel, std::string(dir) + "/monitoramento_log.png");
+    forms::testing::checkLayout(painel, "monitoramento_log.png");
 }
 
 // The demo loads: company 1 has monitoring on and no service address.
@@ -704,8 +703,7 @@ TEST_F(MonitoramentoDemo, DemoLoadsShowEachCaseOfTheTab) {
     EXPECT_FALSE(monitoramento::Envia(&log, 1, 900));
     EXPECT_EQ(log.line(log.lineCount() - 1), "Erro: URL do webservice não está parametrizado!");
     EXPECT_TRUE(monitoramento::AbaVisivel(1, false, false));
-    if (const char* dir = std::getenv("ORVEX_SCREENS"))
-        forms::renderToPng(painel, std::string(dir) + "/monitoramento_demo.png");
+    forms::testing::checkLayout(painel, "monitoramento_demo.png");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Menu.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/TableView.h"
 #include "platform/oracle/Clock.h"
@@ -455,8 +456,6 @@ namespace {
 // Both add-orders windows with a load being built, and the picker, over the
 // demo database (BRUNO, company 1), when ORVEX_SCREENS names a folder.
 TEST(AdicionaPedidoDemo, WindowsDrawnOverTheDemoOrders) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     forms::testing::ScriptedUi ui;
     testsupport::DemoSession demo("loads_add_orders_demo");
     {
@@ -482,14 +481,14 @@ TEST(AdicionaPedidoDemo, WindowsDrawnOverTheDemoOrders) {
             ui.answer(forms::mrYes);  // a new load
             j->b_AdicionaClick(j);
             EXPECT_EQ(j->Q_Pedido_Romaneio.recordCount(), 2);
-            forms::renderToPng(*j, std::string(dir) + "/" + j->className() + ".png");
+            forms::testing::checkLayout(*j, j->className() + ".png");
             j->b_Remove_TodosClick(j);
             delete j;
         }
         auto* p = forms::Form::create<TF_DigitacaoPedidoSelecionaRomaneio>(nullptr);
         p->FormShow(p);
         p->NumEdit1->SetValue(7);
-        forms::renderToPng(*p, std::string(dir) + "/TF_DigitacaoPedidoSelecionaRomaneio.png");
+        forms::testing::checkLayout(*p, "TF_DigitacaoPedidoSelecionaRomaneio.png");
         delete p;
         delete lista;
     }

@@ -8,6 +8,7 @@
 #include "platform/forms/Menu.h"
 #include "platform/forms/RadioGroup.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "tests/loads/LoadFormFixture.h"
 
 #include <QTableView>
@@ -275,8 +276,6 @@ TEST_F(CargoTab, DispatchPlacePickedByName) {
 
 // The cargo tab of a load leaving from both places, "Expedir" open on its list.
 TEST_F(CargoTab, DrawnWithTheDispatchPlaceList) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
     open(5, [&](TF_Romaneio_Detalhe& d) {
         d.cxDBRGLocalExpedicao->setItemIndex(2);
         d.PageControl1->setActivePage(d.TabSheet2);
@@ -285,7 +284,7 @@ TEST_F(CargoTab, DrawnWithTheDispatchPlaceList) {
         const QModelIndex celula = t->model()->index(0, 1);
         t->setCurrentIndex(celula);
         t->edit(celula);
-        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Carga_Expedir.png");
+        forms::testing::checkLayout(d, "TF_Romaneio_Detalhe_Carga_Expedir.png");
     });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/forms/DataControls.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "tests/support/ErpDatabase.h"
 
@@ -709,11 +710,11 @@ TEST(LoadRecordDemo, DemoLoadsMeetTheChecks) {
     EXPECT_EQ(q.fieldByName("NUMERO_CONTAINER").asString(), "MSCU4455667");
     EXPECT_EQ(q.fieldByName("NUMERO_LACRE").asString(), "SIF-004512");
 
-    if (const char* dir = std::getenv("ORVEX_SCREENS")) {
+    {
         edit(5);
         F_Romaneio_Detalhe->ConfiguraLiberacao("FRIG");
         F_Romaneio_Detalhe->show();
-        forms::renderToPng(*F_Romaneio_Detalhe, std::string(dir) + "/TF_Romaneio_Detalhe_Registro.png");
+        forms::testing::checkLayout(*F_Romaneio_Detalhe, "TF_Romaneio_Detalhe_Registro.png");
         F_Romaneio_Detalhe->hide();
         q.cancel();
     }

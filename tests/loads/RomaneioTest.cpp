@@ -22,6 +22,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
@@ -625,9 +626,6 @@ TEST_F(CancelLoad, EmptyListAndFailingUpdate) {
 // Draws the list over the demo loads (active and cancelled), the legend and
 // the reason dialog when ORVEX_SCREENS names a folder.
 TEST(LoadListPictures, WindowsDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    const std::string folder(dir);
     erp::registerPackages();
     auto session = oracle::openEmbedded({":memory:", "", ""});
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
@@ -651,13 +649,13 @@ TEST(LoadListPictures, WindowsDrawnToPictures) {
     list->AdrockDateTimeEdit2->setDate({hoje + 1});
     list->B_Localiza->click();
     list->Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(6))});
-    forms::renderToPng(*list, folder + "/TF_Romaneio.png");
+    forms::testing::checkLayout(*list, "TF_Romaneio.png");
     list->RB_Cancelados->click();
-    forms::renderToPng(*list, folder + "/TF_Romaneio_Cancelados.png");
+    forms::testing::checkLayout(*list, "TF_Romaneio_Cancelados.png");
     list->RB_Ativos->click();
 
     ui.onModal("F_Romaneio_Legenda", [&](forms::Form& f) {
-        forms::renderToPng(f, folder + "/TF_Romaneio_Legenda.png");
+        forms::testing::checkLayout(f, "TF_Romaneio_Legenda.png");
         f.close();
     });
     list->B_Legenda->click();
@@ -665,7 +663,7 @@ TEST(LoadListPictures, WindowsDrawnToPictures) {
     ui.onModal("F_InformaMotivoCancelamento", [&](forms::Form& f) {
         auto& d = static_cast<TF_InformaMotivoCancelamento&>(f);
         d.DBLKMotivo->setKeyValue(db::Value(std::int64_t(11)));
-        forms::renderToPng(f, folder + "/TF_InformaMotivoCancelamento.png");
+        forms::testing::checkLayout(f, "TF_InformaMotivoCancelamento.png");
         d.B_Cancela->click();
     });
     list->B_Exclui->click();

@@ -19,6 +19,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/GridColumn.h"
@@ -505,19 +506,19 @@ TEST_F(DigitacaoPedidoDemo, TodayListsRealOrdersInEverySituation) {
     EXPECT_GE(lista->MainTable->recordCount(), 35);
 
     lista->Data->setDate(lista->DataFinal->date());
-    if (const char* dir = std::getenv("ORVEX_SCREENS")) {
+    {
         lista->ComboPeriodo->setItemIndex(0);
         lista->B_LocalizaClick(lista);
         lista->MainTable->first();
         lista->MainTable->next();
         lista->b_ExpandirClick(lista);
-        forms::renderToPng(*lista, std::string(dir) + "/TF_DigitacaoPedido.png");
+        forms::testing::checkLayout(*lista, "TF_DigitacaoPedido.png");
         lista->ComboCampo->setItemIndex(6);
         lista->Word_Search->setText("7");
         auto* saldo = forms::Form::create<TF_DigitacaoPedidoConsultaSaldo>(lista);
         saldo->FormShow(saldo);
         EXPECT_GT(saldo->Q_ConsultaEstoqueR->recordCount(), 0);
-        forms::renderToPng(*saldo, std::string(dir) + "/TF_DigitacaoPedidoConsultaSaldo.png");
+        forms::testing::checkLayout(*saldo, "TF_DigitacaoPedidoConsultaSaldo.png");
         delete saldo;
     }
     delete lista;
