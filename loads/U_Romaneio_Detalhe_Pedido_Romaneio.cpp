@@ -481,6 +481,9 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow(forms::Component* sender) {
     for (grid::TableView* g : {View_Disponiveis, View_PedidosMontados, View_Carga})
         for (const char* campo : {"HORARIO_RECEBIMENTO", "BAIRRO", "DESCRICAO_REENTREGA", "REENTREGA"})
             if (grid::GridColumn* c = g->columnByFieldName(campo)) c->setVisible(!carga.transbordo && c->visible());
+    // The transshipment dialog keeps no statement between showings: every
+    // showing starts on "Pedidos Disponíveis" with the orders without a load.
+    if (carga.transbordo) sql_pedido_disponivel = montagem::pedidoDisponivelInicial().completo();
     CheckBox1->setChecked(true);
     CheckBox1Click(CheckBox1);
     if (numero(RetornaConfiguracao("FILTRO_PREFERENCIA_FAT_CARGA")) == 1) {
