@@ -191,6 +191,8 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::criaLayout() {
         (*t.edit)->setBounds(90, y, 110, 24);
         (*t.edit)->setReadOnly(true);
         (*t.edit)->setDataField(t.campo);
+        // As the load form shows them: in the totals' display formats.
+        (*t.edit)->showDisplayText = true;
         auto* unidade = new forms::Label(this, GroupTotais, std::string("un") + t.nome, t.unidade);
         unidade->setBounds(206, y + 4, 30, 16);
         y += 38;
