@@ -109,6 +109,9 @@ void TF_Romaneio_Detalhe::DBEdit2Exit(forms::Component*) {
             atribui(r.fieldByName("ID_CTE_PEDIDO"), {});
         }
         mostraCTe(false);
+        // Without a carrier the old carrier's capacity and monitoring no longer hold.
+        AtualizaPeso();
+        ExibeAbaMonitoramento();
         return;
     }
     auto t = consulta("Q_Transportadora",

@@ -546,6 +546,41 @@ TEST_F(AdicionaPedidoMais, TwinMarchantRules) {
     EXPECT_EQ(acao, forms::CloseAction::none);
 }
 
+// The twin's ">>" looks only at the focused order's count of Marchant orders:
+// two of the day refuse it, one goes onto the load with the others.
+TEST_F(AdicionaPedidoMais, TwinAddAllByTheFocusedMarchantCount) {
+    struct Caso {
+        const char* what;
+        bool doisMarchant;
+        std::set<double> carga;  // empty: refused, no load
+    };
+    const Caso casos[] = {{"two Marchant orders", true, {}}, {"one Marchant order", false, {1, 2, 3, 4, 5}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL");
+        exec(std::string("UPDATE ORVEX_VEN.PEDIDO SET CODIGO_REPRESENTANTE = ") + (c.doisMarchant ? "21" : "NULL") +
+             " WHERE SEQUENCIAL_PEDIDO = 5");
+        delete janela;
+        janela = nullptr;
+        abre<TF_AdicionaPedidoRomaneioCarregamento>();
+        if (c.carga.empty()) ui.answer(forms::mrOk);
+        janela->b_Adiciona_TodosClick(janela);
+        std::set<double> carga;
+        std::vector<db::BoundParam> nenhum;
+        for (const auto& r :
+             session
+                 ->execute("SELECT SEQUENCIAL_PEDIDO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL",
+                           nenhum)
+                 .rows)
+            carga.insert(db::toFloat(r[0], "p"));
+        EXPECT_EQ(carga, c.carga);
+        if (c.carga.empty()) {
+            EXPECT_EQ(ui.lastMessage().text,
+                      " É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant ! ");
+        }
+    }
+}
+
 TEST_F(AdicionaPedidoMais, DeliveryFilterSortingAndClosing) {
     abre<TF_AdicionaPedidoRomaneio>();
     exec("UPDATE ORVEX_VEN.PEDIDO SET DATA_ENTREGA = TRUNC(SYSDATE) + 5 WHERE SEQUENCIAL_PEDIDO = 2");

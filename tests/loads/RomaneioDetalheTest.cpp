@@ -647,6 +647,10 @@ TEST_F(LoadForm, TotalsOfTheLoad) {
         d.AtualizaPeso();
         EXPECT_EQ(total(d, "CAPACIDADE_CARGA"), 14000);
         EXPECT_EQ(total(d, "CAPACIDADE_M3"), 48);
+        // Emptying the carrier takes its capacity away at once.
+        typeAndLeave(d.DBEdit2, "");
+        EXPECT_EQ(total(d, "CAPACIDADE_CARGA"), 0);
+        EXPECT_EQ(total(d, "CAPACIDADE_M3"), 0);
     });
     // Whole boxes only: a remainder of 0 adds nothing.
     exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = 20 WHERE SEQUENCIAL_ITEM_PEDIDO = 9402");

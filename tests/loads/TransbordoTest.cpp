@@ -356,6 +356,37 @@ TEST_F(Transbordo, OrderModeAddsTheCurrentRowAndKeepsPositions) {
     });
 }
 
+// Left on "Pedidos Montados", the order mode opens again on the orders
+// without a load: none of the orders assembled on other loads is offered.
+TEST_F(Transbordo, OrderModeOpensAgainOnOrdersWithoutALoad) {
+    open(61000, [&](TF_Romaneio_Detalhe& d) {
+        alteraTransbordo(ui, d, 61001, [&](TF_Romaneio_Detalhe_Transbordo& h) {
+            std::vector<std::string> comCarga;
+            int montados = 0;
+            for (int vez = 0; vez < 2; ++vez) {
+                ui.onModal("F_Romaneio_Detalhe_Pedido_Transbordo_Pedidos", [&](forms::Form& f) {
+                    auto& m = dynamic_cast<TF_Romaneio_Detalhe_Pedido_Romaneio&>(f);
+                    EXPECT_EQ(m.PageControl2->activePage(), m.tabDisponiveis);
+                    db::Query& lista = m.Q_Pedido_Disponivel;
+                    for (lista.first(); !lista.eof(); lista.next()) {
+                        const std::string p = lista.fieldByName("SEQUENCIAL_PEDIDO").asString();
+                        if (!text("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + p)
+                                 .empty())
+                            comCarga.push_back(p);
+                    }
+                    m.PageControl2->setActivePage(m.tabMontados);
+                    m.PageControl2Change(m.PageControl2);
+                    montados = lista.recordCount();
+                    f.close();
+                });
+                h.b_montagem->click();
+            }
+            EXPECT_GT(montados, 0) << "orders sit on other loads";
+            EXPECT_TRUE(comCarga.empty()) << comCarga.front();
+        });
+    });
+}
+
 }  // namespace
 }  // namespace loads::test
 
