@@ -475,6 +475,8 @@ void TF_DigitacaoPedido::montaGrade() {
     auto& seleciona = *view_Pedido->columnByFieldName("SELECIONA");
     seleciona.setCheckBox("1", "0");
     seleciona.setEditable(true);
+    seleciona.onEditValueChanged = [this](grid::GridColumn&) { view_PedidoSELECIONAPropertiesEditValueChanged(); };
+    view_Pedido->onDblClick = [this](forms::Component*) { view_PedidoCellDblClick(); };
     view_Pedido->setImmediatePost(true);
 
     grid::FooterItem titulo;
@@ -878,9 +880,10 @@ void TF_DigitacaoPedido::view_PedidoFocusedRecordChanged() {
     mostraItensDoPedido();
 }
 
-void TF_DigitacaoPedido::view_PedidoCellDblClick() {
-    if (B_Altera->enabled()) B_AlteraClick(B_Altera);
-}
+// Opens the order whether or not the alter button is enabled.
+void TF_DigitacaoPedido::view_PedidoCellDblClick() { B_AlteraClick(B_Altera); }
+
+void TF_DigitacaoPedido::view_PedidoSELECIONAPropertiesEditValueChanged() { vSelecao = true; }
 
 namespace {
 

@@ -96,6 +96,7 @@ public:
     // to the order-printing window (AbreImpressaoPedidos).
     void B_PrintClick(forms::Component* sender);
     void view_PedidoCellDblClick();
+    void view_PedidoSELECIONAPropertiesEditValueChanged();
 
     // Where the order windows plug in: the order-printing window (gets the
     // order query's narrowing condition) and the add-orders window of the

@@ -64,6 +64,15 @@ TableView::~TableView() {
 
 QTableView* TableView::tableWidget() const { return table_; }
 
+QWidget* TableView::cellWidget(int row, const GridColumn& column, QRect& rect) const {
+    const int section = model_->sectionOf(&column);
+    if (section < 0 || row < 0 || row >= model_->rows()) {
+        rect = {};
+        return table_->viewport();
+    }
+    return table_->cellWidget(model_->index(row, section), rect);
+}
+
 void TableView::addTopWidget(QWidget* widget) { layout_->insertWidget(0, widget); }
 
 // ---- data

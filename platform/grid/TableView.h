@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+class QRect;
 class QTableView;
+class QWidget;
 class QVBoxLayout;
 
 namespace grid {
@@ -145,6 +147,10 @@ public:
 
     // The widget holding the rows (for tests and pictures).
     QTableView* tableWidget() const;
+    // Where a cell is drawn: the widget drawing it (the cells of fixed bands
+    // have their own, which does not scroll sideways) and the cell's visible
+    // rectangle inside it, empty when the cell is out of sight.
+    QWidget* cellWidget(int row, const GridColumn& column, QRect& rect) const;
 
 protected:
     bool focusable() const override { return true; }

@@ -284,6 +284,7 @@ bool TableView::writeCell(int row, GridColumn& column, const std::string& text) 
         if (!link_->edit()) return;
         if (column.isLookup()) field->setValue(key);
         else field->setText(isNumericType(field->dataType()) ? typedNumber(typed) : typed);
+        if (column.onEditValueChanged) column.onEditValueChanged(column);
         if (immediatePost_ && !committingEditor_) field->dataset().post();
     });
 }
@@ -295,6 +296,7 @@ bool TableView::toggleCheck(int row, GridColumn& column, bool on) {
         if (row != focusedRow()) userMovedTo(row);
         if (!link_->edit()) return;
         field->setAsString(on ? column.checkedValue() : column.uncheckedValue());
+        if (column.onEditValueChanged) column.onEditValueChanged(column);
         field->dataset().post();
     });
 }

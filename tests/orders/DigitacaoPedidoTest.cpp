@@ -25,7 +25,9 @@
 #include "platform/oracle/Clock.h"
 
 #include <QDate>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdlib>
 #include <set>
@@ -521,6 +523,77 @@ TEST_F(DigitacaoPedidoDemo, TodayListsRealOrdersInEverySituation) {
         delete saldo;
     }
     delete lista;
+}
+
+// The list of today's demo orders, shown, as a user finds it.
+class DigitacaoPedidoDemoMouse : public DigitacaoPedidoDemo {
+protected:
+    void SetUp() override {
+        DigitacaoPedidoDemo::SetUp();
+        lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+        lista->setBounds(0, 0, 1180, 700);
+        lista->show();
+        QTest::mouseClick(lista->B_Localiza->widget(), Qt::LeftButton);
+        ASSERT_GE(lista->view_Pedido->rowCount(), 3);
+    }
+    void TearDown() override {
+        delete lista;
+        DigitacaoPedidoDemo::TearDown();
+    }
+    std::string celula(int row, const char* campo) {
+        return lista->view_Pedido->displayText(row, *lista->view_Pedido->columnByFieldName(campo));
+    }
+    // Clicks where the row's Imprime check is drawn.
+    void marca(int row) {
+        const grid::GridColumn& imprime = *lista->view_Pedido->columnByFieldName("SELECIONA");
+        QRect rect;
+        QWidget* widget = lista->view_Pedido->cellWidget(row, imprime, rect);
+        ASSERT_FALSE(rect.isEmpty()) << "Imprime is out of sight";
+        QStyleOptionViewItem option;
+        option.initFrom(widget);
+        option.rect = rect;
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        QTest::mouseClick(
+            widget, Qt::LeftButton, {},
+            widget->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, widget).center());
+    }
+    TF_DigitacaoPedido* lista = nullptr;
+};
+
+// Ticking Imprime marks the order and nothing more: the header checks, which
+// would refuse most demo orders, do not run, and the row is posted at once.
+TEST_F(DigitacaoPedidoDemoMouse, TickingImprimeMarksTheOrderOnly) {
+    marca(1);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(lista->MainTable->state(), db::DatasetState::Browse);
+    EXPECT_FALSE(lista->vSelecao);
+    EXPECT_EQ(lista->QuantidadePedidosSelecionados(), 1);
+    EXPECT_EQ(numero(lista->view_Pedido->value(1, "SELECIONA")), 1);
+    marca(2);
+    marca(1);
+    EXPECT_EQ(lista->QuantidadePedidosSelecionados(), 1);
+    EXPECT_EQ(numero(lista->view_Pedido->value(2, "SELECIONA")), 1);
+}
+
+// A double click on an order opens it, also when the alter button is
+// disabled (an order with a contract).
+TEST_F(DigitacaoPedidoDemoMouse, DoubleClickOpensTheOrderEvenWithAlteraDisabled) {
+    const std::string numeroPedido = celula(0, "NUMERO_PEDIDO");
+    std::vector<db::BoundParam> none;
+    session->execute("UPDATE ORVEX_VEN.PEDIDO SET ID_CONTRATO = 7 WHERE NUMERO_PEDIDO = '" + numeroPedido + "'", none);
+    QTest::mouseClick(lista->B_Localiza->widget(), Qt::LeftButton);
+    int row = 0;
+    while (row < lista->view_Pedido->rowCount() && celula(row, "NUMERO_PEDIDO") != numeroPedido) ++row;
+    QRect rect;
+    QWidget* widget =
+        lista->view_Pedido->cellWidget(row, *lista->view_Pedido->columnByFieldName("NUMERO_PEDIDO"), rect);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, rect.center());
+    EXPECT_FALSE(lista->B_Altera->enabled());
+    ui.onModal("F_DigitacaoPedidoDetalhe", [](forms::Form& f) {
+        QTest::mouseClick(dynamic_cast<forms::Control&>(*f.findComponent("B_Sair")).widget(), Qt::LeftButton);
+    });
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(ui.modalRuns(), (std::vector<std::string>{"F_DigitacaoPedidoDetalhe"}));
 }
 
 }  // namespace
