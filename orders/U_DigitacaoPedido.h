@@ -224,7 +224,6 @@ public:
     // ---- Grid and action bar
     forms::Panel* grd_Pedido;
     grid::BandedTableView* view_Pedido;
-    forms::Panel* pnItens;
     grid::TableView* view_ItemPedido;
     forms::Panel* pnAcoes;
     forms::Button* b_SelecionarTodos;
@@ -287,7 +286,6 @@ private:
     void montaGrade();
     void atualizaBotaoCancela();
     void atualizaEmpresa();
-    void mostraItensDoPedido();
     std::array<forms::CheckBox*, 8> caixasSituacao() const;
     bool pedidoCancelado() const;
     bool itensExpandidos_ = false;

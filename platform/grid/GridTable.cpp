@@ -1,6 +1,7 @@
 #include "platform/grid/internal/GridTable.h"
 
 #include "platform/grid/TableView.h"
+#include "platform/grid/internal/DetailLevel.h"
 #include "platform/grid/internal/GridModel.h"
 
 #include <QComboBox>
@@ -98,6 +99,22 @@ int GridTable::sectionX(int section) const {
     return horizontalHeader()->sectionViewportPosition(section);
 }
 
+int GridTable::fixedSideWidth(bool left) const {
+    const int sections = model() ? model()->columnCount() : 0;
+    return left ? fixedWidth(0, fixedLeft_ - 1) : fixedWidth(sections - fixedRight_, sections - 1);
+}
+
+void GridTable::setRowHeightEverywhere(int row, int height) {
+    setRowHeight(row, height);
+    for (FixedColumns* side : {leftSide_, rightSide_})
+        if (side) side->setRowHeight(row, height);
+}
+
+void GridTable::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (detailLevel_) detailLevel_->place();
+}
+
 void GridTable::placeFixed() {
     const int sections = model() ? model()->columnCount() : 0;
     const QRect cells = viewport()->geometry();
@@ -105,6 +122,7 @@ void GridTable::placeFixed() {
     const int height = cells.bottom() + 1 - top;
     for (FixedColumns* side : {leftSide_, rightSide_})
         if (side) side->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
+    if (detailLevel_) detailLevel_->place();
     if (leftSide_) leftSide_->setGeometry(cells.left(), top, fixedWidth(0, fixedLeft_ - 1), height);
     if (rightSide_)
         rightSide_->setGeometry(cells.left() + sectionX(sections - fixedRight_), top,
@@ -223,9 +241,15 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     const GridColumn* column = model->columnAt(index.column());
     if (!column) return;
     QStyleOptionViewItem styled(option);
+    // An expanded row keeps its cells in its first line, above the detail table.
+    const int line = view_.tableWidget()->verticalHeader()->defaultSectionSize();
+    if (styled.rect.height() > line) {
+        styled.rect.setHeight(line);
+        painter->fillRect(option.rect.adjusted(0, line, 0, 0), option.palette.base());
+    }
     const CellStyle style = view_.cellStyle(index.row(), *column);
     if (style.background.isValid()) {
-        painter->fillRect(option.rect, style.background);
+        painter->fillRect(styled.rect, style.background);
         styled.state &= ~QStyle::State_Selected;  // the rule's colours win over the highlight
     }
     if (style.textColor.isValid()) {

@@ -106,10 +106,12 @@ bool TableView::checked(int row, const GridColumn& column) const {
 
 void TableView::rowsChanged() {
     if (updateDepth_ > 0 || destroying_) return;
+    if (masterView_) masterView_->detailChanged();
     if (rowCount() != model_->rows()) return applyLayout();
     model_->refreshAll(table_->editingCell());
     footerChanged();
     followDataset();
+    detailChanged();
 }
 
 void TableView::fieldChanged() {

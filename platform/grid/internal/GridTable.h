@@ -12,6 +12,7 @@ namespace grid {
 
 class TableView;
 class FixedColumns;
+class DetailLevel;
 
 class GridTable : public QTableView {
 public:
@@ -35,12 +36,20 @@ public:
     // empty rectangle when the cell is out of sight).
     QWidget* cellWidget(const QModelIndex& index, QRect& rect) const;
 
+    // The width taken by the fixed sections of one side.
+    int fixedSideWidth(bool left) const;
+    // A row's height here and in the fixed sides.
+    void setRowHeightEverywhere(int row, int height);
+    // The detail level whose tables sit in the rows (may be null).
+    void setDetailLevel(DetailLevel* level) { detailLevel_ = level; }
+
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     int fixedWidth(int first, int last) const;
@@ -51,6 +60,7 @@ private:
     int fixedRight_ = 0;
     FixedColumns* leftSide_ = nullptr;
     FixedColumns* rightSide_ = nullptr;
+    DetailLevel* detailLevel_ = nullptr;
 };
 
 // A table laid over one side of a GridTable showing only its fixed sections:
