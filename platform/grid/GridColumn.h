@@ -94,6 +94,9 @@ public:
     // Checks typed text before it is written to the field: set `error` (and
     // optionally `errorText`) to refuse it; `text` may be rewritten.
     std::function<void(GridColumn& sender, std::string& text, std::string& errorText, bool& error)> onValidate;
+    // The user changed the cell's value: runs after the value is written to
+    // the field and before the row is posted.
+    std::function<void(GridColumn& sender)> onEditValueChanged;
 
 private:
     friend class TableView;
