@@ -109,9 +109,9 @@ TEST_F(LookupWindows, OlderWindowSearchesThroughItsParameterAndReturnsTheChosenR
         EXPECT_TRUE(w.Panel1->visible());
         EXPECT_TRUE(w.Pesquisar1->enabled());
         w.RadioButton2->click();  // "Iniciado por"
-        typeText(*w.Word_Search, "  casa ");
+        typeText(*w.Word_Search, "  casa de carnes p ");
         pressKey(*w.Word_Search, keys::enter);  // Pesquisar2: searches, then the grid takes the focus
-        EXPECT_EQ(text(w.Query.paramByName("WordSearch").value()), "CASA%");
+        EXPECT_EQ(text(w.Query.paramByName("WordSearch").value()), "CASA DE CARNES P%");
         ASSERT_EQ(w.Query.recordCount(), 1);
         EXPECT_TRUE(w.DBGrid1->focused());
         pressKey(*w.DBGrid1, keys::enter);  // OK1
@@ -153,7 +153,7 @@ TEST_F(LookupWindows, OlderWindowTitleSort) {
         EXPECT_EQ(w.Query.sql().text(),
                   "SELECT CODIGO_ENTIDADE, NOME FROM ORVEX_VEN.ENTIDADE  where UPPER(NOME) LIKE :WordSearch order by "
                   "\"NOME\" ASC /* ORDER ASC */");
-        EXPECT_EQ(text(w.Query.fieldByName("NOME").value()), "ATACADÃO CENTRO OESTE LTDA");
+        EXPECT_EQ(text(w.Query.fieldByName("NOME").value()), "ATACADO LITORAL DISTRIBUIDORA LTDA");
         OrdenaGridPesquisa(*w.DBGrid1, nome);
         EXPECT_NE(w.Query.sql().text().find("order by \"NOME\" DESC /* ORDER DESC */"), std::string::npos);
         EXPECT_EQ(text(w.Query.fieldByName("NOME").value()), "TRANSPORTES RODOVIA LTDA");

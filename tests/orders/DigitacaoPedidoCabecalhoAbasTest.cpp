@@ -186,6 +186,19 @@ TEST_F(Cabecalho, SectionTeamPortAndRemittanceCustomerExits) {
     });
 }
 
+// Leaving the remittance customer's edit of a saved order (as the close does
+// after its save) finds the name there and leaves the order in browse.
+TEST_F(Cabecalho, RemittanceCustomerExitOfASavedOrderChangesNothing) {
+    abreCabecalho(
+        [&](TF_DigitacaoPedidoDetalhe& d) {
+            if (d.MainTable->editing()) d.MainTable->cancel();
+            EXPECT_NO_THROW(d.DBEdit15Exit(d.DBEdit15));
+            EXPECT_EQ(d.MainTable->state(), db::DatasetState::Browse);
+            EXPECT_EQ(d.MainTable->fieldByName("RAZAO_CLIENTE_REMESSA").asString(), "Cliente Cabeçalho");
+        },
+        {{"CODIGO_CLIENTE_REMESSA", "63010"}});
+}
+
 TEST_F(Cabecalho, CategoryShowsTheExportAndRemittanceTabs) {
     exec(
         "INSERT INTO ORVEX_VEN.CATEGORIA_PEDIDO (SEQUENCIAL_CATEGORIA_PEDIDO, DESCRICAO, ATIVA, SUB_OPERACAO,"

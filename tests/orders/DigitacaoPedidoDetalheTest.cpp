@@ -90,7 +90,8 @@ TEST_F(PedidoForm, NewOrderTakesItsDefaultsAndIsStoredWithItsOccurrenceRow) {
         lista->B_NovoClick(lista->B_Novo);
         const std::string onde = " WHERE SEQUENCIAL_PEDIDO = " + std::to_string(int(c.esperado));
         EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO" + onde + " AND NUMERO_PEDIDO = '" +
-                         std::to_string(int(c.esperado)) + "' AND PEDIDO_CLIENTE = 'S/N' AND FECHADO = 0"),
+                         std::to_string(int(c.esperado)) +
+                         "' AND PEDIDO_CLIENTE = 'S/N' AND FECHADO = 0 AND CODIGO_ENTIDADE_CLIENTE = 10"),
                   1);
         EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.OCORRENCIA_PEDIDO" + onde +
                          " AND STATUS_PEDIDO = 0 AND USUARIO_ULT_ALT_PEDIDO = 'ORVEX'"),
@@ -953,6 +954,15 @@ TEST_F(PedidoFormDemo, CreditPanelOfTheDemoCustomersDrawnToPictures) {
         EXPECT_EQ(d.dbSaldoC->fontColor(), 0xFF0000u);
         EXPECT_FALSE(d.dbVencimentos->caption().empty());
         EXPECT_FALSE(d.pnlLogoAnalise->visible());
+        // The situation row and the least instalment of the payment species, inside the panel.
+        EXPECT_EQ(d.dbSituacaoCliente->caption(), "ATIVO");
+        EXPECT_EQ(d.dbValorMinParcela->caption(), d.MainTable->fieldByName("DESCR_VALOR_MIN_PARCELA").asString());
+        EXPECT_FALSE(d.dbValorMinParcela->caption().empty());
+        for (forms::Control* c :
+             {static_cast<forms::Control*>(d.dbSituacaoCliente), static_cast<forms::Control*>(d.dbValorMinParcela)}) {
+            EXPECT_TRUE(c->visible());
+            EXPECT_LE(c->top() + c->height(), d.pnlSituacao->height());
+        }
     });
     lista->B_AlteraClick(lista->B_Altera);
     localiza(62003);
