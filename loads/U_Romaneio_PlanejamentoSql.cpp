@@ -90,7 +90,8 @@ std::string pedidoLivre(const std::string& a, bool maiusculas) {
            " AND NVL(" +
            a + ".SITUACAO, ' ') NOT IN ('C', 'R', 'E') AND NVL(" + a + ".FECHADO, 0) = 1 AND (" + p("DATA_ENTREGA") +
            " = 0 OR " + a + ".DATA_ENTREGA >= TRUNC(" + p("DATA_ENTREGA_INICIAL") + ") AND " + a +
-           ".DATA_ENTREGA < TRUNC(" + p("DATA_ENTREGA_FINAL") + ") + 1)"
+           ".DATA_ENTREGA < TRUNC(" + p("DATA_ENTREGA_FINAL") +
+           ") + 1)"
            " AND (NVL((SELECT MAX(PA.PEDIDO_TROCA_ROMANEIO) FROM ORVEX_VEN.PARAMETROS PA"
            " WHERE PA.CODIGO_EMPRESA = " +
            a +
