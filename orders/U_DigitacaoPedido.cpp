@@ -612,8 +612,7 @@ void TF_DigitacaoPedido::B_LocalizaClick(forms::Component* sender) {
     if (condicao) SubstituiTextoSQL(*MainTable, condicao->marcador, condicao->condicao);
     if (!semPeriodo) {
         const char* coluna = ComboTipoData->itemIndex() == 1 ? "PEDIDO.DATA_FATURAMENTO" : "PEDIDO.DATA_EMISSAO";
-        SubstituiTextoSQL(*MainTable, "/*FILTRO_DATA*/",
-                          std::string(" AND TRUNC(") + coluna + ") BETWEEN TRUNC(:DATA) AND TRUNC(:DATA_FINAL) ");
+        SubstituiTextoSQL(*MainTable, "/*FILTRO_DATA*/", orders::FiltroDataPedidos(coluna));
         SubstituiTextoSQL(*MainTable, "/*FILTRO_SITUACAO*/", orders::FiltroSituacao(marcadas));
     }
     if (condicao) MainTable->paramByName("PESQUISA").setValue(condicao->valor);

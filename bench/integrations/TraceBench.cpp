@@ -55,7 +55,7 @@ void carga(db::SqlSession& s) {
              "SEQUENCIAL_ROMANEIO) VALUES (:P, 1, 1, 1)",
              {{"P", pedido}});
         exec(s,
-             "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NUMERO_NOTA, SEQUENCIAL_PEDIDO, SITUACAO) "
+             "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) "
              "VALUES (:P, :N, :P, 'G')",
              {{"N", 5000 + pedido}, {"P", pedido}});
         exec(s, "INSERT INTO ORVEX_PCP.TABELA_PCP (ID_TABELA_PCP) VALUES (:T)", {{"T", tabela}});

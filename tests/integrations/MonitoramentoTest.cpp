@@ -115,9 +115,9 @@ protected:
             {{"u", (ravex.base() + "/sivirafull/Service.asmx").toStdString()}});
         run("UPDATE ORVEX_FIS.EMPRESA SET CEP = '01310100' WHERE CODIGO_EMPRESA = 1");
         run("INSERT INTO ORVEX_FIN.CIDADE (ID_CIDADE, CODIGO, CODIGO_MUNICIPIO_IBGE, DESCRICAO, UF) "
-            "VALUES (10, 910, 3550308, 'São Paulo', 'SP')");
+            "VALUES (11, 10, 3550308, 'São Paulo', 'SP')");
         run("INSERT INTO ORVEX_FIN.CIDADE (ID_CIDADE, CODIGO, CODIGO_MUNICIPIO_IBGE, DESCRICAO, UF) "
-            "VALUES (11, 911, 3509502, 'Campinas', 'SP')");
+            "VALUES (10, 11, 3509502, 'Campinas', 'SP')");
         run("INSERT INTO ORVEX_FIN.CEP (CEP, CODIGO_CIDADE, LOGRADOURO) VALUES ('01310100', 10, 'Av Paulista')");
         run("INSERT INTO ORVEX_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (5, 'Interior')");
         run("INSERT INTO ORVEX_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, FONE, E_MAIL) "
@@ -157,7 +157,7 @@ protected:
              {"o", std::int64_t(ordem)},
              {"l", local ? db::Value(std::int64_t(local)) : db::Value()}});
         if (nota)
-            run("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA, SERIE, "
+            run("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, SERIE, "
                 "SITUACAO, PESO_BRUTO, PESO_LIQUIDO, VALOR_TOTAL, CODIGO_EMPRESA) "
                 "VALUES (:s, :p, :n, 1, :sit, 100, 90, :v, 1)",
                 {{"s", std::int64_t(nota)},

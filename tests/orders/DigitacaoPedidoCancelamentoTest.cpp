@@ -67,7 +67,7 @@ protected:
         for (int p = 1; p <= 6; ++p) pedido(p);
         // 2: on a return report; 3: invoiced, invoice valid; 4: invoiced, invoice cancelled; 5: in a routing plan.
         exec(
-            "INSERT INTO ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO, ID_BOLETIM_OCORRENCIA_DEV,"
+            "INSERT INTO ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO_REFATURADO, ID_BOLETIM_OCORRENCIA_DEV,"
             " SEQUENCIAL_PEDIDO) VALUES (1, 77, 2)");
         exec(
             "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (1, 3, 'N')");
