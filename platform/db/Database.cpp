@@ -12,9 +12,11 @@
 namespace db {
 namespace {
 
+// Never destroyed: a query or database held in a static may go away after
+// this file's statics and still detach itself.
 std::map<std::string, Database*>& registry() {
-    static std::map<std::string, Database*> byName;
-    return byName;
+    static auto* byName = new std::map<std::string, Database*>;
+    return *byName;
 }
 
 std::pair<std::string, std::string> splitLine(const std::string& line) {
