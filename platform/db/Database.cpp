@@ -19,6 +19,8 @@ std::map<std::string, Database*>& registry() {
     return *byName;
 }
 
+std::uint64_t version = 1;
+
 std::pair<std::string, std::string> splitLine(const std::string& line) {
     auto eq = line.find('=');
     if (eq == std::string::npos) return {line, {}};
@@ -47,7 +49,10 @@ void Database::setDatabaseName(const std::string& name) {
     if (!databaseName_.empty()) registry().erase(upperCase(databaseName_));
     databaseName_ = name;
     if (!name.empty()) registry()[upperCase(name)] = this;
+    ++version;
 }
+
+std::uint64_t Database::registryVersion() { return version; }
 
 std::string Database::paramsText() const {
     std::string out;
