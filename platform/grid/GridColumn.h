@@ -15,6 +15,7 @@
 
 namespace db {
 class DataSource;
+class Dataset;
 class Field;
 }  // namespace db
 
@@ -109,6 +110,10 @@ private:
 
     TableView& view_;
     std::string fieldName_;
+    // The field found for the name, kept while the dataset's fields stay.
+    mutable db::Dataset* foundIn_ = nullptr;
+    mutable std::uint64_t foundVersion_ = 0;
+    mutable db::Field* found_ = nullptr;
     std::optional<std::string> caption_;
     std::optional<std::string> displayFormat_;
     int width_ = 64;
