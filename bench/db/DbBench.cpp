@@ -30,7 +30,7 @@ void check(int rc, sqlite3* h) {
 
 // The layer's side: the shared database over an embedded session.
 struct Layer {
-    Layer() : session(oracle::openEmbedded({":memory:", "", ""})) {
+    Layer() : session(oracle::openOwner(":memory:")) {
         database.setHandle(session.get());
         std::vector<db::BoundParam> none;
         std::string script = kCreate;

@@ -10,7 +10,7 @@ namespace {
 
 TEST(DemoData, CreationFailingMidwayLeavesNothingBehind) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     // The second demo user is taken already: creation fails after the
     // schemas, the role and the first user were made.
     const std::string taken = erp::demo::demoUsers().at(1);
@@ -30,7 +30,7 @@ TEST(DemoData, CreationFailingMidwayLeavesNothingBehind) {
 
 TEST(DemoData, FirstCompanyHasItsLogoAsPng) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     std::vector<db::BoundParam> none;
     const db::ResultSet rows =

@@ -78,7 +78,7 @@ class EntryGridDemo : public testing::Test {
 protected:
     void SetUp() override {
         erp::registerPackages();
-        auto owner = oracle::openEmbedded({":memory:", "", ""});
+        auto owner = oracle::openOwner(":memory:");
         erp::demo::createDemoDatabase(*owner, "role-secret", "user-secret");
         session = std::make_unique<ScriptedSession>(std::move(owner));
         database.setHandle(session.get());

@@ -285,7 +285,7 @@ TEST(ConsultaClienteSefazDemo, ShowsBlockedEnabledAndNotConsultedRows) {
     erp::registerPackages();
     oracle::registerDriver();
     const std::string uri = "file:integrations_demo?mode=memory&cache=shared";
-    auto owner = oracle::openEmbedded({uri, "", ""});
+    auto owner = oracle::openOwner(uri);
     erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
     db::Database database{"Data_Base"};
     database.setDriverName("ORACLE");

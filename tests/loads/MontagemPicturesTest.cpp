@@ -39,7 +39,7 @@ TEST(MontagemPictures, WindowsDrawnToPictures) {
     if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     const std::string pasta(dir);
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());
@@ -115,7 +115,7 @@ TEST(MontagemPictures, WindowsDrawnToPictures) {
 // from the load list and the load form it is opened from.
 TEST(MontagemDemo, TakesTheLoadFromTheLoadListAndTheLoadForm) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());

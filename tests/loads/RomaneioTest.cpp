@@ -629,7 +629,7 @@ TEST(LoadListPictures, WindowsDrawnToPictures) {
     if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     const std::string folder(dir);
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());
