@@ -259,6 +259,14 @@ TEST_F(ConsultaClienteSefaz, ReleasingUnconsultedOrdersNeedsTheRightAndThePasswo
     EXPECT_FALSE(window->validarPedidosSemConsulta());
     EXPECT_EQ(ui.lastMessage().text, "Senha e usuário não combinam !");
 
+    // An emptied or blank user is refused as a wrong password is, never let in as the owner.
+    for (const char* blank : {"", "  "}) {
+        typed(blank, "errada");
+        ui.answer(forms::mrOk);
+        EXPECT_FALSE(window->validarPedidosSemConsulta()) << "'" << blank << "'";
+        EXPECT_EQ(ui.lastMessage().text, "Senha e usuário não combinam !");
+    }
+
     // The supervisor who types the password must hold the right as well.
     typed("SUPER", kSenhaSupervisor);
     ui.answer(forms::mrOk);
