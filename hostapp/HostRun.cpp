@@ -1,17 +1,15 @@
 #include "hostapp/HostRun.h"
 
 #include "erp/Packages.h"
-#include "framework/U_PesquisaGlobal5.h"
 #include "host/InstallationSettings.h"
 #include "hostapp/F_Fretes_CTRC.h"
 #include "hostapp/HostDatabase.h"
+#include "hostapp/HostWindows.h"
 #include "hostapp/RomaneioLibrary.h"
 #include "hostapp/SessionRows.h"
 #include "hostapp/WindowPictures.h"
-#include "loads/U_Adiciona_Pedido_Romaneio.h"
 #include "orders/U_DigitacaoPedido.h"
 #include "platform/core/ScopeGuard.h"
-#include "platform/db/Database.h"
 #include "platform/forms/Render.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/textprint/RawQueue.h"
@@ -91,10 +89,8 @@ std::string drawJob(const textprint::TextJob& job, const QString& path) {
 
 // The host's freight-bill list window on the host's own connection; its buttons call the print exports.
 void openFreightBills(RomaneioLibrary& library, db::SqlSession& session, const HostOptions& options) {
-    db::Database database{"Data_Base"};
-    database.setHandle(&session);
-    auto* window = forms::Form::create<F_Fretes_CTRC>(nullptr, library);
-    window->Atualiza();
+    HostConnection connection(session);
+    auto* window = createFreightBillList(library);
     if (options.pngDir.empty()) {
         window->show();
         runUntilWindowsClosed();
@@ -119,22 +115,16 @@ void openFreightBills(RomaneioLibrary& library, db::SqlSession& session, const H
         for (const std::string& file : written) std::printf("%s\n", file.c_str());
     }
     forms::Component::destroy(window);
-    database.setHandle(nullptr);
 }
 
 // The sales order list, opened by the host's menu on the host's own
 // connection: no export of the library opens it. Its customer, team and region
 // look-ups use the shared look-up window, made here as the library's start does.
 void openOrderList(db::SqlSession& session, const HostOptions& options) {
-    db::Database database{"Data_Base"};
-    database.setHandle(&session);
-    auto detach = core::onScopeExit([&database] { database.setHandle(nullptr); });
-    F_PesquisaGlobal5 = forms::Form::create<TF_PesquisaGlobal5>(nullptr);
-    auto freeLookup = core::onScopeExit([] { forms::Component::destroy(std::exchange(F_PesquisaGlobal5, nullptr)); });
-    auto* window = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+    HostConnection connection(session);
+    OrderListLookups lookups;
+    auto* window = openOrderListWindow();
     auto freeWindow = core::onScopeExit([window] { forms::Component::destroy(window); });
-    LigaGeracaoRomaneio(*window);  // "&Gerar Romaneio" opens the add-orders windows
-    window->show();
     if (options.pngDir.empty()) {
         runUntilWindowsClosed();
         return;
@@ -149,24 +139,28 @@ void openOrderList(db::SqlSession& session, const HostOptions& options) {
 
 }  // namespace
 
+void startHost(const HostOptions& options, const std::string& libraryPath, std::unique_ptr<db::SqlSession>& session,
+               std::unique_ptr<RomaneioLibrary>& library) {
+    // The host's own copy of the database's packages runs the calls on its session.
+    erp::registerPackages();
+    const HostLogin login = ensureInstallation();
+    const bool isDefault = options.databasePath.empty();
+    const std::string path = isDefault ? defaultDatabasePath() : options.databasePath;
+    session = openHostDatabase(path, isDefault, login);
+    prepareHostSession(*session, settings::rolePassword(), options.company,
+                       options.orderList ? kOrderEntryProgram : kLoadListProgram);
+    writeSessionRows(*session, parameterRows({options.language, options.company, path, login.user, login.password}));
+    library = std::make_unique<RomaneioLibrary>(libraryPath);
+    library->DBSync(nullptr, session.get(), nullptr);
+}
+
 int runHost(const HostOptions& options) {
     // The session outlives the library: the library is released and unloaded
     // first, also after a failure, while the handle it adopted is still open.
     std::unique_ptr<db::SqlSession> session;
     std::unique_ptr<RomaneioLibrary> library;
     try {
-        // The host's own copy of the database's packages runs the calls on its session.
-        erp::registerPackages();
-        const HostLogin login = ensureInstallation();
-        const bool isDefault = options.databasePath.empty();
-        const std::string path = isDefault ? defaultDatabasePath() : options.databasePath;
-        session = openHostDatabase(path, isDefault, login);
-        prepareHostSession(*session, settings::rolePassword(), options.company,
-                           options.orderList ? kOrderEntryProgram : kLoadListProgram);
-        writeSessionRows(*session,
-                         parameterRows({options.language, options.company, path, login.user, login.password}));
-        library = std::make_unique<RomaneioLibrary>(romaneioLibraryPath());
-        library->DBSync(nullptr, session.get(), nullptr);
+        startHost(options, romaneioLibraryPath(), session, library);
         if (options.freightBills) openFreightBills(*library, *session, options);
         else if (options.orderList) openOrderList(*session, options);
         else openWorkbench(*library, options);

@@ -12,9 +12,9 @@
 namespace hostapp {
 
 RomaneioLibrary::RomaneioLibrary(const std::string& path)
-    : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)),
-      path_(path) {
-    if (!handle_) throw std::runtime_error("Cannot load the library " + path + ": " + dlerror());
+    : handle_(dlopen(path.empty() ? nullptr : path.c_str(), RTLD_NOW | RTLD_LOCAL)),
+      path_(path.empty() ? "(this program)" : path) {
+    if (!handle_) throw std::runtime_error("Cannot load the library " + path_ + ": " + dlerror());
     auto unload = core::onScopeExit([this] { dlclose(handle_); });
     DBSync = lookUp<DBSyncProc>("DBSync");
     executa_romaneio = lookUp<ExecutaRomaneioProc>("executa_romaneio");

@@ -9,6 +9,9 @@ namespace hostapp {
 class RomaneioLibrary {
 public:
     // Loads the library; std::runtime_error naming the file or the missing export.
+    // An empty path finds the exports in the running program itself, one that
+    // carries the library's code and exports them (the scenario tests do, so
+    // that they share the library's windows and dialog service).
     explicit RomaneioLibrary(const std::string& path);
     // Unloads the library.
     ~RomaneioLibrary();

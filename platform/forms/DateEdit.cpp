@@ -2,6 +2,8 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <cmath>
 
@@ -11,6 +13,26 @@ namespace {
 const QDate dayZero(1899, 12, 30);
 // The edit's minimum stands for the empty date.
 const QDate emptyDate(1752, 9, 14);
+
+// A date typed over the whole text shown: the edit would refuse the first
+// digit (it leaves no date), so typing starts over in the day instead.
+class TypeOver : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* edit = static_cast<QDateEdit*>(watched);
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (edit->isReadOnly() || typed.size() != 1 || !typed.front().isDigit()) return false;
+        QLineEdit* line = edit->findChild<QLineEdit*>();
+        if (!line || !line->hasSelectedText() || line->selectedText() != line->text()) return false;
+        if (edit->date() == emptyDate) edit->setDate(QDate::currentDate());  // the blank edit has no sections
+        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -26,6 +48,7 @@ DateEdit::DateEdit(Component* owner, Control* parent, std::string name)
     e->setSpecialValueText(" ");
     e->setDate(emptyDate);
     e->resize(121, 21);
+    e->installEventFilter(new TypeOver(e));
     QObject::connect(e, &QDateEdit::dateChanged, e, [this] {
         fire(onChange);
         if (!settingDate_) userEdited();

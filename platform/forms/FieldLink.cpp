@@ -24,6 +24,9 @@ bool FieldLink::editing() const {
 }
 
 void FieldLink::modified() {
+    // A control bound to no field keeps what the user chose: there is
+    // nothing to write it to and nothing to show in its place.
+    if (!dataSource() || fieldName_.empty()) return;
     if (!field() || field()->readOnly() || (!editing() && !edit())) {
         reset();
         return;

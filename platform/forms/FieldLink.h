@@ -25,7 +25,8 @@ public:
     bool editing() const;
 
     // The user changed the control's value: the dataset goes into edit, or
-    // the control shows the field again when it cannot.
+    // the control shows the field again when it cannot. A link without a
+    // data source or field name leaves the control's value alone.
     void modified();
     // Writes a pending change into the field (failures propagate; the
     // change stays pending then).
