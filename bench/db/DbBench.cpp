@@ -39,7 +39,7 @@ const char* kPath = "file:orvex_bench_db?mode=memory&cache=shared";
 
 // The layer's side: the shared database over an embedded session.
 struct Layer {
-    Layer() : session(oracle::openEmbedded({kPath, "", ""})) {
+    Layer() : session(oracle::openOwner(kPath)) {
         database.setHandle(session.get());
         std::vector<db::BoundParam> none;
         session->execute(kCreate, none);

@@ -103,7 +103,7 @@ void carga(db::SqlSession& s) {
 void BM_RegeneraCarga(benchmark::State& state) {
     forms::testing::ensureQtApplication();
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::createSchema(*session);
     db::Database database{"Data_Base"};
     database.setHandle(session.get());

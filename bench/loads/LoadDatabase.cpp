@@ -158,7 +158,7 @@ LoadDatabase& loadDatabase() {
     static LoadDatabase* made = [] {
         erp::registerPackages();
         auto* d = new LoadDatabase;
-        d->session = oracle::openEmbedded({":memory:", "", ""});
+        d->session = oracle::openOwner(":memory:");
         erp::createSchema(*d->session);
         d->database.setHandle(d->session.get());
         auto* embedded = dynamic_cast<oracle::EmbeddedSession*>(d->session.get());

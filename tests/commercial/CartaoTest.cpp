@@ -74,7 +74,7 @@ protected:
         oracle::registerDriver();
         static std::atomic<int> counter{0};
         uri = "file:cartao_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::createSchema(*owner);
         oracle::createUser(*owner, "VENDEDOR", "senha");
         oracle::createRole(*owner, "ORVEX_USER", "Papel-Cartao1");
@@ -771,7 +771,7 @@ protected:
         oracle::registerDriver();
         static std::atomic<int> counter{0};
         const std::string uri = "file:cartao_demo_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
         database.setDriverName("ORACLE");
         database.setParams({"SERVER NAME=" + uri, "USER NAME=BRUNO", "PASSWORD=Senha-Mista9"});

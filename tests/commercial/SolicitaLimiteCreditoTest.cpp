@@ -113,7 +113,7 @@ protected:
         erp::registerPackages();
         static std::atomic<int> counter{0};
         const std::string uri = "file:credito_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::createSchema(*owner);
         oracle::createUser(*owner, "VENDEDOR", "senha");
         for (const char* sql : kFixture) ownerRun(sql);
@@ -597,7 +597,7 @@ TEST_F(SolicitaLimiteCredito, LookupsDeleteDoubleClickAndListing) {
 TEST_F(SolicitaLimiteCredito, DemoRequestsAndWindowsDrawnToPictures) {
     database.setHandle(nullptr);
     const std::string uri = "file:credito_demo?mode=memory&cache=shared";
-    auto demoOwner = oracle::openEmbedded({uri, "", ""});
+    auto demoOwner = oracle::openOwner(uri);
     erp::demo::createDemoDatabase(*demoOwner, "papel", "senha");
     auto demo = oracle::openEmbedded({uri, "BRUNO", "senha"});
     database.setHandle(demo.get());

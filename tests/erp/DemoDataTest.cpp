@@ -11,7 +11,7 @@ namespace {
 
 TEST(DemoData, CreationFailingMidwayLeavesNothingBehind) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     // The second demo user is taken already: creation fails after the
     // schemas, the role and the first user were made.
     const std::string taken = erp::demo::demoUsers().at(1);
@@ -31,7 +31,7 @@ TEST(DemoData, CreationFailingMidwayLeavesNothingBehind) {
 
 TEST(DemoData, FirstCompanyHasItsLogoAsPng) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     std::vector<db::BoundParam> none;
     const db::ResultSet rows =
@@ -55,7 +55,7 @@ TEST(DemoData, FirstCompanyHasItsLogoAsPng) {
 // order carries a customer entity code.
 TEST(DemoData, CustomersAndOrdersPassTheHeaderLookups) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     std::vector<db::BoundParam> none;
     const auto faltando = [&](const std::string& sql) {
@@ -81,7 +81,7 @@ TEST(DemoData, CustomersAndOrdersPassTheHeaderLookups) {
 // unit items of products weighed in kilos priced by their net weight.
 TEST(DemoData, OrderValueIsTheAssemblyListsValue) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     std::vector<db::BoundParam> none;
     const auto valor = session->execute("SELECT ORVEX_VEN.VALOR_PEDIDO(2026) FROM DUAL", none).rows.at(0).at(0);

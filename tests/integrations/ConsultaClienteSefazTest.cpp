@@ -259,6 +259,14 @@ TEST_F(ConsultaClienteSefaz, ReleasingUnconsultedOrdersNeedsTheRightAndThePasswo
     EXPECT_FALSE(window->validarPedidosSemConsulta());
     EXPECT_EQ(ui.lastMessage().text, "Senha e usuário não combinam !");
 
+    // An emptied or blank user is refused as a wrong password is, never let in as the owner.
+    for (const char* blank : {"", "  "}) {
+        typed(blank, "errada");
+        ui.answer(forms::mrOk);
+        EXPECT_FALSE(window->validarPedidosSemConsulta()) << "'" << blank << "'";
+        EXPECT_EQ(ui.lastMessage().text, "Senha e usuário não combinam !");
+    }
+
     // The supervisor who types the password must hold the right as well.
     typed("SUPER", kSenhaSupervisor);
     ui.answer(forms::mrOk);
@@ -285,7 +293,7 @@ TEST(ConsultaClienteSefazDemo, ShowsBlockedEnabledAndNotConsultedRows) {
     erp::registerPackages();
     oracle::registerDriver();
     const std::string uri = "file:integrations_demo?mode=memory&cache=shared";
-    auto owner = oracle::openEmbedded({uri, "", ""});
+    auto owner = oracle::openOwner(uri);
     erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
     db::Database database{"Data_Base"};
     database.setDriverName("ORACLE");

@@ -662,7 +662,7 @@ protected:
         oracle::registerDriver();
         static int counter = 0;
         const std::string uri = "file:monit_demo_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "role-secret", "user-secret");
         const std::string user = erp::demo::demoUsers().at(0);
         session = oracle::openEmbedded({uri, user, "user-secret"});

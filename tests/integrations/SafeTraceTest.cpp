@@ -205,7 +205,7 @@ TEST(SafeTraceDemo, LoadWithThreeTrackedOrders) {
     erp::registerPackages();
     oracle::registerDriver();
     const std::string uri = "file:safetrace_demo?mode=memory&cache=shared";
-    auto owner = oracle::openEmbedded({uri, "", ""});
+    auto owner = oracle::openOwner(uri);
     erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
     db::Database database{"Data_Base"};
     database.setDriverName("ORACLE");
@@ -241,7 +241,7 @@ protected:
         static int counter = 0;
         const std::string n = std::to_string(counter++);
         uri = "file:safetrace_" + n + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::createSchema(*owner);
         oracle::createUser(*owner, "BRUNO", "senha-bruno");
         oracle::createRole(*owner, "ORVEX_USER", "Papel-Secreto1");
@@ -478,7 +478,7 @@ TEST_F(SafeTraceBuild, SecondSourceThroughTheSupplyingUnitsDatabaseLink) {
     novaCaixa(1, 101, 1, 1, 901);
     const std::string remota =
         "file:safetrace_unidade_" + uri.substr(15, uri.find('?') - 15) + "?mode=memory&cache=shared";
-    auto unidade = oracle::openEmbedded({remota, "", ""});
+    auto unidade = oracle::openOwner(remota);
     erp::createSchema(*unidade);
     origem(*unidade, "Fazenda Remota", 901);
     run("INSERT INTO ORVEX.UNIDADE (ID_UNIDADE, DBLINK, DESCRICAO) VALUES (2, 'UNIDADE_SUL', 'Unidade Sul')");

@@ -37,7 +37,7 @@ struct Libera {
 
 TEST(MontagemPictures, WindowsDrawnToPictures) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());
@@ -114,7 +114,7 @@ TEST(MontagemPictures, WindowsDrawnToPictures) {
 // from the load list and the load form it is opened from.
 TEST(MontagemDemo, TakesTheLoadFromTheLoadListAndTheLoadForm) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());

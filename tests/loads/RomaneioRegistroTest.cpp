@@ -650,7 +650,7 @@ TEST_F(LoadRecord, DeletingALoadThatHoldsOrdersOrCertificatesIsRefused) {
 // the load form is drawn when ORVEX_SCREENS names a folder.
 TEST(LoadRecordDemo, DemoLoadsMeetTheChecks) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());

@@ -628,7 +628,7 @@ TEST_F(CancelLoad, EmptyListAndFailingUpdate) {
 // the reason dialog when ORVEX_SCREENS names a folder.
 TEST(LoadListPictures, WindowsDrawnToPictures) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());
