@@ -2,14 +2,17 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <string_view>
+
 namespace banking {
 
 namespace {
 
 bool Permitido(char16_t c) {
     if (c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) return true;
-    static const QString sinais = QStringLiteral("`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>");
-    return sinais.contains(QChar(c));
+    static constexpr std::u16string_view sinais = u"`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>";
+    return sinais.find(c) != std::u16string_view::npos;
 }
 
 QChar SemAcento(char16_t c) {
@@ -39,9 +42,11 @@ bool SoDigitos(const QString& texto) {
     return true;
 }
 
-QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, QChar preenchimento) {
-    const char16_t p = preenchimento.unicode();
-    if (!((p >= u'0' && p <= u'9') || (p >= u'A' && p <= u'Z') || (p >= u'a' && p <= u'z'))) preenchimento = u' ';
+namespace {
+
+// The general form, for texts with letters beyond ASCII (whose upper case
+// may even be longer, as "ß" is "SS").
+QString FormatarCampoGeral(const QString& texto, int largura, bool alinharEsquerda, QChar preenchimento) {
     QString valor = Aparar(texto.toUpper());
     for (QChar& c : valor)
         if (!Permitido(c.unicode())) c = SemAcento(c.unicode());
@@ -49,6 +54,40 @@ QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, Q
     const QString enchimento(falta, preenchimento);
     const QString resultado = alinharEsquerda ? valor.left(largura) + enchimento : enchimento + valor.right(largura);
     return resultado.toUpper();
+}
+
+// What a character of an ASCII text becomes in a field: upper case, and a
+// blank when the files do not take it.
+char16_t NoCampo(char16_t c) {
+    const char16_t maiuscula = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+    return Permitido(maiuscula) ? maiuscula : u' ';
+}
+
+}  // namespace
+
+// The value trimmed, in upper case, without accents, cut or filled to the
+// width; an ASCII text (nearly every one) is written straight into the
+// result, without intermediate strings.
+QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, QChar preenchimento) {
+    const char16_t p = preenchimento.unicode();
+    if (!((p >= u'0' && p <= u'9') || (p >= u'A' && p <= u'Z') || (p >= u'a' && p <= u'z'))) preenchimento = u' ';
+    const char16_t* dados = reinterpret_cast<const char16_t*>(texto.constData());
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    const bool ascii = std::all_of(dados, dados + fim, [](char16_t c) { return c < 128; });
+    if (!ascii || largura < 0) return FormatarCampoGeral(texto, largura, alinharEsquerda, preenchimento);
+    while (inicio < fim && dados[inicio] <= u' ') ++inicio;
+    while (fim > inicio && dados[fim - 1] <= u' ') --fim;
+    const qsizetype usados = std::min<qsizetype>(fim - inicio, largura);
+    const char16_t enchimento = NoCampo(preenchimento.unicode());
+    QString resultado(largura, Qt::Uninitialized);
+    char16_t* saida = reinterpret_cast<char16_t*>(resultado.data());
+    const char16_t* origem = alinharEsquerda ? dados + inicio : dados + fim - usados;
+    char16_t* texto0 = alinharEsquerda ? saida : saida + (largura - usados);
+    std::fill(alinharEsquerda ? saida + usados : saida, alinharEsquerda ? saida + largura : saida + (largura - usados),
+              enchimento);
+    for (qsizetype i = 0; i < usados; ++i) texto0[i] = NoCampo(origem[i]);
+    return resultado;
 }
 
 QString Zeros(const QString& texto, int largura) { return FormatarCampo(texto, largura, false, u'0'); }

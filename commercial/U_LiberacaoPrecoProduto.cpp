@@ -276,8 +276,8 @@ TF_LiberacaoPrecoProduto::TF_LiberacaoPrecoProduto(forms::Component* owner, std:
     SpeedButton4->onClick = [this](forms::Component* s) { SpeedButton4Click(s); };
     const std::pair<forms::Control*, forms::SpeedButton*> teclas[] = {
         {NumEdit2, SpeedButton8}, {NumEdit1, SpeedButton2}, {NumEdit3, SpeedButton3}, {NumEdit4, SpeedButton4}};
-    for (const auto& [edit, b] : teclas)
-        edit->onKeyDown = [b](forms::Component*, forms::Key& key, forms::ShiftState) {
+    for (const auto& [edit, botao] : teclas)
+        edit->onKeyDown = [b = botao](forms::Component*, forms::Key& key, forms::ShiftState) {
             if (key == forms::keys::f3 && b->enabled()) b->click();
         };
     AdrockDateTimeEdit2->onExit = [this](forms::Component* s) { AdrockDateTimeEdit2Exit(s); };

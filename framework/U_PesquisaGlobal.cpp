@@ -62,7 +62,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(forms::Component* owner, std::string name) 
     B_Pesquisa = new forms::SpeedButton(this, Panel1, "B_Pesquisa", "&Pesquisar");
     B_Pesquisa->setBounds(396, 6, 90, 26);
     Label1 = new forms::Label(this, Panel1, "Label1", "Modo de Pesquisa:");
-    Label1->setBounds(8, 36, 110, 16);
+    Label1->setBounds(8, 36, 116, 16);
     RadioButton1 = new forms::RadioButton(this, Panel1, "RadioButton1", "Conteúdo");
     RadioButton1->setBounds(128, 35, 90, 17);
     RadioButton1->setChecked(true);

@@ -54,7 +54,7 @@ struct ErpDatabase {
 
     void build() {
         session.reset();
-        session = oracle::openEmbedded({":memory:", "", ""});
+        session = oracle::openOwner(":memory:");
         embedded = dynamic_cast<oracle::EmbeddedSession*>(session.get());
         if (!embedded) {
             std::fprintf(stderr, "FuzzExecute: the embedded session is not an EmbeddedSession\n");

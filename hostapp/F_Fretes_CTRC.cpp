@@ -29,6 +29,7 @@ F_Fretes_CTRC::F_Fretes_CTRC(forms::Component* owner, RomaneioLibrary& library)
       library_(library) {
     setCaption("Conhecimentos de Frete (CTRC)");
     setBounds(0, 0, 1000, 600);
+    setPosition(forms::FormPosition::screenCenter);
     Q_FretesQuery.setDatabaseName("Data_Base");
     Q_FretesQuery.sql().setText(erp::kConsultaFretesCTRC);
     Q_PropriedadeQuery.setDatabaseName("Data_Base");
@@ -68,6 +69,10 @@ F_Fretes_CTRC::F_Fretes_CTRC(forms::Component* owner, RomaneioLibrary& library)
     B_Colvane = new forms::Button(this, filtro, "B_Colvane", "Imprimir &Colvane");
     B_Colvane->setBounds(850, 40, 140, 28);
     B_Colvane->onClick = [this](forms::Component*) { ImprimeColvane(); };
+    B_Sair = new forms::Button(this, filtro, "B_Sair", "&Sair");
+    B_Sair->setBounds(850, 6, 140, 28);
+    B_Sair->setCancel(true);
+    B_Sair->onClick = [this](forms::Component*) { close(); };
 
     DBGrid1 = new grid::DataGrid(this, this, "DBGrid1");
     DBGrid1->setAlign(forms::Align::client);
@@ -115,6 +120,11 @@ void F_Fretes_CTRC::ImprimeColvane() { imprime(library_.ex_impressao_frete_ctrc_
 
 void F_Fretes_CTRC::imprime(ImpressaoFreteProc export_) {
     freightprint::TF_Fretes_CTRC* self = this;
+    if (DBGrid1_SelectedRows().empty()) {
+        forms::messageDlg("Nenhum conhecimento de frete marcado para impressão.", forms::MsgKind::information,
+                          {forms::MsgButton::ok});
+        return;
+    }
     try {
         export_(&self);
     } catch (const std::exception& e) {

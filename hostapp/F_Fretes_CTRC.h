@@ -59,6 +59,8 @@ public:
     forms::Button* B_Atualizar;
     forms::Button* B_Tessoral;
     forms::Button* B_Colvane;
+    // Closes the list; Escape does the same.
+    forms::Button* B_Sair;
 
 private:
     void imprime(ImpressaoFreteProc export_);

@@ -27,11 +27,14 @@ bool exists(const std::string& path) { return QFileInfo::exists(QString::fromStd
 // Builds the demo database beside its final place and moves it there only
 // when it is complete, so that a failed first run leaves nothing behind.
 void createDemoFile(const std::string& path, const HostLogin& login) {
-    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    // The folder is the owner's alone, like the file: it holds users' password hashes.
+    const QString folder = QFileInfo(QString::fromStdString(path)).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const std::string building = path + ".new";
     QFile::remove(QString::fromStdString(building));
     try {
-        auto owner = oracle::openEmbedded({building, "", ""});
+        auto owner = oracle::openOwner(building);
         erp::demo::createDemoDatabase(*owner, settings::rolePassword(), login.password);
     } catch (const std::exception& e) {
         QFile::remove(QString::fromStdString(building));

@@ -44,7 +44,7 @@ const char* const SQLViagemRomaneio =
     "   AND e.codigo_empresa = r.codigo_empresa\n"
     "   AND rv.sequencial_regiao_venda = r.sequencial_regiao_venda\n"
     "   AND cep.cep = e.cep\n"
-    "   AND cd.id_cidade = cep.codigo_cidade\n"
+    "   AND cd.codigo = cep.codigo_cidade\n"
     "   AND f.codigo_funcionario(+) = r.codigo_motorista\n"
     "   AND et.id_entidade(+) = f.id_entidade\n"
     "   AND ps.id_pesagem(+) = r.id_pesagem\n"
@@ -81,13 +81,13 @@ const char* const SQLEntregasRomaneio =
     "       orvex_fin.cidade cic, orvex_fin.cidade cil\n"
     " WHERE c.codigo_cliente = pd.codigo_cliente\n"
     "   AND le.sequencial_local_entrega(+) = pd.sequencial_local_entrega\n"
-    "   AND cic.id_cidade(+) = c.codigo_cidade\n"
-    "   AND cil.id_cidade(+) = le.codigo_cidade\n" ORVEX_MONIT_PEDIDOS_DA_VIAGEM " GROUP BY " ORVEX_MONIT_CHAVE_LOCAL
+    "   AND cic.codigo(+) = c.codigo_cidade\n"
+    "   AND cil.codigo(+) = le.codigo_cidade\n" ORVEX_MONIT_PEDIDOS_DA_VIAGEM " GROUP BY " ORVEX_MONIT_CHAVE_LOCAL
     "\n"
     " ORDER BY 2, 1";
 
 const char* const SQLNotasEntrega =
-    "SELECT ns.sequencial_nota_saida, ns.sequencial_pedido, pd.ordem_carregamento sequencia, ns.numero_nota,\n"
+    "SELECT ns.sequencial_nota_saida, ns.sequencial_pedido, pd.ordem_carregamento sequencia, ns.nota_saida,\n"
     "       ns.serie, c.razao_social, ns.peso_bruto, ns.peso_liquido, ns.valor_total,\n"
     "       ns.observacao_corpo || ' ' || ns.observacao_adicional observacoes, pd.codigo_representante,\n"
     "       rp.razao_social nome_vendedor, rp.fone fone_vendedor, rp.e_mail email_vendedor\n"
@@ -95,7 +95,7 @@ const char* const SQLNotasEntrega =
     " WHERE c.codigo_cliente = pd.codigo_cliente\n"
     "   AND rp.codigo_representante(+) = pd.codigo_representante\n"
     "   AND " ORVEX_MONIT_CHAVE_LOCAL " = :chave_local\n" ORVEX_MONIT_PEDIDOS_DA_VIAGEM
-    " ORDER BY pd.ordem_carregamento, ns.numero_nota, ns.sequencial_nota_saida";
+    " ORDER BY pd.ordem_carregamento, ns.nota_saida, ns.sequencial_nota_saida";
 
 const char* const SQLItensNota =
     "SELECT p.codigo_produto, p.descricao, um.descricao unidade, isp.quantidade, isp.valor_unitario, isp.peso,\n"
@@ -119,7 +119,7 @@ const char* const SQLItensNota =
     "  LEFT JOIN (SELECT ip.sequencial_produto,\n"
     "                    SUM(CASE WHEN ip.modo_embarque = 'B' THEN NVL(ip.quantidade_peso_bruto, 0)\n"
     "                             ELSE NVL(ip.quantidade_peso, 0)\n"
-    "                                  + CASE WHEN NVL(pp.classificacao, ' ') <> 'CCO'\n"
+    "                                  + CASE WHEN NVL(pp.tipo_classificacao, ' ') <> 'CCO'\n"
     "                                         THEN (NVL(pp.peso_embalagem, 0) + NVL(pp.peso_embalagem_coletiva, 0)\n"
     "                                               + NVL(pp.tara_producao, 0)) * NVL(ip.quantidade_faturamento, 0)\n"
     "                                         ELSE 0 END END) peso_bruto_expedido\n"
@@ -529,7 +529,7 @@ void MontaViagemRomaneio(sivira::Viagem& Viagem, double Romaneio) {
         for (notas.first(); !notas.eof(); notas.next()) {
             auto nota = std::make_unique<sivira::NotaFiscal>();
             nota->SetSequencia(static_cast<std::int16_t>(notas.fieldByName("sequencia").asInteger()));
-            nota->SetNumero(texto(notas.fieldByName("numero_nota")));
+            nota->SetNumero(texto(notas.fieldByName("nota_saida")));
             nota->SetSerie(static_cast<std::int32_t>(notas.fieldByName("serie").asInteger()));
             nota->SetTipoOperacao(QStringLiteral("E"));
             nota->SetReferencia(texto(notas.fieldByName("razao_social")));
@@ -856,10 +856,10 @@ Botoes BotoesPorStatus(const std::string& status) {
 std::string PendenciasEnvio(double Romaneio) {
     db::Query query;
     prepara(query,
-            "SELECT ns.numero_nota numero FROM orvex_mat.nota_saida ns, orvex_ven.pedido pd\n"
+            "SELECT ns.nota_saida numero FROM orvex_mat.nota_saida ns, orvex_ven.pedido pd\n"
             " WHERE pd.sequencial_romaneio = :romaneio AND ns.sequencial_pedido = pd.sequencial_pedido\n"
             "   AND NVL(ns.situacao, 'X') IN ('X', 'G')\n"
-            " ORDER BY ns.numero_nota");
+            " ORDER BY ns.nota_saida");
     query.paramByName("romaneio").setAsFloat(Romaneio);
     query.open();
     std::string notas;

@@ -162,7 +162,7 @@ const char* const kOrigemAbate =
     "LEFT JOIN ORVEX_PEC.PROPRIEDADE_RURAL{L} PR ON PR.ID_PROPRIEDADE = OC.ID_PROPRIEDADE "
     "LEFT JOIN ORVEX_VEN.ENTIDADE{L} EN ON EN.CODIGO_ENTIDADE = OC.CODIGO_FORNECEDOR "
     "LEFT JOIN ORVEX_FIN.CEP{L} CE ON CE.CEP = PR.CEP "
-    "LEFT JOIN ORVEX_FIN.CIDADE{L} CI ON CI.ID_CIDADE = CE.CODIGO_CIDADE "
+    "LEFT JOIN ORVEX_FIN.CIDADE{L} CI ON CI.CODIGO = CE.CODIGO_CIDADE "
     "WHERE {CONDICAO} AND TP.ID_TABELA_PCP IN ({LISTA})";
 
 std::string fonteOrigem(const std::string& link, bool recorte, const std::string& lista) {
@@ -231,7 +231,7 @@ void MontaDadosSafeTrace(safetrace::romaneio& Mensagem, double Pedido, double Ro
                 "LE.ID_PALETE, PR.DESCRICAO, PR.CODIGO_BARRAS, PE.EAN, CL.CGC, ") +
                 "TO_CHAR(" + abateCaixa + ", 'YYYY-MM-DD') DATA_ABATE_MP, " + sifCaixa +
                 " SIF_MP, "
-                "(SELECT MAX(NS.NUMERO_NOTA) FROM ORVEX_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_PEDIDO = "
+                "(SELECT MAX(NS.NOTA_SAIDA) FROM ORVEX_MAT.NOTA_SAIDA NS WHERE NS.SEQUENCIAL_PEDIDO = "
                 "IP.SEQUENCIAL_PEDIDO AND NVL(NS.SITUACAO, 'X') <> 'C') NOTA "
                 "FROM ORVEX_VEN.ITEM_PEDIDO IP "
                 "JOIN ORVEX_VEN.PEDIDO PD ON PD.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO "

@@ -272,7 +272,7 @@ double TF_AdicionaPedidoRomaneioBase::numeroRomaneio() const {
 void TF_AdicionaPedidoRomaneioBase::AjustaLayout() {
     const int meio = 50;
     const int largura = (width() - 2 * meio) / 2;
-    const int topo = ToolBar1->height() + 8;
+    const int topo = Panel_ToolBar->top() + Panel_ToolBar->height();
     const int altura = height() - topo - PanelInferior->height();
     GroupBox1->setBounds(0, topo, largura, altura);
     PanelMeio->setBounds(largura, topo, meio, altura);

@@ -142,6 +142,9 @@ protected:
     double numeroRomaneio() const;
 
 private:
+    // The add of ">" (the selection) or of ">>" (every order): the twin
+    // refuses a Marchant order among others only in the first.
+    void adiciona(bool todos);
     bool carregamento_;
     bool FIsRegiao = false;
     bool FIsEquipe = false;

@@ -208,7 +208,9 @@ void TF_AdicionaPedidoRomaneioBase::ExcluiRomaneioVazio() {
     d.execSQL();
 }
 
-void TF_AdicionaPedidoRomaneioBase::b_AdicionaClick(forms::Component*) {
+void TF_AdicionaPedidoRomaneioBase::b_AdicionaClick(forms::Component*) { adiciona(false); }
+
+void TF_AdicionaPedidoRomaneioBase::adiciona(bool todos) {
     clausula_in.clear();
     const std::vector<double> selecionados = Selecionados(*DBGrid1, Q_Pedidos);
     if (selecionados.empty()) {
@@ -228,7 +230,7 @@ void TF_AdicionaPedidoRomaneioBase::b_AdicionaClick(forms::Component*) {
         }
     }
     Q_Pedidos.locate("SEQUENCIAL_PEDIDO", {focado});
-    if (carregamento_ && !marchant.empty() && selecionados.size() != 1) {
+    if (carregamento_ && !todos && !marchant.empty() && selecionados.size() != 1) {
         erro(kUmPorMarchant);
         return;
     }
@@ -300,7 +302,7 @@ void TF_AdicionaPedidoRomaneioBase::b_AdicionaClick(forms::Component*) {
     b_enviar->setEnabled(true);
 }
 
-void TF_AdicionaPedidoRomaneioBase::b_Adiciona_TodosClick(forms::Component* sender) {
+void TF_AdicionaPedidoRomaneioBase::b_Adiciona_TodosClick(forms::Component*) {
     if (Q_Pedidos.isEmpty()) return;
     if (carregamento_ && Q_Pedidos.fieldByName("QTDE_MARCHANT").asFloat() > 1) {
         erro(kUmPorMarchant);
@@ -311,7 +313,7 @@ void TF_AdicionaPedidoRomaneioBase::b_Adiciona_TodosClick(forms::Component* send
     Q_Pedidos.open();
     DBGrid1->selectAll();
     Q_Pedidos.first();
-    b_AdicionaClick(sender);
+    adiciona(true);
 }
 
 bool TF_AdicionaPedidoRomaneioBase::RemovePedidos(bool todos) {

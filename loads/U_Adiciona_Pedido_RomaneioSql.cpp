@@ -74,7 +74,8 @@ std::string SqlPedidosDisponiveis(bool carregamento, bool regiao, bool filtroDat
         s += "   AND PEDIDO.DATA_EMISSAO < CASE WHEN :FILTRAR_DATA = 1 THEN TRUNC(:DATA_FINAL) + 1 ELSE 10000000 END\n";
     }
     if (filtroData)
-        s += "   AND TRUNC(PEDIDO.DATA_ENTREGA) BETWEEN TRUNC(:DATA_INICIAL_FILTRO) AND TRUNC(:DATA_FINAL_FILTRO)\n";
+        s += "   AND PEDIDO.DATA_ENTREGA >= TRUNC(:DATA_INICIAL_FILTRO) AND PEDIDO.DATA_ENTREGA < "
+             "TRUNC(:DATA_FINAL_FILTRO) + 1\n";
     if (!carregamento) s += "   AND (:VISUALIZA_PEDIDOS_USUARIO = 0 OR PEDIDO.USUARIO_DIGITACAO = USER)\n";
     s += "   AND NVL(PEDIDO.SITUACAO_SINTEGRA, 'H') NOT IN ('N', 'B')\n";
     s += "   AND EXISTS (SELECT 1 FROM ORVEX_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_PEDIDO = "

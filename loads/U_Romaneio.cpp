@@ -194,6 +194,7 @@ QColor TF_Romaneio::corCancelado() { return QColor(255, 0, 0); }
 
 TF_Romaneio::TF_Romaneio(forms::Component* owner, std::string name) : TF_EntryGrid2(owner, std::move(name)) {
     setCaption("Romaneios");
+    setWindowState(forms::WindowState::maximized);
     setBounds(0, 0, 1100, 600);
 
     B_Exclui->setCaption("&Cancelar");

@@ -4,6 +4,7 @@
 #include "framework/EnterKey.h"
 #include "loads/U_Romaneio.h"
 #include "loads/U_Romaneio_DetalheApoio.h"
+#include "loads/U_Romaneio_Detalhe_Pedido_Romaneio.h"
 #include "loads/U_Romaneio_Detalhe_Transbordo.h"
 #include "platform/db/Convert.h"
 #include "platform/db/DatasetError.h"
@@ -172,7 +173,7 @@ void TF_Romaneio_Detalhe::criaCabecalho() {
 
     RG_TipoTransporte = new forms::DBRadioGroup(this, p, "RG_TipoTransporte");
     RG_TipoTransporte->setCaption("Transporte");
-    RG_TipoTransporte->setBounds(8, 44, 170, 52);
+    RG_TipoTransporte->setBounds(8, 46, 170, 50);
     RG_TipoTransporte->setItems({"Próprio", "Terceiros"});
     RG_TipoTransporte->values = {"PR", "TE"};
     RG_TipoTransporte->setColumns(2);
@@ -470,6 +471,9 @@ db::Value TF_Romaneio_Detalhe::empresa() const {
 
 void TF_Romaneio_Detalhe::FormCreate(forms::Component* sender) {
     TF_DetailGrid2::FormCreate(sender);
+    // Made once and shown again by every Montagem: from its first closing on
+    // it lists with the full available-orders statement.
+    F_Romaneio_Detalhe_Pedido_Romaneio = forms::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio>(this);
     F_Romaneio_Detalhe_Transbordo = forms::Form::create<TF_Romaneio_Detalhe_Transbordo>(this);
     recuperarTopComponentes();
 }

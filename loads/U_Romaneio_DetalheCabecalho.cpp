@@ -109,6 +109,9 @@ void TF_Romaneio_Detalhe::DBEdit2Exit(forms::Component*) {
             atribui(r.fieldByName("ID_CTE_PEDIDO"), {});
         }
         mostraCTe(false);
+        // Without a carrier the old carrier's capacity and monitoring no longer hold.
+        AtualizaPeso();
+        ExibeAbaMonitoramento();
         return;
     }
     auto t = consulta("Q_Transportadora",
@@ -153,7 +156,7 @@ void TF_Romaneio_Detalhe::DBEdit4Exit(forms::Component*) {
     }
     auto e = consulta("Q_Equipamento",
                       "SELECT /*PRG# 8242*/ E.DESCRICAO, ORVEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO) "
-                      "DESCRICAO_COMPLETA, E.PLACA, E.UF_PLACA, E.ATIVO_INATIVO FROM ORVEX_FRO.EQUIPAMENTO E "
+                      "DESCRICAO_COMPLETA, E.NUMERO_PLACA, E.UF_PLACA, E.ATIVO_INATIVO FROM ORVEX_FRO.EQUIPAMENTO E "
                       "WHERE E.CODIGO_EQUIPAMENTO = :CODIGO");
     e->paramByName("CODIGO").setAsFloat(r.fieldByName("CODIGO_VEICULO").asFloat());
     e->open();
@@ -164,7 +167,7 @@ void TF_Romaneio_Detalhe::DBEdit4Exit(forms::Component*) {
         .setAsString(QString::fromStdString(e->fieldByName("DESCRICAO_COMPLETA").asString()).left(30).toStdString());
     AtualizaPeso();
     r.fieldByName("PLACA_VEICULO")
-        .setAsString(QString::fromStdString(e->fieldByName("PLACA").asString()).replace('-', ' ').toStdString());
+        .setAsString(QString::fromStdString(e->fieldByName("NUMERO_PLACA").asString()).replace('-', ' ').toStdString());
     r.fieldByName("UF_PLACA").setValue(e->fieldByName("UF_PLACA").value());
     r.fieldByName("ID_PESAGEM").clear();
 
@@ -279,7 +282,7 @@ std::string TF_Romaneio_Detalhe::SqlRomaneiosMestre(bool somenteInformado) const
            "           AND NVL(R.SITUACAO, 'A') <> 'C'\n"
            "           AND NVL(R.TRANSBORDO_CARGA, 0) = 0\n"
            "           AND R.SEQUENCIAL_ROMANEIO_MESTRE IS NULL\n"
-           "           AND TRUNC(R.DATA) = TRUNC(NVL(:DATA, SYSDATE))\n" +
+           "           AND R.DATA >= TRUNC(NVL(:DATA, SYSDATE)) AND R.DATA < TRUNC(NVL(:DATA, SYSDATE)) + 1\n" +
            (somenteInformado ? "           AND R.SEQUENCIAL_ROMANEIO = :ROMANEIO_MESTRE\n"
                              : "           AND R.SEQUENCIAL_ROMANEIO <> :SEQUENCIAL_ROMANEIO\n") +
            "       ) C\n"
@@ -430,7 +433,8 @@ void TF_Romaneio_Detalhe::b_veiculoClick(forms::Component*) {
     foca(DBEdit4);
     const db::Value v = pesquisaGlobal5(
         "SELECT DISTINCT /*PRG # 4233*/ SUBSTR(ORVEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO), 1, 30) "
-        "\"Descrição\", E.CODIGO_EQUIPAMENTO \"Código\", REPLACE(E.PLACA, '-', ' ') \"Placa\", M.NOME \"Motorista\", "
+        "\"Descrição\", E.CODIGO_EQUIPAMENTO \"Código\", REPLACE(E.NUMERO_PLACA, '-', ' ') \"Placa\", M.NOME "
+        "\"Motorista\", "
         "CASE WHEN E.CONDICAO_EQUIPAMENTO = 'P' THEN 'Próprio' ELSE 'Terceiro' END \"Transporte\" "
         "FROM ORVEX_FRO.EQUIPAMENTO E LEFT JOIN ORVEX_VEN.PARAMETRO_EQUIPAMENTO PE ON PE.CODIGO_EQUIPAMENTO = "
         "E.CODIGO_EQUIPAMENTO LEFT JOIN ORVEX_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA "

@@ -21,7 +21,6 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
 
-#include <memory>
 #include <vector>
 
 using namespace romaneio_detalhe;
@@ -121,14 +120,12 @@ void TF_Romaneio_Detalhe::B_MontagemCargaClick(forms::Component*) {
     if (!cargaNaoCancelada()) return;
     GravaEReedita();
     TF_Romaneio* l = lista();
-    std::unique_ptr<TF_Romaneio_Detalhe_Pedido_Romaneio, void (*)(forms::Component*)> dialogo(
-        forms::Form::create<TF_Romaneio_Detalhe_Pedido_Romaneio>(this), &forms::Component::destroy);
-    F_Romaneio_Detalhe_Pedido_Romaneio = dialogo.get();
+    TF_Romaneio_Detalhe_Pedido_Romaneio* dialogo = F_Romaneio_Detalhe_Pedido_Romaneio;
+    if (!dialogo) return;
     if (l) dialogo->carga = CargaMontagem::doRomaneioDetalhe(*l, *this);
     const db::Field* nota = l ? l->Q_Romaneio.findField("SEQUENCIAL_NOTA_SAIDA") : nullptr;
     dialogo->permitiAdicionarPedido = !nota || numeroDe(*nota) == 0;
     dialogo->showModal();
-    dialogo.reset();
     AtualizaPedidosCarga();
     if (l) l->LiberadoOld = 0;
     tabSafeTrace->setTabVisible(RomaneioPossuiSafeTrace());

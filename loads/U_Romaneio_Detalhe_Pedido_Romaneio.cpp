@@ -191,6 +191,8 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::criaLayout() {
         (*t.edit)->setBounds(90, y, 110, 24);
         (*t.edit)->setReadOnly(true);
         (*t.edit)->setDataField(t.campo);
+        // As the load form shows them: in the totals' display formats.
+        (*t.edit)->showDisplayText = true;
         auto* unidade = new forms::Label(this, GroupTotais, std::string("un") + t.nome, t.unidade);
         unidade->setBounds(206, y + 4, 30, 16);
         y += 38;
@@ -481,6 +483,9 @@ void TF_Romaneio_Detalhe_Pedido_Romaneio::FormShow(forms::Component* sender) {
     for (grid::TableView* g : {View_Disponiveis, View_PedidosMontados, View_Carga})
         for (const char* campo : {"HORARIO_RECEBIMENTO", "BAIRRO", "DESCRICAO_REENTREGA", "REENTREGA"})
             if (grid::GridColumn* c = g->columnByFieldName(campo)) c->setVisible(!carga.transbordo && c->visible());
+    // The transshipment dialog keeps no statement between showings: every
+    // showing starts on "Pedidos Disponíveis" with the orders without a load.
+    if (carga.transbordo) sql_pedido_disponivel = montagem::pedidoDisponivelInicial().completo();
     CheckBox1->setChecked(true);
     CheckBox1Click(CheckBox1);
     if (numero(RetornaConfiguracao("FILTRO_PREFERENCIA_FAT_CARGA")) == 1) {

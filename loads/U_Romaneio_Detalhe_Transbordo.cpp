@@ -42,7 +42,8 @@ const char* const kTransportadoras =
 
 const char* const kVeiculos =
     "SELECT DISTINCT /*PRG # 4233*/ SUBSTR(ORVEX_FRO.DESCRICAO_EQUIPAMENTO(E.CODIGO_EQUIPAMENTO), 1, 30) "
-    "\"Descrição\", E.CODIGO_EQUIPAMENTO \"Código\", REPLACE(E.PLACA, '-', ' ') \"Placa\", M.NOME \"Motorista\", "
+    "\"Descrição\", E.CODIGO_EQUIPAMENTO \"Código\", REPLACE(E.NUMERO_PLACA, '-', ' ') \"Placa\", M.NOME "
+    "\"Motorista\", "
     "CASE WHEN E.CONDICAO_EQUIPAMENTO = 'P' THEN 'Próprio' ELSE 'Terceiro' END \"Transporte\" "
     "FROM ORVEX_FRO.EQUIPAMENTO E LEFT JOIN ORVEX_VEN.PARAMETRO_EQUIPAMENTO PE ON PE.CODIGO_EQUIPAMENTO = "
     "E.CODIGO_EQUIPAMENTO LEFT JOIN ORVEX_RH.FUNCIONARIO M ON M.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA";
@@ -354,7 +355,7 @@ void TF_Romaneio_Detalhe_Transbordo::DBEditVeiculoExit(forms::Component*) {
 
     auto p = consulta("Q_ParametroEquipamento",
                       "SELECT /*PRG # 4233*/ PE.CODIGO_MOTORISTA, PE.CODIGO_ENTREGADOR, "
-                      "REPLACE(E.PLACA, '-', ' ') PLACA, E.UF_PLACA FROM ORVEX_VEN.PARAMETRO_EQUIPAMENTO PE, "
+                      "REPLACE(E.NUMERO_PLACA, '-', ' ') PLACA, E.UF_PLACA FROM ORVEX_VEN.PARAMETRO_EQUIPAMENTO PE, "
                       "ORVEX_RH.FUNCIONARIO M, ORVEX_RH.FUNCIONARIO EN, ORVEX_FRO.EQUIPAMENTO E "
                       "WHERE PE.CODIGO_EQUIPAMENTO = :CODIGO AND M.CODIGO_FUNCIONARIO = PE.CODIGO_MOTORISTA "
                       "AND EN.CODIGO_FUNCIONARIO = PE.CODIGO_ENTREGADOR "
@@ -374,7 +375,7 @@ void TF_Romaneio_Detalhe_Transbordo::DBEditVeiculoExit(forms::Component*) {
     }
     if (vazio(r.fieldByName("PLACA_VEICULO"))) {
         auto e = consulta("Q_Equipamento",
-                          "SELECT REPLACE(E.PLACA, '-', ' ') PLACA, E.UF_PLACA FROM ORVEX_FRO.EQUIPAMENTO E "
+                          "SELECT REPLACE(E.NUMERO_PLACA, '-', ' ') PLACA, E.UF_PLACA FROM ORVEX_FRO.EQUIPAMENTO E "
                           "WHERE E.CODIGO_EQUIPAMENTO = :CODIGO");
         e->paramByName("CODIGO").setAsFloat(veiculo.asFloat());
         e->open();

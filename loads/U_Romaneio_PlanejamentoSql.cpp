@@ -89,9 +89,9 @@ std::string pedidoLivre(const std::string& a, bool maiusculas) {
            ".SEQUENCIAL_ROMANEIO IS NULL"
            " AND NVL(" +
            a + ".SITUACAO, ' ') NOT IN ('C', 'R', 'E') AND NVL(" + a + ".FECHADO, 0) = 1 AND (" + p("DATA_ENTREGA") +
-           " = 0 OR TRUNC(" + a + ".DATA_ENTREGA) BETWEEN TRUNC(" + p("DATA_ENTREGA_INICIAL") + ") AND TRUNC(" +
-           p("DATA_ENTREGA_FINAL") +
-           "))"
+           " = 0 OR " + a + ".DATA_ENTREGA >= TRUNC(" + p("DATA_ENTREGA_INICIAL") + ") AND " + a +
+           ".DATA_ENTREGA < TRUNC(" + p("DATA_ENTREGA_FINAL") +
+           ") + 1)"
            " AND (NVL((SELECT MAX(PA.PEDIDO_TROCA_ROMANEIO) FROM ORVEX_VEN.PARAMETROS PA"
            " WHERE PA.CODIGO_EMPRESA = " +
            a +
@@ -230,7 +230,7 @@ std::string SqlRomaneioPlanejado() {
            ") C) VOLUME_M3\n"
            "          FROM ORVEX_VEN.ROMANEIO R\n"
            "         WHERE R.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-           "           AND TRUNC(R.DATA) = TRUNC(:DATA_BASE)\n"
+           "           AND R.DATA >= TRUNC(:DATA_BASE) AND R.DATA < TRUNC(:DATA_BASE) + 1\n"
            "           AND NVL(R.SITUACAO, 'A') <> 'C'\n"
            "           AND NOT EXISTS (SELECT 1 FROM ORVEX_VEN.PEDIDO PF WHERE PF.SEQUENCIAL_ROMANEIO = "
            "R.SEQUENCIAL_ROMANEIO"

@@ -294,7 +294,7 @@ void TF_Romaneio::VerificaVeiculoEPesagem(db::Dataset& romaneio) {
         db::Query query("Q_Veiculo");
         prepara(query,
                 "SELECT /*PRG# 8242*/ substr(orvex_fro.descricao_equipamento(e.codigo_equipamento),1,30) Descricao,\n"
-                "       e.placa numero_placa, e.ativo_inativo\n"
+                "       e.numero_placa, e.ativo_inativo\n"
                 "  from orvex_fro.equipamento e\n"
                 " where e.codigo_equipamento = :codigo_equipamento");
         query.paramByName("codigo_equipamento").setAsFloat(veiculo.asFloat());

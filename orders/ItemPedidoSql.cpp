@@ -4,6 +4,9 @@
 #include "platform/db/Field.h"
 #include "platform/grid/DisplayFormat.h"
 
+#include <set>
+#include <string>
+
 namespace orders {
 namespace {
 
@@ -176,7 +179,14 @@ std::string SqlInsereItemPedido() {
 std::string SqlModificaItemPedido(bool comissao) {
     std::string s = "UPDATE /*PRG#270*/ ORVEX_VEN.ITEM_PEDIDO SET ";
     bool primeira = true;
+    // The commission statement leaves the weighed and dispatched quantities,
+    // the customer's codes, the remark, the drawback and the item's table alone.
+    static const std::set<std::string> foraDaComissao{
+        "QUANTIDADE_PESO_BRUTO",  "QUANTIDADE_EXPEDIDO",    "QUANTIDADE_PESO", "CODIGO_ITEM_PEDIDO_CLIENTE",
+        "CODIGO_PRODUTO_CLIENTE", "QUANTIDADE_AUXILIAR",    "OBSERVACAO",      "PESO_MEDIO_ESTOQUE",
+        "NUMERO_DRAWNBACK",       "SEQUENCIAL_TABELA_PRECO"};
     for (const char* c : kColunasModificadas) {
+        if (comissao && foraDaComissao.count(c)) continue;
         s += std::string(primeira ? "" : ", ") + c + " = " + valor(c);
         primeira = false;
     }

@@ -118,10 +118,10 @@ std::string ramo(const std::string& valorItem, const std::string& equipeColunas,
     s += "       (SELECT MAX(ER.NOME) FROM ORVEX_VEN.ENTIDADE ER WHERE ER.CODIGO_ENTIDADE ="
          " PEDIDO.CODIGO_CLIENTE_REMESSA) RAZAO_CLIENTE_REMESSA,\n";
     s += "       CASE WHEN BPR.SEQUENCIAL_PEDIDO IS NULL THEN 0 ELSE 1 END PEDIDO_REFATURADO,\n";
-    s += "       'Nota: ' || NE.NUMERO_NOTA || ' Série: ' || NE.SERIE DESC_ENTRADA_DEV,\n";
+    s += "       'Nota: ' || NE.NOTA_ENTRADA || ' Série: ' || NE.SERIE DESC_ENTRADA_DEV,\n";
     s += "       DECODE(NS.SEQUENCIAL_NOTA_SAIDA, NULL, NULL, DECODE(NS.SITUACAO_NFE, 'G', 'Gerada', 'I', 'Autorizada',"
          " 'C', 'Cancelada', 'R', 'Denegada', 'Divergente')) SITUACAO_NF,\n";
-    s += "       NS.NUMERO_NOTA NR_NF, NS.ESPECIE, NS.SERIE,"
+    s += "       NS.NOTA_SAIDA NR_NF, NS.ESPECIE, NS.SERIE,"
          " NVL(NS.CODIGO_MODELO_DOCUMENTO, CAT.CODIGO_MODELO_DOCUMENTO) MODELO_NF,\n";
     s += "       TO_CHAR(NVL(PEDIDO.DATA_CRIACAO, PEDIDO.DATA_EMISSAO), 'DD/MM/YYYY HH24:mi:ss') CRIACAO,\n";
     s +=
@@ -147,7 +147,7 @@ std::string ramo(const std::string& valorItem, const std::string& equipeColunas,
     s += "  LEFT JOIN ORVEX_VEN.PORTO PORTO ON PORTO.SEQUENCIAL_PORTO = PEDIDO.SEQUENCIAL_PORTO\n";
     s += "  LEFT JOIN ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO BPR ON BPR.SEQUENCIAL_PEDIDO = PEDIDO.SEQUENCIAL_PEDIDO\n";
     s += "  LEFT JOIN ORVEX_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = BPR.SEQUENCIAL_NOTA_ENTRADA\n";
-    s += "  LEFT JOIN ORVEX_FIN.INDICE IND ON IND.SEQUENCIAL_INDICE = PEDIDO.SEQUENCIAL_INDICE\n";
+    s += "  LEFT JOIN ORVEX_FIN.INDICE IND ON IND.CODIGO_INDICE = TP.CODIGO_INDICE\n";
     s += "  LEFT JOIN ORVEX_VEN.PARAMETROS PAR ON PAR.CODIGO_EMPRESA = PEDIDO.CODIGO_EMPRESA\n";
     s += "  LEFT JOIN ORVEX_MAT.ESTADO EST ON EST.UF = CLIENTE.UF\n";
     s += "  LEFT JOIN ORVEX_VEN.ROMANEIO ROMANEIO ON ROMANEIO.SEQUENCIAL_ROMANEIO = PEDIDO.SEQUENCIAL_ROMANEIO\n";
@@ -414,6 +414,10 @@ std::optional<CondicaoPesquisa> MontaCondicaoPesquisa(int campo, int operador, c
         throw std::invalid_argument("O valor \"" + t + "\" não é um número válido para o campo \"" + nome + "\".");
     r.valor = num;
     return r;
+}
+
+std::string FiltroDataPedidos(const std::string& coluna) {
+    return " AND " + coluna + " >= TRUNC(:DATA) AND " + coluna + " < TRUNC(:DATA_FINAL) + 1 ";
 }
 
 }  // namespace orders

@@ -45,6 +45,10 @@ std::string ValorItemPedidoRamo();
 // "/*FILTRO_DATA*/", "/*FILTRO_PEDIDO*/", "/*FILTRO_ROMANEIO*/" in both
 // branches and "/*FILTRO*/", "/*FILTRO_SITUACAO*/" at the end, one per line.
 std::string SqlListaPedidos();
+// The period condition put at "/*FILTRO_DATA*/": `coluna` (PEDIDO.DATA_EMISSAO
+// or PEDIDO.DATA_FATURAMENTO) from the day of :DATA to the end of the day of
+// :DATA_FINAL, written as a range on the column so that its index serves.
+std::string FiltroDataPedidos(const std::string& coluna);
 
 // The item level of the list (parameters codigo_empresa, SEQUENCIAL_PEDIDO
 // unused by the text but declared by the list; marker "/*FILTRO*/").

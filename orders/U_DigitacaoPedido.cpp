@@ -151,11 +151,6 @@ TF_DigitacaoPedido::TF_DigitacaoPedido(forms::Component* owner, std::string name
     Q_ItemPedido->setDatabaseName("Data_Base");
     Q_ItemPedido->setCachedUpdates(true);
     Q_ItemPedido->sql().setText(orders::SqlItemPedido());
-    Q_ItemPedido->onFilterRecord = [this](db::Dataset& d) {
-        if (!MainTable->active() || MainTable->isEmpty()) return false;
-        return numero(d.fieldByName("SEQUENCIAL_PEDIDO").value()) ==
-               numero(MainTable->fieldByName("SEQUENCIAL_PEDIDO").value());
-    };
     DS_ItemPedido = std::make_unique<db::DataSource>(Q_ItemPedido.get());
 
     MainTable->sql().setText(orders::SqlListaPedidos());
@@ -213,7 +208,6 @@ TF_DigitacaoPedido::~TF_DigitacaoPedido() {
     Q_Observacoes->afterPost = nullptr;
     Q_Empresa->afterOpen = nullptr;
     Q_Empresa->afterScroll = nullptr;
-    Q_ItemPedido->onFilterRecord = nullptr;
     if (F_DigitacaoPedido == this) F_DigitacaoPedido = nullptr;
     quiet();
     destroyComponents();
@@ -358,11 +352,12 @@ void TF_DigitacaoPedido::montaGrade() {
     btnExportaExcel->onClick = [this](forms::Component* s) { btnExportaExcelClick(s); };
     B_Carregamento->onClick = [this](forms::Component* s) { B_CarregamentoClick(s); };
 
-    pnItens = new forms::Panel(this, this, "pnItens");
-    pnItens->setAlign(forms::Align::bottom);
-    pnItens->setBounds(0, 0, 1180, 170);
-    view_ItemPedido = new grid::TableView(this, pnItens, "view_ItemPedido");
-    view_ItemPedido->setAlign(forms::Align::client);
+    grd_Pedido = new forms::Panel(this, this, "grd_Pedido");
+    grd_Pedido->setAlign(forms::Align::client);
+    grd_Pedido->setBevel(forms::Bevel::none);
+    // The item level's columns: shown under each expanded order, never on their own.
+    view_ItemPedido = new grid::TableView(this, grd_Pedido, "view_ItemPedido");
+    view_ItemPedido->setVisible(false);
     view_ItemPedido->setDataSource(DS_ItemPedido.get());
     view_ItemPedido->setReadOnly(true);
     view_ItemPedido->setFooterVisible(true);
@@ -399,16 +394,13 @@ void TF_DigitacaoPedido::montaGrade() {
         view_ItemPedido->addFooterItem(f);
     }
     view_ItemPedido->onCellStyle = nullptr;
-    pnItens->setVisible(false);
 
-    grd_Pedido = new forms::Panel(this, this, "grd_Pedido");
-    grd_Pedido->setAlign(forms::Align::client);
-    grd_Pedido->setBevel(forms::Bevel::none);
     view_Pedido = new grid::BandedTableView(this, grd_Pedido, "view_Pedido");
     view_Pedido->setAlign(forms::Align::client);
     view_Pedido->setDataSource(DS_MainTable.get());
     view_Pedido->setFooterVisible(true);
     cxGridBandTV = view_Pedido;
+    view_Pedido->setDetailView(view_ItemPedido, "SEQUENCIAL_PEDIDO", "SEQUENCIAL_PEDIDO");
 
     grid::GridBand& fixo = view_Pedido->createBand("bandFixo", "");
     fixo.setPosition(grid::BandPosition::fixedLeft);
@@ -475,6 +467,8 @@ void TF_DigitacaoPedido::montaGrade() {
     auto& seleciona = *view_Pedido->columnByFieldName("SELECIONA");
     seleciona.setCheckBox("1", "0");
     seleciona.setEditable(true);
+    seleciona.onEditValueChanged = [this](grid::GridColumn&) { view_PedidoSELECIONAPropertiesEditValueChanged(); };
+    view_Pedido->onDblClick = [this](forms::Component*) { view_PedidoCellDblClick(); };
     view_Pedido->setImmediatePost(true);
 
     grid::FooterItem titulo;
@@ -618,8 +612,7 @@ void TF_DigitacaoPedido::B_LocalizaClick(forms::Component* sender) {
     if (condicao) SubstituiTextoSQL(*MainTable, condicao->marcador, condicao->condicao);
     if (!semPeriodo) {
         const char* coluna = ComboTipoData->itemIndex() == 1 ? "PEDIDO.DATA_FATURAMENTO" : "PEDIDO.DATA_EMISSAO";
-        SubstituiTextoSQL(*MainTable, "/*FILTRO_DATA*/",
-                          std::string(" AND TRUNC(") + coluna + ") BETWEEN TRUNC(:DATA) AND TRUNC(:DATA_FINAL) ");
+        SubstituiTextoSQL(*MainTable, "/*FILTRO_DATA*/", orders::FiltroDataPedidos(coluna));
         SubstituiTextoSQL(*MainTable, "/*FILTRO_SITUACAO*/", orders::FiltroSituacao(marcadas));
     }
     if (condicao) MainTable->paramByName("PESQUISA").setValue(condicao->valor);
@@ -850,14 +843,6 @@ void TF_DigitacaoPedido::CarregaItensPedidosListados() {
     Q_ItemPedido->sql().setText(SqlItemPedido);
     SubstituiTextoSQL(*Q_ItemPedido, "/*FILTRO*/", orders::FiltroItensListados());
     Q_ItemPedido->open();
-    Q_ItemPedido->setFiltered(true);
-    mostraItensDoPedido();
-}
-
-void TF_DigitacaoPedido::mostraItensDoPedido() {
-    if (!Q_ItemPedido->active()) return;
-    Q_ItemPedido->setFiltered(false);
-    Q_ItemPedido->setFiltered(true);
 }
 
 void TF_DigitacaoPedido::view_PedidoFocusedRecordChanged() {
@@ -875,12 +860,12 @@ void TF_DigitacaoPedido::view_PedidoFocusedRecordChanged() {
     }
     B_Altera->setEnabled(MainTable->fieldByName("ID_CONTRATO").isNull());
     Altera1->setEnabled(B_Altera->enabled());
-    mostraItensDoPedido();
 }
 
-void TF_DigitacaoPedido::view_PedidoCellDblClick() {
-    if (B_Altera->enabled()) B_AlteraClick(B_Altera);
-}
+// Opens the order whether or not the alter button is enabled.
+void TF_DigitacaoPedido::view_PedidoCellDblClick() { B_AlteraClick(B_Altera); }
+
+void TF_DigitacaoPedido::view_PedidoSELECIONAPropertiesEditValueChanged() { vSelecao = true; }
 
 namespace {
 
@@ -938,12 +923,12 @@ void TF_DigitacaoPedido::b_InverterSelecaoClick(forms::Component*) { InverteSele
 
 void TF_DigitacaoPedido::b_ExpandirClick(forms::Component*) {
     itensExpandidos_ = true;
-    pnItens->setVisible(true);
+    view_Pedido->setAllRowsExpanded(true);
 }
 
 void TF_DigitacaoPedido::b_RetrairClick(forms::Component*) {
     itensExpandidos_ = false;
-    pnItens->setVisible(false);
+    view_Pedido->setAllRowsExpanded(false);
 }
 
 void TF_DigitacaoPedido::btnExportaExcelClick(forms::Component*) {

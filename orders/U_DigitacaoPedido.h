@@ -96,6 +96,7 @@ public:
     // to the order-printing window (AbreImpressaoPedidos).
     void B_PrintClick(forms::Component* sender);
     void view_PedidoCellDblClick();
+    void view_PedidoSELECIONAPropertiesEditValueChanged();
 
     // Where the order windows plug in: the order-printing window (gets the
     // order query's narrowing condition) and the add-orders window of the
@@ -223,7 +224,6 @@ public:
     // ---- Grid and action bar
     forms::Panel* grd_Pedido;
     grid::BandedTableView* view_Pedido;
-    forms::Panel* pnItens;
     grid::TableView* view_ItemPedido;
     forms::Panel* pnAcoes;
     forms::Button* b_SelecionarTodos;
@@ -286,7 +286,6 @@ private:
     void montaGrade();
     void atualizaBotaoCancela();
     void atualizaEmpresa();
-    void mostraItensDoPedido();
     std::array<forms::CheckBox*, 8> caixasSituacao() const;
     bool pedidoCancelado() const;
     bool itensExpandidos_ = false;

@@ -41,7 +41,7 @@ std::string sqlConsulta(bool regiao) {
     s += "   AND D.ID_DISPONIBILIDADE_PRODUTO = DP.ID_DISPONIBILIDADE_PRODUTO\n";
     s += "   AND PR.CODIGO_PRODUTO = DP.CODIGO_PRODUTO\n";
     s += "   AND DV.CODIGO_EMPRESA = :Codigo_Empresa\n";
-    s += "   AND TRUNC(DV.DATA) = TRUNC(:Data)\n";
+    s += "   AND DV.DATA >= TRUNC(:Data) AND DV.DATA < TRUNC(:Data) + 1\n";
     s += "   AND D.QUANTIDADE_INICIAL > 0\n";
     s += regiao ? "   AND RV.SEQUENCIAL_REGIAO_VENDA = D.SEQUENCIAL_REGIAO_VENDA\n"
                   "   AND D.SEQUENCIAL_REGIAO_VENDA = :Regiao_Venda\n"

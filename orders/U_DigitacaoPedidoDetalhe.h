@@ -499,6 +499,8 @@ public:
     forms::DBText* dbPedPendenteR;
     forms::Panel* pnlVencimentos;
     forms::DBText* dbVencimentos;
+    forms::DBText* dbSituacaoCliente;
+    forms::DBText* dbValorMinParcela;
     // ---- Header entry: agent, customer, category, price table, payment,
     // discounts, delivery, section, team, port and remittance customer
     void b_representanteClick(forms::Component* sender);
@@ -587,6 +589,10 @@ private:
     bool campoNulo(const char* campo) const;
     bool utilizaLimiteRpl(int valor) const;
     bool verificandoEspecie_ = false;
+    // The edit and text whose conversion error the activation check showed
+    // last: the same text is not reported again.
+    std::string conversaoRecusada_;
+    double numeroDoCampo(forms::DBEdit& edit);
     void AtualizaHistoricoCredito();
     double LimitePorPedido();
     void ExcluiItensPedido(double pedido);

@@ -34,7 +34,7 @@ void TF_DigitacaoPedidoDetalhe::b_nota_devClick(forms::Component*) {
     DBNotaDevolucao->setFocus();
     const std::string sql =
         "SELECT /*PRG#270*/ NE.SEQUENCIAL_NOTA_ENTRADA \"Chave\", NE.ESPECIE \"Espécie\", NE.SERIE \"Série\","
-        " NE.NUMERO_NOTA \"Documento\", NE.DATA_EMISSAO \"Data Emissão\", NE.DATA_ENTRADA \"Data Entrada\","
+        " NE.NOTA_ENTRADA \"Documento\", NE.DATA_EMISSAO \"Data Emissão\", NE.DATA_ENTRADA \"Data Entrada\","
         " NE.CODIGO_CLIENTE \"Código Cliente\", C.RAZAO_SOCIAL \"Razão Social\", C.CGC \"CNPJ\""
         " FROM ORVEX_MAT.NOTA_ENTRADA NE"
         " JOIN ORVEX_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.SEQUENCIAL_CATEGORIA_NOTA = NE.SEQUENCIAL_CATEGORIA_NOTA"
@@ -54,7 +54,7 @@ void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit(forms::Component*) {
     if (campoNumero("NOTA_DEVOLUCAO") == 0 || !MainTable->editing()) return;
     db::Query nota;
     prepara(nota,
-            "SELECT /*PRG#270*/ NE.NUMERO_NOTA, NE.SERIE FROM ORVEX_MAT.NOTA_ENTRADA NE"
+            "SELECT /*PRG#270*/ NE.NOTA_ENTRADA, NE.SERIE FROM ORVEX_MAT.NOTA_ENTRADA NE"
             " JOIN ORVEX_MAT.CATEGORIA_NOTA_ENTRADA CN ON CN.SEQUENCIAL_CATEGORIA_NOTA = NE.SEQUENCIAL_CATEGORIA_NOTA"
             " WHERE NE.SEQUENCIAL_NOTA_ENTRADA = :NOTA AND NVL(NE.SITUACAO, ' ') NOT IN ('F', 'C')"
             " AND CN.SOLICITAR_BOLETIM_OCORRENCIA = 1 AND NE.CODIGO_CLIENTE = :CLIENTE");
@@ -69,7 +69,7 @@ void TF_DigitacaoPedidoDetalhe::DBNotaDevolucaoExit(forms::Component*) {
             forms::MsgKind::error, {forms::MsgButton::ok});
         throw db::Abort();
     }
-    const std::string numero = nota.fieldByName("NUMERO_NOTA").asString();
+    const std::string numero = nota.fieldByName("NOTA_ENTRADA").asString();
     MainTable->fieldByName("DESC_ENTRADA_DEV")
         .setAsString("Nota: " + numero + " Série: " + nota.fieldByName("SERIE").asString());
     if (db::Field* f = MainTable->findField("NRO_NOTA_DEV")) f->setAsString(numero);
@@ -95,7 +95,7 @@ void TF_DigitacaoPedidoDetalhe::ValidaIndiceDolar() {
     db::Query q;
     prepara(q,
             "SELECT /*PRG#270*/ I.CODIGO_INDICE FROM ORVEX_VEN.TABELA_PRECO T"
-            " JOIN ORVEX_FIN.INDICE I ON I.SEQUENCIAL_INDICE = T.SEQUENCIAL_INDICE"
+            " JOIN ORVEX_FIN.INDICE I ON I.CODIGO_INDICE = T.CODIGO_INDICE"
             " WHERE T.NUMERO_TABELA = :NUMERO_TABELA AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA");
     q.paramByName("NUMERO_TABELA").setAsFloat(campoNumero("NUMERO_TABELA"));
     const db::Field* empresa = lista_.Q_Empresa->active() && !lista_.Q_Empresa->isEmpty()

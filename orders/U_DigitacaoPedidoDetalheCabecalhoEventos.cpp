@@ -103,7 +103,7 @@ void TF_DigitacaoPedidoDetalhe::ligaEventosCabecalho() {
     cxGridItensDBTVPRECO_MINIMO = cxGridItensDBTV->columnByFieldName("PRECO_MINIMO");
     // The redelivery history wide enough for its reason and remark.
     const std::pair<const char*, int> larguras[] = {{"SEQUENCIAL_ROMANEIO", 90},
-                                                    {"ID_BOLETIM_OCORRENCIA", 140},
+                                                    {"ID_BOLETIM_OCORRENCIA_DEV", 140},
                                                     {"MOTIVO", 280},
                                                     {"OBSERVACAO", 300},
                                                     {"USUARIO", 100},

@@ -255,7 +255,7 @@ void TF_DigitacaoPedidoDetalhe::DBEdit5Exit(forms::Component*) {
         prepara(indice,
                 "SELECT /*PRG#270*/ I.DESCRICAO, I.CODIGO_INDICE, NVL(T.TIPO_QTDE_NEGOCIADA, 'I') TIPO_QTDE_NEGOCIADA,"
                 " NVL(T.VARIACAO_UNIDADE_VENDIDA, 0) VARIACAO_UNIDADE_VENDIDA FROM ORVEX_VEN.TABELA_PRECO T,"
-                " ORVEX_FIN.INDICE I WHERE I.SEQUENCIAL_INDICE = T.SEQUENCIAL_INDICE"
+                " ORVEX_FIN.INDICE I WHERE I.CODIGO_INDICE = T.CODIGO_INDICE"
                 " AND T.NUMERO_TABELA = :NUMERO_TABELA AND T.CODIGO_EMPRESA = :CODIGO_EMPRESA");
         indice.paramByName("NUMERO_TABELA").setAsFloat(numero);
         indice.paramByName("CODIGO_EMPRESA").setAsFloat(empresaAtual);

@@ -323,7 +323,7 @@ void TF_DigitacaoPedidoDetalhe::montaAbaEntrega() {
     cxGridHistoricoReentrega->setDataSource(DS_HistoricoReentrega.get());
     cxGridHistoricoReentrega->setReadOnly(true);
     const std::pair<const char*, const char*> reentrega[] = {{"SEQUENCIAL_ROMANEIO", "Romaneio"},
-                                                             {"ID_BOLETIM_OCORRENCIA", "Boletim Ocorrência"},
+                                                             {"ID_BOLETIM_OCORRENCIA_DEV", "Boletim Ocorrência"},
                                                              {"MOTIVO", "Motivo"},
                                                              {"OBSERVACAO", "Observação"},
                                                              {"USUARIO", "Usuário"},
@@ -425,7 +425,7 @@ void TF_DigitacaoPedidoDetalhe::montaAbas() {
                                                             {"DOCUMENTO", "Documento"},
                                                             {"TITULO_LIBERACAO", "Título Liberação"},
                                                             {"VALOR_BASE", "Valor Base"},
-                                                            {"ALIQUOTA", "Aliquota (%)"},
+                                                            {"ALIQUOTA_COMISSAO", "Aliquota (%)"},
                                                             {"VALOR_COMISSAO", "Valor Comissão"}};
     for (const auto& [campo, caption] : comissao)
         cxGridComissao->createColumn(std::string("cxComissao") + campo, campo).setCaption(caption);

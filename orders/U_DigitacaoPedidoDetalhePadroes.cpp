@@ -7,6 +7,7 @@
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Convert.h"
+#include "platform/db/DatasetError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/forms/Button.h"
@@ -64,6 +65,21 @@ double TF_DigitacaoPedidoDetalhe::buscaEspecieCobrancaPadrao(double codigoEmpres
                                db::Value(codigoEmpresa)));
 }
 
+// A text that is not a number reaches the error window once, and its edit
+// takes the focus back; the activations that window causes stop silently
+// until the text changes.
+double TF_DigitacaoPedidoDetalhe::numeroDoCampo(forms::DBEdit& edit) {
+    try {
+        return numeroDigitado(edit);
+    } catch (const std::invalid_argument&) {
+        const std::string recusa = edit.name() + "\n" + edit.text();
+        if (recusa == conversaoRecusada_) throw db::Abort();
+        conversaoRecusada_ = recusa;
+        if (edit.canFocus()) edit.setFocus();
+        throw;
+    }
+}
+
 void TF_DigitacaoPedidoDetalhe::FormActivate(forms::Component* sender) {
     DetailEditorBase::FormActivate(sender);
     if (!MainTable || MainTable->state() == db::DatasetState::Insert) return;
@@ -72,23 +88,27 @@ void TF_DigitacaoPedidoDetalhe::FormActivate(forms::Component* sender) {
     if (verificandoEspecie_) return;
     verificandoEspecie_ = true;
     auto fim = core::onScopeExit([this] { verificandoEspecie_ = false; });
-    const double cliente = numeroDigitado(*DBEdit4);
+    const double cliente = numeroDoCampo(*DBEdit4);
     auto doCliente = abre("SELECT * FROM ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE WHERE CODIGO_CLIENTE = :CLIENTE",
                           {{"CLIENTE", cliente}});
-    if (numero(lista_.valorParametro("BUSCA_ESPECIE_COBRANCA_VENDA")) != 0) return;
-    const double especie = numeroDigitado(*DBEdit11);
+    if (numero(lista_.valorParametro("BUSCA_ESPECIE_COBRANCA_VENDA")) != 0) {
+        conversaoRecusada_.clear();
+        return;
+    }
+    const double especie = numeroDoCampo(*DBEdit11);
     const bool permitida =
         doCliente->isEmpty()
             ? !abre(
                    "SELECT * FROM ORVEX_FIN.ESPECIE_COBRANCA_REPRES WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA"
                    " AND CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE",
-                   {{"ID_ESPECIE_COBRANCA", especie}, {"CODIGO_REPRESENTANTE", numeroDigitado(*DBEdit1)}})
+                   {{"ID_ESPECIE_COBRANCA", especie}, {"CODIGO_REPRESENTANTE", numeroDoCampo(*DBEdit1)}})
                    ->isEmpty()
             : !abre(
                    "SELECT /*PRG# 0263*/ * FROM ORVEX_FIN.ESPECIE_COBRANCA_CLIENTE WHERE ID_ESPECIE_COBRANCA ="
                    " :ID_ESPECIE_COBRANCA AND CODIGO_CLIENTE = :CLIENTE",
                    {{"ID_ESPECIE_COBRANCA", especie}, {"CLIENTE", cliente}})
                    ->isEmpty();
+    conversaoRecusada_.clear();
     if (permitida) return;
     forms::messageDlg("Essa Espécie Cobrança não é autorizada para este Cliente!", forms::MsgKind::error,
                       {forms::MsgButton::ok});

@@ -5,6 +5,7 @@
 // logo and the request and refresh buttons; how the group is sized and which
 // column shows.
 #include "orders/LayoutPedido.h"
+#include "orders/U_DigitacaoPedido.h"
 #include "orders/U_DigitacaoPedidoDetalhe.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -22,7 +23,7 @@ using layout_pedido::painel;
 
 namespace {
 
-constexpr int kAlturaLinha = 16;
+constexpr int kAlturaLinha = 12;
 constexpr int kColunaCliente = 124;
 constexpr int kColunaRede = 220;
 constexpr int kLarguraValor = 94;
@@ -34,6 +35,7 @@ forms::DBText* valor(forms::Component* owner, forms::Control* pai, const std::st
     t->setDataField(campo);
     t->setBounds(x, y, kLarguraValor, kAlturaLinha);
     t->setBold(true);
+    t->setFontSize(8);
     return t;
 }
 
@@ -41,6 +43,7 @@ forms::Label* rotulo(forms::Component* owner, forms::Control* pai, const std::st
                      int y, int largura) {
     auto* l = new forms::Label(owner, pai, nome, texto);
     l->setBounds(x, y, largura, kAlturaLinha);
+    l->setFontSize(8);
     return l;
 }
 
@@ -78,7 +81,7 @@ void TF_DigitacaoPedidoDetalhe::montaPainelCredito() {
         {"Limite p/ Pedido", "Label20", "VALOR_LIMITE_PEDIDO", "VALOR_LIMITE_PEDIDO_REDE", "dbLimitePedidoC",
          "dbLimitePedidoR", &dbLimitePedidoC, &dbLimitePedidoR},
     };
-    int y = 18;
+    int y = 14;
     for (const Linha& l : linhas) {
         forms::Label* r = rotulo(this, pnlSituacao, l.nomeRotulo, l.rotulo, 6, y, kColunaCliente - 8);
         *l.cliente = valor(this, pnlSituacao, l.nomeCliente, credito, l.campoCliente, kColunaCliente, y);
@@ -86,11 +89,21 @@ void TF_DigitacaoPedidoDetalhe::montaPainelCredito() {
         if (l.cliente == &dbLimitePedidoC) Label20 = r;
         y += kAlturaLinha;
     }
+    // The customer's credit situation, and the least instalment value the
+    // order's payment species takes.
+    rotulo(this, pnlSituacao, "lblSituacao", "Situação", 6, y, kColunaCliente - 8);
+    dbSituacaoCliente = valor(this, pnlSituacao, "dbSituacaoCliente", credito, "DESCRICAO_SITUACAO", kColunaCliente, y);
+    dbSituacaoCliente->setBounds(kColunaCliente, y, 2 * kLarguraValor, kAlturaLinha);
+    y += kAlturaLinha;
+    rotulo(this, pnlSituacao, "lblMinimoParcela", "Mínimo Parcela", 6, y, kColunaCliente - 8);
+    dbValorMinParcela = valor(this, pnlSituacao, "dbValorMinParcela", lista_.DS_MainTable.get(),
+                              "DESCR_VALOR_MIN_PARCELA", kColunaCliente, y);
+    dbValorMinParcela->setBounds(kColunaCliente, y, 2 * kLarguraValor, kAlturaLinha);
     // The outside credit analysis shows its logo in place of the network column.
-    pnlLogoAnalise = painel(this, pnlSituacao, "pnlLogoAnalise", kColunaRede, 18, kLarguraValor, 80);
+    pnlLogoAnalise = painel(this, pnlSituacao, "pnlLogoAnalise", kColunaRede, 14, kLarguraValor, 72);
     pnlLogoAnalise->setVisible(false);
     imgFoto = new forms::Image(this, pnlLogoAnalise, "imgFoto");
-    imgFoto->setBounds(0, 0, kLarguraValor, 80);
+    imgFoto->setBounds(0, 0, kLarguraValor, 72);
     imgFoto->setStretch(true);
 
     // The due dates on one line, the credit-request button below them: the

@@ -46,7 +46,7 @@ const char* const kOrigem =
 // balance left, and no other link of the item to the same invoice and material.
 std::string sqlNotaDoLink() {
     return std::string(
-               "SELECT /*PRG# 271*/ NE.NUMERO_NOTA, NE.DATA_ENTRADA, NE.SERIE,"
+               "SELECT /*PRG# 271*/ NE.NOTA_ENTRADA, NE.DATA_ENTRADA, NE.SERIE,"
                " F.CODIGO_FORNECEDOR || '-' || F.NOME FORNECEDOR") +
            kOrigem +
            " AND NE.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA AND IE.CODIGO_MATERIAL = :MATERIAL"
@@ -106,7 +106,7 @@ std::string TF_DigitacaoPedidoDetalheProdutoExportacao::sqlNotasEntrada() const 
         grid::formatNumber(aba_.Q_ItemPedidoExportacao->paramByName("SEQUENCIAL_ITEM_PEDIDO").asFloat(), "0");
     return std::string(
                "SELECT /*PRG# 271*/ NE.SEQUENCIAL_NOTA_ENTRADA \"Código\", NE.DATA_ENTRADA \"Data Entrada\","
-               " NE.ESPECIE \"Espécie\", NE.SERIE \"Série\", NE.NUMERO_NOTA \"Documento\","
+               " NE.ESPECIE \"Espécie\", NE.SERIE \"Série\", NE.NOTA_ENTRADA \"Documento\","
                " F.CODIGO_FORNECEDOR || '-' || F.NOME \"Fornecedor\", IE.QUANTIDADE \"Quantidade Compra\","
                " IE.UNIDADE_MEDIDA \"Unidade Medida\", ") +
            saldo("-1") + " \"Saldo\"" + kOrigem + " AND IE.CODIGO_MATERIAL = " + m + " AND " + saldo("-1") +
@@ -141,7 +141,7 @@ void TF_DigitacaoPedidoDetalheProdutoExportacao::edtNotaEntradaExit(forms::Compo
             "Atenção, nota não encontrada no sistema ou já foi exportado todo o saldo deste item! Por favor "
             "verifique!");
     if (!link.editing()) link.edit();
-    link.fieldByName("NOTA_ENTRADA").setValue(q.fieldByName("NUMERO_NOTA").value());
+    link.fieldByName("NOTA_ENTRADA").setValue(q.fieldByName("NOTA_ENTRADA").value());
     link.fieldByName("DATA_ENTRADA").setValue(q.fieldByName("DATA_ENTRADA").value());
     link.fieldByName("SERIE").setValue(q.fieldByName("SERIE").value());
     link.fieldByName("FORNECEDOR").setValue(q.fieldByName("FORNECEDOR").value());

@@ -127,10 +127,16 @@ void TF_DigitacaoPedidoDetalhe::DBEdit15Exit(forms::Component*) {
     q.paramByName("CODIGO_CLIENTE_REMESSA").setAsFloat(campoNumero("CODIGO_CLIENTE_REMESSA"));
     q.open();
     if (!q.isEmpty()) {
-        MainTable->fieldByName("RAZAO_CLIENTE_REMESSA").setValue(q.fieldByName("NOME").value());
+        // Leaving the edit of a saved order (as the close does) finds the
+        // name already there and leaves the order as it is.
+        db::Field& razao = MainTable->fieldByName("RAZAO_CLIENTE_REMESSA");
+        if (razao.asString() == q.fieldByName("NOME").asString()) return;
+        if (!MainTable->editing()) MainTable->edit();
+        razao.setValue(q.fieldByName("NOME").value());
         return;
     }
     forms::messageDlg("Cliente não Encontrado", forms::MsgKind::error, {forms::MsgButton::ok});
+    if (!MainTable->editing()) MainTable->edit();
     MainTable->fieldByName("RAZAO_CLIENTE_REMESSA").clear();
     MainTable->fieldByName("CODIGO_CLIENTE_REMESSA").clear();
 }

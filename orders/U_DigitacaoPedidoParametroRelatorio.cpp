@@ -81,7 +81,7 @@ std::string sqlItemPedido() {
            "PESO_BRUTO,\n"
            "       DECODE(IT.TIPO_UNIDADE_MEDIDA, 'U', 'Und', 'Peso') TIPO_UNIDADE,\n"
            "       CASE WHEN IT.TIPO_UNIDADE_MEDIDA = 'P' THEN NVL(PR.CODIGO_UNIDADE_PESO, PR.CODIGO_UNIDADE_MEDIDA)\n"
-           "            WHEN PR.CLASSIFICACAO = 'CCO' THEN 'PC' ELSE 'CX' END TIPO_UNIDADE_MEDIDA_PRODUTO,\n"
+           "            WHEN PR.TIPO_CLASSIFICACAO = 'CCO' THEN 'PC' ELSE 'CX' END TIPO_UNIDADE_MEDIDA_PRODUTO,\n"
            "       NVL(IGI.ALIQUOTA_ICMS, 0) ICMS, NVL(PR.ALIQUOTA_IPI, 0) IPI, " +
            ipi +
            " VALOR_IPI,\n"

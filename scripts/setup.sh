@@ -7,7 +7,7 @@ PKGS=(
   libsqlite3-dev libxlsxwriter-dev zlib1g-dev libjpeg-dev libpcre2-dev libssl-dev libcups2-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-liberation
-  python3-xlrd python3-openpyxl poppler-utils
+  python3-xlrd python3-openpyxl poppler-utils libzbar-dev
   clang libclang-rt-14-dev
 )
 missing=()

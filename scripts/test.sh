@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test under CTest (offscreen
-# windows); then runs them again in a build with the address and
+# windows) and every benchmark once (scripts/bench-smoke.sh, figures not
+# judged); then runs the tests again in a build with the address and
 # undefined-behaviour sanitizers, where any finding fails the test; then
 # replays the fuzz targets' seeds and regression inputs in the clang fuzz
 # build (no open-ended fuzzing: that is scripts/fuzz.sh).
@@ -27,6 +28,7 @@ fi
 export QT_QPA_PLATFORM=offscreen
 build="${BUILD_DIR:-$here/build}"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+"$here/scripts/bench-smoke.sh" "$build"
 
 if [ "${SKIP_SANITIZERS:-}" != "1" ]; then
   san="${build}-sanitize"

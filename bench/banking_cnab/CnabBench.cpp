@@ -1,14 +1,19 @@
 // Remittance detail records written and return detail records read per second,
-// per layout, on files of 100,000 slips, through the collection's file operations.
+// per layout, on files of 100,000 slips, through the collection's file
+// operations; each against a plain line-by-line copy of the same file.
 #include "banking/cnab/ComponenteCobranca.h"
 #include "banking/qzCobranca.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -125,6 +130,46 @@ void Retorno(benchmark::State& state, const QString& ABanco, TLayoutArquivo ALay
     state.SetItemsProcessed(state.iterations() * kTitulos * RegistrosPorTitulo(ALayout));
 }
 
+// The floor the file operations are measured against: the same file copied
+// line by line, each line read and written as text, with nothing parsed.
+void CopiaLinhaALinha(benchmark::State& state, const QString& AOrigem, int ARegistros) {
+    const QString destino = AOrigem + QStringLiteral(".copia");
+    for (auto _ : state) {
+        QFile origem(AOrigem);
+        QFile copia(destino);
+        if (!origem.open(QIODevice::ReadOnly | QIODevice::Text) || !copia.open(QIODevice::WriteOnly | QIODevice::Text))
+            throw std::runtime_error("could not copy the file");
+        QTextStream entrada(&origem);
+        QTextStream saida(&copia);
+        QString linha;
+        while (entrada.readLineInto(&linha)) saida << linha << "\r\n";
+    }
+    state.SetItemsProcessed(state.iterations() * ARegistros);
+}
+
+// Remittance and return against the copy of their own file, as "ratio" lines.
+class Razoes : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                porIteracao_[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const auto& [nome, tempo] : porIteracao_) {
+            if (nome.rfind("Copia", 0) == 0) continue;
+            const auto copia = porIteracao_.find("Copia" + nome);
+            if (copia != porIteracao_.end() && copia->second > 0)
+                std::printf("ratio %-22s file/copy = %.2f\n", nome.c_str(), tempo / copia->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> porIteracao_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,9 +184,22 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("Retorno/") + nome).c_str(), Retorno, QString::fromLatin1(banco),
                                      layout)
             ->Unit(benchmark::kMillisecond);
+    for (const auto& [nome, banco, layout] : casos) {
+        const QString b = QString::fromLatin1(banco);
+        const int registros = kTitulos * RegistrosPorTitulo(layout);
+        const auto cobranca = Cobranca(b, layout);
+        cobranca->GerarRemessa();
+        benchmark::RegisterBenchmark((std::string("CopiaRemessa/") + nome).c_str(), CopiaLinhaALinha,
+                                     cobranca->NomeArquivo, registros)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("CopiaRetorno/") + nome).c_str(), CopiaLinhaALinha,
+                                     ArquivoRetorno(b, layout), registros)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    Razoes razoes;
+    benchmark::RunSpecifiedBenchmarks(&razoes);
     benchmark::Shutdown();
     return 0;
 }

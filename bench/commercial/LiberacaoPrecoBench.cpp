@@ -28,7 +28,7 @@ void executa(db::Query& q, const std::string& sql) {
 }
 
 struct Base {
-    Base() : session(oracle::openEmbedded({":memory:", "", ""})) {
+    Base() : session(oracle::openOwner(":memory:")) {
         erp::registerPackages();
         erp::createSchema(*session);
         database.setHandle(session.get());

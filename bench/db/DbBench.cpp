@@ -1,9 +1,11 @@
 // The same statements through the data-access layer (a Query on the
-// embedded session) and on raw SQLite (statements prepared once). Prints
-// the layer's time over SQLite's for each statement at the end.
+// embedded session) and on raw SQLite stepping the statement the layer's
+// translator makes of them, on the same database file. Prints the layer's
+// time over SQLite's for each statement at the end.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/oracle/Embedded.h"
+#include "platform/oracle/internal/Translation.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -17,34 +19,49 @@
 namespace {
 
 constexpr int kRows = 5000;
+// Ten columns of every kind the layer reads: integers, texts short and
+// long, numbers with decimals, dates, a one-letter flag, and nulls.
 const char* kCreate =
-    "CREATE TABLE BENCH (ID INTEGER PRIMARY KEY, NAME VARCHAR(40), PRICE NUMBER);"
-    "CREATE TABLE BENCH_LOG (ID INTEGER, NAME VARCHAR(40), PRICE NUMBER)";
-const char* kKeyed = "SELECT ID, NAME, PRICE FROM BENCH WHERE ID = :ID";
-const char* kThousand = "SELECT ID, NAME, PRICE FROM BENCH WHERE ID <= 1000";
+    "CREATE TABLE BENCH (ID NUMBER(10) PRIMARY KEY, NAME VARCHAR2(40), CITY VARCHAR2(30), PRICE NUMBER(12,2),"
+    " QTY NUMBER(10), WEIGHT NUMBER(12,3), ISSUED DATE, STATUS CHAR(1), NOTE VARCHAR2(80), CUSTOMER NUMBER(10))";
+const char* kCreateLog = "CREATE TABLE BENCH_LOG (ID NUMBER(10), NAME VARCHAR2(40), PRICE NUMBER(12,2))";
+const char* kColumns = "ID, NAME, CITY, PRICE, QTY, WEIGHT, ISSUED, STATUS, NOTE, CUSTOMER";
+const std::string kKeyed = std::string("SELECT ") + kColumns + " FROM BENCH WHERE ID = :ID";
+const std::string kThousand = std::string("SELECT ") + kColumns + " FROM BENCH WHERE ID <= 1000";
 const char* kInsert = "INSERT INTO BENCH_LOG (ID, NAME, PRICE) VALUES (:ID, :NAME, :PRICE)";
 
 void check(int rc, sqlite3* h) {
     if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
 }
 
+// One database in memory that both sides open.
+const char* kPath = "file:orvex_bench_db?mode=memory&cache=shared";
+
 // The layer's side: the shared database over an embedded session.
 struct Layer {
-    Layer() : session(oracle::openEmbedded({":memory:", "", ""})) {
+    Layer() : session(oracle::openOwner(kPath)) {
         database.setHandle(session.get());
         std::vector<db::BoundParam> none;
-        std::string script = kCreate;
-        auto cut = script.find(';');
-        session->execute(script.substr(0, cut), none);
-        session->execute(script.substr(cut + 1), none);
+        session->execute(kCreate, none);
+        session->execute(kCreateLog, none);
         db::Query fill;
         fill.setDatabaseName("Data_Base");
-        fill.sql().add("INSERT INTO BENCH (ID, NAME, PRICE) VALUES (:ID, :NAME, :PRICE)");
+        fill.sql().add("INSERT INTO BENCH (" + std::string(kColumns) +
+                       ") VALUES (:ID, :NAME, :CITY, :PRICE, :QTY, :WEIGHT, :ISSUED, :STATUS, :NOTE, :CUSTOMER)");
+        const char* cities[] = {"São Paulo", "Goiânia", "Cuiabá", "Araçatuba", "Campo Grande"};
         session->startTransaction();
         for (int i = 1; i <= kRows; ++i) {
             fill.paramByName("ID").setAsInteger(i);
             fill.paramByName("NAME").setAsString("Item " + std::to_string(i));
+            fill.paramByName("CITY").setAsString(cities[i % 5]);
             fill.paramByName("PRICE").setAsFloat(i * 1.25);
+            fill.paramByName("QTY").setAsInteger(i % 97);
+            fill.paramByName("WEIGHT").setAsFloat(i * 0.125);
+            fill.paramByName("ISSUED").setAsDateTime(db::DateTime{45000.0 + i % 365});
+            fill.paramByName("STATUS").setAsString(i % 3 ? "A" : "F");
+            if (i % 4) fill.paramByName("NOTE").setAsString("Entregar no depósito da rua " + std::to_string(i));
+            else fill.paramByName("NOTE").setAsMemo({});
+            fill.paramByName("CUSTOMER").setAsInteger(200 + i % 977);
             fill.execSQL();
         }
         session->commit();
@@ -53,48 +70,47 @@ struct Layer {
     db::Database database{"Data_Base"};
 };
 
-// The raw side: the same table in its own SQLite database.
+Layer& layer() {
+    static Layer l;
+    return l;
+}
+
+// The raw side: its own connection to the same database, stepping the
+// statement as translated.
 struct Raw {
     Raw() {
-        sqlite3_open(":memory:", &h);
-        check(sqlite3_exec(h, kCreate, nullptr, nullptr, nullptr), h);
-        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* ins = prepare("INSERT INTO BENCH (ID, NAME, PRICE) VALUES (?1, ?2, ?3)");
-        for (int i = 1; i <= kRows; ++i) {
-            std::string name = "Item " + std::to_string(i);
-            sqlite3_bind_int64(ins, 1, i);
-            sqlite3_bind_text(ins, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_double(ins, 3, i * 1.25);
-            check(sqlite3_step(ins), h);
-            sqlite3_reset(ins);
-        }
-        sqlite3_finalize(ins);
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        layer();
+        check(sqlite3_open_v2(kPath, &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr), h);
     }
     ~Raw() { sqlite3_close(h); }
-    sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* prepare(const std::string& oracleSql) {
+        const std::string sql = oracle::translate(oracleSql).sql.at(0);
         sqlite3_stmt* st = nullptr;
-        check(sqlite3_prepare_v2(h, sql, -1, &st, nullptr), h);
+        check(sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr), h);
         return st;
     }
-    // Steps through every row, reading each column as the layer does.
+    // Steps through every row, reading each column by the type it holds.
     static std::int64_t readAll(sqlite3_stmt* st) {
         std::int64_t sum = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            sum += sqlite3_column_int64(st, 0);
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-            benchmark::DoNotOptimize(sqlite3_column_double(st, 2));
+            const int n = sqlite3_column_count(st);
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    sum += sqlite3_column_bytes(st, c);
+                    break;
+                default: break;
+                }
+            }
         }
         sqlite3_reset(st);
         return sum;
     }
     sqlite3* h = nullptr;
 };
-
-Layer& layer() {
-    static Layer l;
-    return l;
-}
 
 Raw& raw() {
     static Raw r;

@@ -59,7 +59,24 @@ void Translate_LongOrderBy(benchmark::State& state) {
     translateEach(state, {sql});
 }
 
+// Unnamed scalar subqueries nested in one another, each named after its text.
+void Translate_NestedScalarSubqueries(benchmark::State& state) {
+    std::string inner = "1";
+    for (int64_t k = 0; k < state.range(0); ++k) inner = "(SELECT " + inner + " FROM DUAL)";
+    translateEach(state, {"SELECT " + inner + " FROM DUAL"});
+}
+
+// A long compound select whose branches each concatenate, all on one level.
+void Translate_ConcatUnion(benchmark::State& state) {
+    std::string sql;
+    for (int64_t k = 0; k < state.range(0); ++k)
+        sql += (k ? " UNION " : "") + std::string("SELECT A || 'x' || B FROM T WHERE N = ") + std::to_string(k);
+    translateEach(state, {sql});
+}
+
 BENCHMARK(Translate_SystemStatements);
+BENCHMARK(Translate_NestedScalarSubqueries)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(Translate_ConcatUnion)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Translate_NestedParentheses)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(Translate_UnionAllInsert)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Translate_SubtractionChain)->Arg(24)->Unit(benchmark::kMicrosecond);

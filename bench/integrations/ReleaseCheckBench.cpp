@@ -31,7 +31,7 @@ std::string resposta(const std::string& cnpj) {
 void BM_ReleaseCheckFromCache(benchmark::State& state) {
     forms::testing::ensureQtApplication();
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::createSchema(*session);
     db::Database database{"Data_Base"};
     database.setHandle(session.get());

@@ -55,7 +55,7 @@ void carga(db::SqlSession& s) {
              "SEQUENCIAL_ROMANEIO) VALUES (:P, 1, 1, 1)",
              {{"P", pedido}});
         exec(s,
-             "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NUMERO_NOTA, SEQUENCIAL_PEDIDO, SITUACAO) "
+             "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) "
              "VALUES (:P, :N, :P, 'G')",
              {{"N", 5000 + pedido}, {"P", pedido}});
         exec(s, "INSERT INTO ORVEX_PCP.TABELA_PCP (ID_TABELA_PCP) VALUES (:T)", {{"T", tabela}});
@@ -103,7 +103,7 @@ void carga(db::SqlSession& s) {
 void BM_RegeneraCarga(benchmark::State& state) {
     forms::testing::ensureQtApplication();
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::createSchema(*session);
     db::Database database{"Data_Base"};
     database.setHandle(session.get());

@@ -62,7 +62,7 @@ void fill(LoadDatabase& d) {
             sector(1, std::int64_t(r))(2, std::int64_t(1 + r % 2))(3, std::to_string(r))(4,
                                                                                          "SETOR " + std::to_string(r))
                 .run();
-        Insert vehicle(h, "ORVEX_FRO", "EQUIPAMENTO", {"CODIGO_EQUIPAMENTO", "DESCRICAO", "PLACA"});
+        Insert vehicle(h, "ORVEX_FRO", "EQUIPAMENTO", {"CODIGO_EQUIPAMENTO", "DESCRICAO", "NUMERO_PLACA"});
         for (int v = 10; v < 60; ++v)
             vehicle(1, std::int64_t(v))(2, "CAMINHÃO " + std::to_string(v))(3, "ABC" + std::to_string(1000 + v)).run();
 
@@ -158,7 +158,7 @@ LoadDatabase& loadDatabase() {
     static LoadDatabase* made = [] {
         erp::registerPackages();
         auto* d = new LoadDatabase;
-        d->session = oracle::openEmbedded({":memory:", "", ""});
+        d->session = oracle::openOwner(":memory:");
         erp::createSchema(*d->session);
         d->database.setHandle(d->session.get());
         auto* embedded = dynamic_cast<oracle::EmbeddedSession*>(d->session.get());

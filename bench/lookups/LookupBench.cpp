@@ -27,7 +27,7 @@ constexpr int kRows = 100000;
 const std::string kCustomers = "SELECT /*PRG#1*/ CODIGO_ENTIDADE, NOME, FANTASIA, CPF_CNPJ FROM ORVEX_VEN.ENTIDADE";
 
 struct Customers {
-    Customers() : session(oracle::openEmbedded({":memory:", "", ""})) {
+    Customers() : session(oracle::openOwner(":memory:")) {
         erp::registerPackages();
         erp::createSchema(*session);
         database.setHandle(session.get());

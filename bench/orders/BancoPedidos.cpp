@@ -133,7 +133,7 @@ db::SqlSession& banco(std::int64_t n) {
     const std::string path =
         QDir::temp().filePath(QString("orvex_bench_orders_%1_%2.sqlite").arg(versao).arg(n)).toStdString();
     const bool existe = std::filesystem::exists(path);
-    s = oracle::openEmbedded({path, "", ""});
+    s = oracle::openOwner(path);
     if (!existe) {
         try {
             gera(*s, n);

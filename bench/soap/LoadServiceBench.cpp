@@ -11,6 +11,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <sys/resource.h>
+
 #include <array>
 #include <vector>
 
@@ -161,6 +163,36 @@ void BM_CargasWriteFromObjects(benchmark::State& state) {
     perLoad(state);
 }
 BENCHMARK(BM_CargasWriteFromObjects)->Unit(benchmark::kMillisecond);
+
+// A hostile reply under the HTTP client's cap: 850,000 empty loads, refused
+// by the reader's limits before their objects exhaust memory. Run it alone to
+// read the process's peak memory.
+const QByteArray& hostileReply() {
+    static const QByteArray bytes = [] {
+        QByteArray text =
+            "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
+            "<BuscarCargaResponse><BuscarCargaResult><Objeto>";
+        for (int i = 0; i < 850000; ++i) text += "<CargaIntegracao/>";
+        return text + "</Objeto></BuscarCargaResult></BuscarCargaResponse></s:Body></s:Envelope>";
+    }();
+    return bytes;
+}
+
+void BM_CargasHostileReplyRefused(benchmark::State& state) {
+    hostileReply();
+    for (auto _ : state) {
+        try {
+            soap::Reader::reply<std::unique_ptr<RetornoOfArrayOfCargaIntegracaoVQbIXuKl2>>(
+                scope(), ICargas::staticInterfaceInfo(), buscarCarga, hostileReply());
+            state.SkipWithError("the hostile reply was read");
+        } catch (const soap::ReplyError&) {}
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["reply_MB"] = double(hostileReply().size()) / 1e6;
+}
+BENCHMARK(BM_CargasHostileReplyRefused)->Unit(benchmark::kMillisecond);
 
 // The whole unit's registration (target: under 5 ms).
 void BM_CargasRegisterUnit(benchmark::State& state) {

@@ -16,7 +16,7 @@ db::Value descricaoEquipamento(oracle::RoutineCall& call) {
     if (!codigo) return {};
     std::vector<db::BoundParam> params{{"CODIGO", *codigo}};
     auto rs = call.session.execute(
-        "SELECT DESCRICAO, PLACA FROM ORVEX_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :CODIGO", params);
+        "SELECT DESCRICAO, NUMERO_PLACA FROM ORVEX_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :CODIGO", params);
     if (rs.rows.empty()) return {};
     std::string descricao = db::toText(rs.rows[0][0]);
     const std::string placa = db::trimmed(db::toText(rs.rows[0][1]));

@@ -70,6 +70,7 @@ CREATE INDEX ORVEX.IX_LOG_ORVEX_DATA ON ORVEX.LOG_ORVEX (DATA);
 
 -- Insert, update and delete rights of a user in a program (1 = granted).
 -- A user without a row for the program has none of the three.
+-- A table of the stand-in alone.
 CREATE TABLE ORVEX.PERMISSAO_PROGRAMA (
     USERNAME VARCHAR2(30) NOT NULL,
     PROGRAMA NUMBER(10) NOT NULL,
@@ -81,6 +82,7 @@ CREATE TABLE ORVEX.PERMISSAO_PROGRAMA (
 
 -- Companies a user may work in (ORVEX.PERMISSAO_EMPRESA). A user without a row
 -- for a company does not see it.
+-- A table of the stand-in alone.
 CREATE TABLE ORVEX.PERMISSAO_EMPRESA_USUARIO (
     USERNAME VARCHAR2(30) NOT NULL,
     CODIGO_EMPRESA NUMBER(5) NOT NULL,
@@ -139,6 +141,7 @@ CREATE TABLE ORVEX.AUTO_TEXTO (
 );
 
 -- Units (plants) of the group; DBLINK names the database link to a unit's own database.
+-- Columns of the stand-in alone: ID_UNIDADE.
 CREATE TABLE ORVEX.UNIDADE (
     ID_UNIDADE NUMBER(10) NOT NULL,
     DBLINK VARCHAR2(60),

@@ -35,6 +35,7 @@ CREATE GLOBAL TEMPORARY TABLE ORVEX_FIS.INCONSISTENCIA_CONTABILIZACAO (
 -- Freight-document orders: what a carrier (the issuing entity) may still
 -- bill in freight documents; 'A' open, 'F' closed, 'C' cancelled. Its balance
 -- is ORVEX_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE.
+-- Columns of the stand-in alone: VALOR_UTILIZADO.
 CREATE TABLE ORVEX_FIS.CTE_PEDIDO (
     ID_CTE_PEDIDO NUMBER(10) NOT NULL,
     CODIGO_EMPRESA NUMBER(5),

@@ -4,6 +4,7 @@
 -- Road freight bills (CTRC) as the host keeps them; SITUACAO "P" pending,
 -- "I" printed, "C" cancelled. The parties' columns are those the host's list
 -- delivers; a rural-property party carries the property's id.
+-- A table of the stand-in alone.
 CREATE TABLE ORVEX_FRO.CONHECIMENTO_FRETE (
     ALIQUOTA NUMBER(5,2),
     BASE_CALCULO NUMBER(15,2),
@@ -76,7 +77,7 @@ CREATE TABLE ORVEX_FRO.EQUIPAMENTO (
     ATIVO_INATIVO VARCHAR2(1),
     CODIGO_EMPRESA NUMBER(5),
     DESCRICAO VARCHAR2(100),
-    PLACA VARCHAR2(10),
+    NUMERO_PLACA VARCHAR2(10),
     CAPACIDADE_CARGA NUMBER(15,3),
     CAPACIDADE_M3 NUMBER(15,3),
     CONDICAO_EQUIPAMENTO VARCHAR2(1),

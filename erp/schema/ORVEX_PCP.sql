@@ -2,6 +2,7 @@
 -- One table per block, one column per line.
 
 -- Batches of finished products: production and expiry dates, weight and tare.
+-- Columns of the stand-in alone: ID_ITEM_RECEPCAO, ID_ORDEM_PRODUCAO, ID_PALETE, QUANTIDADE_UNIDADES, ID_ENDERECO.
 CREATE TABLE ORVEX_PCP.LOTE_ENTRADA (
     CODIGO_EMPRESA NUMBER(5),
     CODIGO_SIF VARCHAR2(20),
@@ -28,6 +29,7 @@ CREATE TABLE ORVEX_PCP.LOTE_ENTRADA (
 );
 
 -- Production orders of the production tables.
+-- A table of the stand-in alone.
 CREATE TABLE ORVEX_PCP.ORDEM_PRODUCAO (
     ID_ORDEM_PRODUCAO NUMBER(10) NOT NULL,
     DATA_ABATE DATE,
@@ -37,6 +39,7 @@ CREATE TABLE ORVEX_PCP.ORDEM_PRODUCAO (
 );
 
 -- Production tables.
+-- A table of the stand-in alone.
 CREATE TABLE ORVEX_PCP.TABELA_PCP (
     ID_TABELA_PCP NUMBER(10) NOT NULL,
     DATA DATE,
@@ -45,6 +48,7 @@ CREATE TABLE ORVEX_PCP.TABELA_PCP (
 );
 
 -- Raw-material items received from elsewhere.
+-- A table of the stand-in alone.
 CREATE TABLE ORVEX_PCP.ITEM_RECEPCAO (
     ID_ITEM_RECEPCAO NUMBER(10) NOT NULL,
     DATA_ABATE DATE,
@@ -53,6 +57,7 @@ CREATE TABLE ORVEX_PCP.ITEM_RECEPCAO (
 );
 
 -- Carcass quarter batches of a slaughter record; ID_LOTE_ENTRADA is the batch the quarter became.
+-- Columns of the stand-in alone: ID_QUARTEIO, ID_BANDA.
 CREATE TABLE ORVEX_PCP.QUARTEIO (
     ID_QUARTEIO NUMBER(10) NOT NULL,
     ID_BANDA NUMBER(1),
@@ -63,6 +68,7 @@ CREATE TABLE ORVEX_PCP.QUARTEIO (
 
 -- Transfer orders between companies; TRANSF_SEQUENCIAL_PEDIDO is the sales
 -- order generated from one.
+-- Columns of the stand-in alone: ID_ORDEM_TRANSFERENCIA.
 CREATE TABLE ORVEX_PCP.ORDEM_TRANSFERENCIA (
     ID_ORDEM_TRANSFERENCIA NUMBER(10) NOT NULL,
     CODIGO_EMPRESA NUMBER(5),
@@ -79,6 +85,7 @@ CREATE INDEX ORVEX_PCP.IX_ORDEM_TRANSF_PEDIDO ON ORVEX_PCP.ORDEM_TRANSFERENCIA (
 -- NAO_DISPONIVEL_VENDA 1 keeps its stock out of sale) and ENDERECO_CAMARA
 -- (an address of a chamber). A box off any pallet has its own ID_ENDERECO.
 -- Pallet SITUACAO "C" closed, "I" in stock.
+-- Columns of the stand-in alone: ID_ENDERECO.
 CREATE TABLE ORVEX_PCP.PALLET (
     ID_PALLET NUMBER(10) NOT NULL,
     SITUACAO VARCHAR2(1),
@@ -86,6 +93,7 @@ CREATE TABLE ORVEX_PCP.PALLET (
     PRIMARY KEY (ID_PALLET)
 );
 
+-- A table of the stand-in alone.
 CREATE TABLE ORVEX_PCP.CAMARA (
     ID_CAMARA NUMBER(10) NOT NULL,
     DESCRICAO VARCHAR2(60),
@@ -94,6 +102,7 @@ CREATE TABLE ORVEX_PCP.CAMARA (
     PRIMARY KEY (ID_CAMARA)
 );
 
+-- A table of the stand-in alone.
 CREATE TABLE ORVEX_PCP.ENDERECO_CAMARA (
     ID_ENDERECO NUMBER(10) NOT NULL,
     ID_CAMARA NUMBER(10),

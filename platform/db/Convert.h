@@ -5,7 +5,9 @@
 // value for field 'X'".
 #include "platform/db/Value.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace db {
 
@@ -45,7 +47,17 @@ bool inCalendar(double days);
 DataType typeOf(const Value& value);
 
 // Case-insensitive equality of names.
-bool sameName(const std::string& a, const std::string& b);
+bool sameName(std::string_view a, std::string_view b);
+// Hash and equality of names regardless of case (ASCII), for maps keyed by
+// name that are searched with any spelling and without a copy.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept;
+};
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept { return sameName(a, b); }
+};
 std::string upperCase(std::string text);
 // Without leading and trailing white space.
 std::string trimmed(const std::string& s);

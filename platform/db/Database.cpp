@@ -12,10 +12,14 @@
 namespace db {
 namespace {
 
+// Never destroyed: a query or database held in a static may go away after
+// this file's statics and still detach itself.
 std::map<std::string, Database*>& registry() {
-    static std::map<std::string, Database*> byName;
-    return byName;
+    static auto* byName = new std::map<std::string, Database*>;
+    return *byName;
 }
+
+std::uint64_t version = 1;
 
 std::pair<std::string, std::string> splitLine(const std::string& line) {
     auto eq = line.find('=');
@@ -45,7 +49,10 @@ void Database::setDatabaseName(const std::string& name) {
     if (!databaseName_.empty()) registry().erase(upperCase(databaseName_));
     databaseName_ = name;
     if (!name.empty()) registry()[upperCase(name)] = this;
+    ++version;
 }
+
+std::uint64_t Database::registryVersion() { return version; }
 
 std::string Database::paramsText() const {
     std::string out;

@@ -5,6 +5,7 @@
 #include "platform/db/DatasetError.h"
 #include "platform/db/SqlSession.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,9 @@ public:
     static Database& byName(const std::string& databaseName);
     // The named database's session, connecting it first when needed.
     static SqlSession& sessionFor(const std::string& databaseName);
+    // Grows whenever a database joins, leaves or is renamed in the registry:
+    // a pointer found by name stays good while it is unchanged.
+    static std::uint64_t registryVersion();
 
 private:
     friend class Query;

@@ -11,7 +11,7 @@
 
 namespace db {
 
-Dataset::Dataset(std::string name) : name_(std::move(name)) {}
+Dataset::Dataset(std::string name) : name_(std::move(name)) { indexFields(); }
 
 Dataset::~Dataset() {
     for (DataSource* s : sources_) s->dataset_ = nullptr;
@@ -243,6 +243,21 @@ void Dataset::bindFields(const std::vector<Column>& columns, const std::vector<s
         f->slot_ = slotCount_++;
         fieldList_.push_back(f.get());
     }
+    indexFields();
+}
+
+namespace {
+std::uint64_t nextFieldsVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+}  // namespace
+
+void Dataset::indexFields() {
+    fieldsVersion_ = nextFieldsVersion();
+    fieldsByName_.clear();
+    fieldsByName_.reserve(fieldList_.size());
+    for (Field* f : fieldList_) fieldsByName_.emplace(f->fieldName(), f);
 }
 
 Field& Dataset::createField(const std::string& name, DataType type, int size, FieldKind kind) {
@@ -250,6 +265,8 @@ Field& Dataset::createField(const std::string& name, DataType type, int size, Fi
     ownedFields_.push_back(std::make_unique<Field>(*this, name, type, size, kind));
     Field& f = *ownedFields_.back();
     fieldList_.push_back(&f);
+    fieldsByName_.emplace(f.fieldName(), &f);
+    fieldsVersion_ = nextFieldsVersion();
     return f;
 }
 
@@ -283,9 +300,8 @@ Field& Dataset::field(int index) {
 }
 
 Field* Dataset::findField(const std::string& name) {
-    for (Field* f : fieldList_)
-        if (sameName(f->fieldName(), name)) return f;
-    return nullptr;
+    const auto it = fieldsByName_.find(std::string_view(name));
+    return it == fieldsByName_.end() ? nullptr : it->second;
 }
 
 Field& Dataset::fieldByName(const std::string& name) {

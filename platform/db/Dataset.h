@@ -3,6 +3,7 @@
 // the events that windows hook into. Query is the dataset that reads them
 // from the database.
 #include "platform/core/ValueRollback.h"
+#include "platform/db/Convert.h"
 #include "platform/db/DatasetError.h"
 #include "platform/db/Field.h"
 #include "platform/db/SqlSession.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -127,6 +129,9 @@ public:
     // Case-insensitive; DatasetError naming the field and the dataset when missing.
     Field& fieldByName(const std::string& name);
     Field* findField(const std::string& name);
+    // Changes whenever the list of fields changes (a value no other list of
+    // any dataset ever had): a field found by name stays good while it holds.
+    std::uint64_t fieldsVersion() const { return fieldsVersion_; }
     // Fields declared by code. A data field binds to the column of its name
     // at open; calculated and lookup fields are filled for every record.
     Field& addField(const std::string& name, DataType type, int size = 0);
@@ -226,11 +231,15 @@ private:
     int positionOfId(std::uint64_t id) const;
     std::vector<Field*> fieldList(const std::string& names);
     Field& createField(const std::string& name, DataType type, int size, FieldKind kind);
+    // Indexes fieldList_ by name; called whenever the list changes.
+    void indexFields();
 
     std::string name_;
     DatasetState state_ = DatasetState::Inactive;
     std::vector<std::unique_ptr<Field>> ownedFields_;
     std::vector<Field*> fieldList_;
+    std::unordered_map<std::string_view, Field*, NameHash, NameEqual> fieldsByName_;  // first of each name
+    std::uint64_t fieldsVersion_ = 0;
     int dataSlots_ = 0;
     int slotCount_ = 0;
 

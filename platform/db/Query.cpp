@@ -3,6 +3,8 @@
 #include "platform/core/ScopeGuard.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
+
 namespace db {
 
 Query::Query(std::string name) : Dataset(std::move(name)) {
@@ -11,6 +13,14 @@ Query::Query(std::string name) : Dataset(std::move(name)) {
 
 Query::~Query() {
     if (Database* db = Database::find(databaseName_)) db->detach(this);
+}
+
+Database& Query::found() const {
+    if (!database_ || registryVersion_ != Database::registryVersion()) {
+        database_ = &Database::byName(databaseName_);
+        registryVersion_ = Database::registryVersion();
+    }
+    return *database_;
 }
 
 void Query::sqlChanged() {
@@ -24,17 +34,19 @@ void Query::setDatabaseName(const std::string& name) {
     close();
     if (Database* db = Database::find(databaseName_)) db->detach(this);
     databaseName_ = name;
+    database_ = nullptr;
 }
 
-Database* Query::database() const { return &Database::byName(databaseName_); }
+Database* Query::database() const { return &found(); }
 
-ResultSet Query::run() {
+ResultSet Query::run(std::vector<BoundParam>& bound) {
     for (auto& p : params_)
         if (p->dataType() == DataType::Unknown && p->isNull()) fail("No value for parameter '" + p->name() + "'");
-    Database& db = *database();
-    SqlSession& session = Database::sessionFor(databaseName_);
+    Database& db = found();
+    db.open();
+    SqlSession& session = db.session();
     db.attach(this);
-    std::vector<BoundParam> bound = params_.bind();
+    bound = params_.bind();
     ResultSet rows = session.execute(sql_.text(), bound);
     params_.readBack(bound);
     rowsAffected_ = rows.rowsAffected;
@@ -43,8 +55,13 @@ ResultSet Query::run() {
 
 ResultSet Query::fetchRows() {
     readWith_.clear();
-    ResultSet rows = run();
-    readWith_ = params_.bind();
+    std::vector<BoundParam> bound;
+    ResultSet rows = run(bound);
+    // What the rows were read with: the list sent, unless the statement wrote
+    // outputs back into the parameters.
+    const bool inputsOnly = std::all_of(bound.begin(), bound.end(),
+                                        [](const BoundParam& b) { return b.direction == ParamDirection::Input; });
+    readWith_ = inputsOnly && bound.size() == params_.count() ? std::move(bound) : params_.bind();
     return rows;
 }
 
@@ -71,6 +88,9 @@ bool Query::reorderAs(const std::string& sql, const std::string& fieldName, bool
     return true;
 }
 
-void Query::execSQL() { run(); }
+void Query::execSQL() {
+    std::vector<BoundParam> bound;
+    run(bound);
+}
 
 }  // namespace db

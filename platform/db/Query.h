@@ -56,13 +56,17 @@ protected:
     ResultSet fetchRows() override;
 
 private:
-    ResultSet run();
+    ResultSet run(std::vector<BoundParam>& bound);
+    // The named database, looked up again only when the registry changed.
+    Database& found() const;
     void sqlChanged();
     bool paramsAsRead() const;
 
     TextLines sql_;
     Params params_;
     std::string databaseName_;
+    mutable Database* database_ = nullptr;
+    mutable std::uint64_t registryVersion_ = 0;
     std::int64_t rowsAffected_ = 0;
     bool prepared_ = false;
     bool keepRows_ = false;  // the text changes the ordering only

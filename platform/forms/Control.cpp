@@ -98,7 +98,12 @@ int Control::top() const { return widget_->y(); }
 int Control::width() const { return widget_->width(); }
 int Control::height() const { return widget_->height(); }
 void Control::setBounds(int left, int top, int width, int height) {
-    widget_->setGeometry(left, top, width, height);
+    if (widget_->isWindow()) {
+        // A window's place is that of its frame, title bar included: at
+        // (0,0) the title bar stays on the screen.
+        widget_->resize(width, height);
+        widget_->move(left, top);
+    } else widget_->setGeometry(left, top, width, height);
     if (parent_) parent_->realign();
 }
 

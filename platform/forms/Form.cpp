@@ -113,11 +113,35 @@ void Form::show() {
             widget()->move(frame.topLeft());
         }
     }
-    widget()->show();
+    switch (windowState_) {
+    case WindowState::maximized: widget()->showMaximized(); break;
+    case WindowState::minimized: widget()->showMinimized(); break;
+    case WindowState::normal: widget()->show(); break;
+    }
     if (wasVisible) return;
     fire(onShow);
     if (!active_) selectNext(nullptr);
     activated();
+}
+
+WindowState Form::windowState() const {
+    if (visible()) {
+        const Qt::WindowStates states = widget()->windowState();
+        if (states & Qt::WindowMinimized) return WindowState::minimized;
+        if (states & Qt::WindowMaximized) return WindowState::maximized;
+        return WindowState::normal;
+    }
+    return windowState_;
+}
+
+void Form::setWindowState(WindowState state) {
+    windowState_ = state;
+    if (!visible()) return;
+    switch (state) {
+    case WindowState::maximized: widget()->showMaximized(); break;
+    case WindowState::minimized: widget()->showMinimized(); break;
+    case WindowState::normal: widget()->showNormal(); break;
+    }
 }
 
 void Form::hide() {

@@ -21,6 +21,8 @@ enum class BorderStyle { none, single, sizeable };
 // Where a form first shows: as designed, centred on the screen, or centred
 // on the form that owns it (on the screen when no owning form is shown).
 enum class FormPosition { designed, screenCenter, ownerFormCenter };
+// How a window is shown: at its own size, filling the screen, or minimised.
+enum class WindowState { normal, maximized, minimized };
 
 class Form : public Control {
 public:
@@ -65,6 +67,10 @@ public:
     void setBorderStyle(BorderStyle style);
     FormPosition position() const { return position_; }
     void setPosition(FormPosition position) { position_ = position; }
+
+    // The state the window shows in (and is put in at once when shown already).
+    WindowState windowState() const;
+    void setWindowState(WindowState state);
 
     bool keyPreview() const { return keyPreview_; }
     void setKeyPreview(bool on) { keyPreview_ = on; }
@@ -121,6 +127,7 @@ private:
     EnterKeyMode enterKeyMode_ = EnterKeyMode::passOn;
     BorderStyle borderStyle_ = BorderStyle::sizeable;
     FormPosition position_ = FormPosition::designed;
+    WindowState windowState_ = WindowState::normal;
     bool keyPreview_ = false;
     bool modal_ = false;
     bool activeWindow_ = false;

@@ -39,7 +39,12 @@ bool KeyDispatcher::eventFilter(QObject* watched, QEvent* event) {
     Control* control = Control::of(receiver);
     Form* form = control ? control->form() : nullptr;
     if (!form) return false;
-    return handleKey(*form, *control, static_cast<QKeyEvent&>(*event), receiver);
+    const bool handled = handleKey(*form, *control, static_cast<QKeyEvent&>(*event), receiver);
+    // A handler may have run a window whose keys took these places; this key
+    // may still go on to the receiver's parents, which must know it as handled.
+    lastEvent_ = event;
+    lastReceiver_ = receiver;
+    return handled;
 }
 
 bool KeyDispatcher::handleKey(Form& form, Control& control, QKeyEvent& event, QWidget* receiver) {

@@ -87,6 +87,14 @@ int BandedTableView::shownWidth(const GridColumn& column) const {
 }
 
 void BandedTableView::layoutApplied() {
+    int left = 0;
+    int right = 0;
+    for (const GridColumn* column : model_->columns()) {
+        const GridBand* band = column->band();
+        if (band && band->position() == BandPosition::fixedLeft) ++left;
+        if (band && band->position() == BandPosition::fixedRight) ++right;
+    }
+    table_->setFixedSections(left, right);
     if (bandStrip_) bandStrip_->update();
 }
 

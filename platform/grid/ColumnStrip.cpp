@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
+
 namespace grid {
 
 ColumnStrip::ColumnStrip(GridTable& table, CellSource cells, QWidget* parent)
@@ -24,10 +26,13 @@ void ColumnStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QHeaderView* header = table_.horizontalHeader();
     const int left = table_.geometry().left() - geometry().left() + table_.cellsLeft();
-    for (const StripCell& cell : cells_()) {
-        const int x = left + header->sectionViewportPosition(cell.firstSection);
-        const int right =
-            left + header->sectionViewportPosition(cell.lastSection) + header->sectionSize(cell.lastSection);
+    // The cells of fixed sections go last, over those scrolled beneath them.
+    std::vector<StripCell> cells = cells_();
+    std::stable_partition(cells.begin(), cells.end(),
+                          [this](const StripCell& cell) { return !table_.isFixed(cell.firstSection); });
+    for (const StripCell& cell : cells) {
+        const int x = left + table_.sectionX(cell.firstSection);
+        const int right = left + table_.sectionX(cell.lastSection) + header->sectionSize(cell.lastSection);
         QStyleOptionHeader option;
         option.initFrom(this);
         option.rect = QRect(x, 0, right - x, height());

@@ -22,12 +22,20 @@ void GridColumn::changed() { view_.columnsChanged(); }
 
 void GridColumn::setFieldName(std::string fieldName) {
     fieldName_ = std::move(fieldName);
+    foundIn_ = nullptr;
     changed();
 }
 
 db::Field* GridColumn::field() const {
     db::Dataset* dataset = view_.dataset();
-    return dataset && dataset->active() ? dataset->findField(fieldName_) : nullptr;
+    if (!dataset || !dataset->active()) return nullptr;
+    // Every cell asks: the name is looked up once per list of fields.
+    if (dataset != foundIn_ || dataset->fieldsVersion() != foundVersion_) {
+        found_ = dataset->findField(fieldName_);
+        foundIn_ = dataset;
+        foundVersion_ = dataset->fieldsVersion();
+    }
+    return found_;
 }
 
 std::string GridColumn::caption() const {

@@ -15,6 +15,7 @@
 
 namespace db {
 class DataSource;
+class Dataset;
 class Field;
 }  // namespace db
 
@@ -94,6 +95,9 @@ public:
     // Checks typed text before it is written to the field: set `error` (and
     // optionally `errorText`) to refuse it; `text` may be rewritten.
     std::function<void(GridColumn& sender, std::string& text, std::string& errorText, bool& error)> onValidate;
+    // The user changed the cell's value: runs after the value is written to
+    // the field and before the row is posted.
+    std::function<void(GridColumn& sender)> onEditValueChanged;
 
 private:
     friend class TableView;
@@ -106,6 +110,10 @@ private:
 
     TableView& view_;
     std::string fieldName_;
+    // The field found for the name, kept while the dataset's fields stay.
+    mutable db::Dataset* foundIn_ = nullptr;
+    mutable std::uint64_t foundVersion_ = 0;
+    mutable db::Field* found_ = nullptr;
     std::optional<std::string> caption_;
     std::optional<std::string> displayFormat_;
     int width_ = 64;

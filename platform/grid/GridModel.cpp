@@ -3,6 +3,11 @@
 #include "platform/db/Field.h"
 #include "platform/grid/TableView.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStringList>
+#include <QTableView>
+
 #include <algorithm>
 
 namespace grid {
@@ -15,6 +20,18 @@ Qt::Alignment alignmentOf(const GridColumn& column) {
     case ColumnAlignment::center: return Qt::AlignHCenter;
     default: return Qt::AlignLeft;
     }
+}
+
+// A title wider than its column is cut with a visible mark, line by line.
+QString fittedTitle(const QString& title, const QTableView* table, int section) {
+    if (!table) return title;
+    const QHeaderView* header = table->horizontalHeader();
+    const int room = header->sectionSize(section) - 4;
+    if (room <= 0) return title;
+    const QFontMetrics metrics(header->font());
+    QStringList lines = title.split(u'\n');
+    for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, room);
+    return lines.join(u'\n');
 }
 
 }  // namespace
@@ -61,7 +78,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     const GridColumn* column = orientation == Qt::Horizontal ? columnAt(section) : nullptr;
     if (!column) return QAbstractTableModel::headerData(section, orientation, role);
     // A carriage return in a caption breaks the title's line.
-    if (role == Qt::DisplayRole) return QString::fromStdString(column->caption()).replace(u'\r', u'\n');
+    if (role == Qt::DisplayRole)
+        return fittedTitle(QString::fromStdString(column->caption()).replace(u'\r', u'\n'), view_.tableWidget(),
+                           section);
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "platform/db/Field.h"
 #include "platform/forms/Application.h"
 #include "platform/grid/ColumnStrip.h"
+#include "platform/grid/internal/DetailLevel.h"
 #include "platform/grid/internal/GridModel.h"
 #include "platform/grid/internal/GridTable.h"
 #include "platform/grid/internal/TableViewLink.h"
@@ -56,6 +57,10 @@ TableView::TableView(forms::Component* owner, forms::Control* parent, std::strin
 
 TableView::~TableView() {
     destroying_ = true;
+    if (masterView_ && !masterView_->destroying_) masterView_->setDetailView(nullptr, {}, {});
+    if (detailLevel_ && detailLevel_->detail()) detailLevel_->detail()->masterView_ = nullptr;
+    table_->setDetailLevel(nullptr);
+    detailLevel_.reset();
     link_.reset();
     destroyComponents();
     delete table_;
@@ -64,7 +69,47 @@ TableView::~TableView() {
 
 QTableView* TableView::tableWidget() const { return table_; }
 
+QWidget* TableView::cellWidget(int row, const GridColumn& column, QRect& rect) const {
+    const int section = model_->sectionOf(&column);
+    if (section < 0 || row < 0 || row >= model_->rows()) {
+        rect = {};
+        return table_->viewport();
+    }
+    return table_->cellWidget(model_->index(row, section), rect);
+}
+
 void TableView::addTopWidget(QWidget* widget) { layout_->insertWidget(0, widget); }
+
+// ---- detail level
+
+void TableView::setDetailView(TableView* detail, const std::string& masterKey, const std::string& detailKey) {
+    if (!detailLevel_) {
+        detailLevel_ = std::make_unique<DetailLevel>(*this, *table_);
+        table_->setDetailLevel(detailLevel_.get());
+    }
+    if (TableView* before = detailLevel_->detail()) before->masterView_ = nullptr;
+    if (detail) detail->masterView_ = this;
+    detailLevel_->setDetail(detail, masterKey, detailKey);
+}
+
+TableView* TableView::detailView() const { return detailLevel_ ? detailLevel_->detail() : nullptr; }
+
+bool TableView::rowExpanded(int row) const { return detailWidget(row) != nullptr; }
+
+void TableView::setRowExpanded(int row, bool expanded) {
+    if (!detailLevel_ || row < 0 || row >= rowCount()) return;
+    detailLevel_->setExpanded(detailLevel_->keyOf(row), expanded);
+}
+
+void TableView::setAllRowsExpanded(bool expanded) {
+    if (detailLevel_) detailLevel_->setAllExpanded(expanded);
+}
+
+QTableWidget* TableView::detailWidget(int row) const { return detailLevel_ ? detailLevel_->tableOf(row) : nullptr; }
+
+void TableView::detailChanged() {
+    if (detailLevel_ && !destroying_) detailLevel_->refresh();
+}
 
 // ---- data
 
@@ -144,6 +189,7 @@ void TableView::applyLayout() {
     footerChanged();
     followDataset();
     layoutApplied();
+    detailChanged();
 }
 
 // ---- options

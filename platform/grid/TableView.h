@@ -19,11 +19,15 @@
 #include <string>
 #include <vector>
 
+class QRect;
 class QTableView;
+class QTableWidget;
+class QWidget;
 class QVBoxLayout;
 
 namespace grid {
 
+class DetailLevel;
 class GridModel;
 class GridTable;
 
@@ -127,6 +131,17 @@ public:
     // under the first visible one), or -1.
     int footerItemFor(const GridColumn& column) const;
 
+    // ---- detail level: under an expanded row, the rows of `detail` (a view
+    // that is not shown itself) whose `detailKey` field equals the row's
+    // `masterKey` field, drawn with the detail view's visible columns.
+    void setDetailView(TableView* detail, const std::string& masterKey, const std::string& detailKey);
+    TableView* detailView() const;
+    bool rowExpanded(int row) const;
+    void setRowExpanded(int row, bool expanded);
+    void setAllRowsExpanded(bool expanded);
+    // The detail rows' table drawn under a row, nullptr when it is collapsed.
+    QTableWidget* detailWidget(int row) const;
+
     // ---- updates: while suspended the view does not follow the dataset;
     // endUpdate reads everything again.
     void beginUpdate();
@@ -145,6 +160,10 @@ public:
 
     // The widget holding the rows (for tests and pictures).
     QTableView* tableWidget() const;
+    // Where a cell is drawn: the widget drawing it (the cells of fixed bands
+    // have their own, which does not scroll sideways) and the cell's visible
+    // rectangle inside it, empty when the cell is out of sight.
+    QWidget* cellWidget(int row, const GridColumn& column, QRect& rect) const;
 
 protected:
     bool focusable() const override { return true; }
@@ -162,6 +181,7 @@ private:
     friend class GridColumn;
     friend class GridModel;
     friend class BandedTableView;
+    friend class GridTable;
     class Link;
 
     // rows
@@ -194,7 +214,11 @@ private:
     void runWhilePainting(const std::function<void()>& handler) const;
     std::vector<StripCell> footerCells() const;
 
+    void detailChanged();
+
     std::unique_ptr<Link> link_;
+    std::unique_ptr<DetailLevel> detailLevel_;
+    TableView* masterView_ = nullptr;  // the view this one is the detail level of
     QVBoxLayout* layout_ = nullptr;
     GridTable* table_ = nullptr;
     GridModel* model_ = nullptr;

@@ -106,10 +106,12 @@ bool TableView::checked(int row, const GridColumn& column) const {
 
 void TableView::rowsChanged() {
     if (updateDepth_ > 0 || destroying_) return;
+    if (masterView_) masterView_->detailChanged();
     if (rowCount() != model_->rows()) return applyLayout();
     model_->refreshAll(table_->editingCell());
     footerChanged();
     followDataset();
+    detailChanged();
 }
 
 void TableView::fieldChanged() {
@@ -284,6 +286,7 @@ bool TableView::writeCell(int row, GridColumn& column, const std::string& text) 
         if (!link_->edit()) return;
         if (column.isLookup()) field->setValue(key);
         else field->setText(isNumericType(field->dataType()) ? typedNumber(typed) : typed);
+        if (column.onEditValueChanged) column.onEditValueChanged(column);
         if (immediatePost_ && !committingEditor_) field->dataset().post();
     });
 }
@@ -295,6 +298,7 @@ bool TableView::toggleCheck(int row, GridColumn& column, bool on) {
         if (row != focusedRow()) userMovedTo(row);
         if (!link_->edit()) return;
         field->setAsString(on ? column.checkedValue() : column.uncheckedValue());
+        if (column.onEditValueChanged) column.onEditValueChanged(column);
         field->dataset().post();
     });
 }

@@ -68,7 +68,7 @@ void storeSecret(db::SqlSession& session, const char* table, const std::string& 
 bool secretOf(sqlite3* db, const char* table, const std::string& name, std::string& salt, std::string& hash,
               std::int64_t* id = nullptr) {
     sqlite3_stmt* st = nullptr;
-    std::string sql = std::string("SELECT SALT, HASH, ROWID FROM ") + table + " WHERE NAME = ?";
+    std::string sql = std::string("SELECT SALT, HASH, ROWID FROM main.") + table + " WHERE NAME = ?";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return false;
@@ -88,7 +88,44 @@ bool secretOf(sqlite3* db, const char* table, const std::string& name, std::stri
     return found;
 }
 
+bool isCredentialTable(const char* name) {
+    if (!name) return false;
+    const std::string table = db::upperCase(name);
+    return table == "ORA$USERS" || table == "ORA$ROLES";
+}
+
 }  // namespace
+
+bool reachesCredentials(int action, const char* first, const char* second) {
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH: return true;
+    case SQLITE_PRAGMA: return first && db::upperCase(first) == "WRITABLE_SCHEMA";
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW: return isCredentialTable(first);
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ANALYZE: return isCredentialTable(first) || isCredentialTable(second);
+    default: return false;
+    }
+}
 
 void prepareCatalog(sqlite3* db) {
     static const char* ddl =
@@ -144,8 +181,12 @@ void enableRole(EmbeddedSession& session, const std::string& statement) {
             password = password.substr(1, password.size() - 2);
     }
     std::string salt, hash;
-    if (!secretOf(session.handle(), "ORA$ROLES", role, salt, hash))
-        throw db::DatabaseError("ORA-01919: role '" + role + "' does not exist", -1919);
+    bool found = false;
+    {
+        auto own = session.ownWork();
+        found = secretOf(session.handle(), "ORA$ROLES", role, salt, hash);
+    }
+    if (!found) throw db::DatabaseError("ORA-01919: role '" + role + "' does not exist", -1919);
     if (!matches(password, salt, hash)) throw db::DatabaseError(denied, -1979);
 }
 

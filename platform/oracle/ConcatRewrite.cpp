@@ -1,5 +1,7 @@
 #include "platform/oracle/internal/Rewrites.h"
 
+#include <iterator>
+
 namespace oracle {
 namespace {
 
@@ -74,22 +76,32 @@ size_t expressionEnd(const Nodes& level, size_t k) {
     return end;
 }
 
+// One pass that moves the level into a new one, so that a level of many
+// concatenations (a long UNION) costs its length.
 void rewriteConcat(Nodes& level) {
-    for (size_t k = 0; k < level.size(); ++k) {
-        if (!level[k].is("||") || k == 0) continue;
+    Nodes out;
+    size_t copied = 0;  // level[0, copied) is in `out`
+    for (size_t k = 1; k < level.size(); ++k) {
+        if (!level[k].is("||")) continue;
         const size_t begin = expressionStart(level, k);
         const size_t end = expressionEnd(level, k);
-        if (begin == k || end == k + 1) continue;  // malformed: SQLite reports it
+        if (begin == k || end == k + 1 || begin < copied) continue;  // malformed: SQLite reports it
+        if (out.empty()) out.reserve(level.size());
+        out.insert(out.end(), std::make_move_iterator(level.begin() + long(copied)),
+                   std::make_move_iterator(level.begin() + long(begin)));
         std::vector<Nodes> operands(1);  // the operands move into the call: no subtree is copied
         for (size_t j = begin; j < end; ++j) {
             if (level[j].is("||")) operands.emplace_back();
             else operands.back().push_back(std::move(level[j]));
         }
-        level[begin] = Node::word("ORA_CONCAT");
-        level[begin + 1] = Node::groupOf(joinCommas(std::move(operands)));
-        level.erase(level.begin() + long(begin) + 2, level.begin() + long(end));
-        k = begin + 1;
+        out.push_back(Node::word("ORA_CONCAT"));
+        out.push_back(Node::groupOf(joinCommas(std::move(operands))));
+        copied = end;
+        k = end - 1;
     }
+    if (copied == 0) return;
+    out.insert(out.end(), std::make_move_iterator(level.begin() + long(copied)), std::make_move_iterator(level.end()));
+    level = std::move(out);
 }
 
 }  // namespace oracle

@@ -11,14 +11,21 @@ namespace oracle {
 
 struct EmbeddedOptions {
     std::string path;  // a file path, or ":memory:" / "file:NAME?mode=memory&cache=shared"
-    std::string user;  // empty: the owner's trusted connection (no password check)
-    std::string password;  // checked against the stored salted hash when `user` is set
+    std::string user;  // a database user; an empty or blank name is refused like a wrong password
+    std::string password;  // checked against the stored salted hash
     bool create = true;  // false: a database file that does not exist is an error
 };
 
-// Opens a session; throws db::DatabaseError when the file cannot be opened or
-// the user or password is wrong ("ORA-01017: invalid username/password; logon denied").
+// Opens a user's session; throws db::DatabaseError when the file cannot be
+// opened or the user or password is wrong ("ORA-01017: invalid
+// username/password; logon denied"). A user's session never reaches the
+// stored users and roles.
 std::unique_ptr<db::SqlSession> openEmbedded(const EmbeddedOptions& options);
+
+// Opens the owner's trusted session, with no password: only for the
+// program's own start-up work (building a database, its installation). No
+// connection parameter or typed user name leads here.
+std::unique_ptr<db::SqlSession> openOwner(const std::string& path, bool create = true);
 
 // Registers the driver "ORACLE" (parameters "SERVER NAME" = the database file
 // or URI, "USER NAME", "PASSWORD") with db::registerDriver. Call once at start-up.

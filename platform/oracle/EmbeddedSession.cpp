@@ -69,7 +69,18 @@ EmbeddedSession::EmbeddedSession(sqlite3* handle, std::string user, std::int64_t
       trusted_(trusted) {
     registerFunctions(h_, this);
     registerTableFunctions(h_, this);
+    if (!trusted_) sqlite3_set_authorizer(h_, &EmbeddedSession::authorize, this);
     createMissingTempTables();
+}
+
+// A user's statements never reach the stored users and roles, whatever way
+// round they take (a join, UNION, subquery, view or trigger reads the table
+// all the same); only the backend's own work does.
+int EmbeddedSession::authorize(void* self, int action, const char* first, const char* second, const char*,
+                               const char*) {
+    const auto* session = static_cast<const EmbeddedSession*>(self);
+    if (session->ownWork_ || !reachesCredentials(action, first, second)) return SQLITE_OK;
+    return SQLITE_DENY;
 }
 
 EmbeddedSession::~EmbeddedSession() {
@@ -239,7 +250,10 @@ void EmbeddedSession::fail(const std::string& original, bool echo) {
     const int ext = sqlite3_extended_errcode(h_);
     std::string message = sqlite3_errmsg(h_);
     int code = 0;
-    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
+    if (ext == SQLITE_AUTH) {
+        message = "ORA-01031: insufficient privileges";
+        code = -1031;
+    } else if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
         message = "ORA-00001: unique constraint violated (" + message + ")";
         code = -1;
     } else if (ext == SQLITE_CONSTRAINT_NOTNULL) {
@@ -359,6 +373,7 @@ void EmbeddedSession::attachLinks(const Translation& t) {
         if (path.empty())
             throw db::DatabaseError("ORA-02019: connection description for remote database not found: " + link, -2019);
         sqlite3_stmt* st = nullptr;
+        auto own = ownWork();
         const std::string sql = "ATTACH DATABASE ? AS \"" + link + "\"";
         int rc = sqlite3_prepare_v2(h_, sql.c_str(), -1, &st, nullptr);
         if (rc == SQLITE_OK) {

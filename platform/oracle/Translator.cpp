@@ -30,11 +30,36 @@ void rewriteTree(Nodes& level) {
     rewriteNullOrdering(level);
 }
 
-// The column name Oracle gives an unnamed select-list expression.
-std::string expressionName(const Tokens& item) {
-    std::string s;
-    for (const auto& t : item) s += t.kind == TokenKind::String ? "'" + t.text + "'" : render(t);
-    return s;
+// Oracle's longest name, in characters.
+constexpr size_t kNameLimit = 128;
+
+// Appends `piece` to `name` up to the limit; false once it is reached.
+bool appendCut(const std::string& piece, std::string& name, size_t& chars) {
+    for (char c : piece) {
+        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // a character's first byte
+        if (starts && chars == kNameLimit) return false;
+        chars += starts;
+        name += c;
+    }
+    return true;
+}
+
+bool appendName(const Nodes& nodes, std::string& name, size_t& chars) {
+    for (const Node& n : nodes) {
+        const Token& t = n.token;
+        if (!appendCut(t.kind == TokenKind::String ? "'" + t.text + "'" : render(t), name, chars)) return false;
+        if (n.group && !(appendName(n.children, name, chars) && appendCut(")", name, chars))) return false;
+    }
+    return true;
+}
+
+// The column name Oracle gives an unnamed select-list expression: its text,
+// cut at Oracle's longest name. Reads only as much of the text as it keeps.
+std::string expressionName(const Nodes& item) {
+    std::string name;
+    size_t chars = 0;
+    appendName(item, name, chars);
+    return name;
 }
 
 bool endsValue(const Node& n) {
@@ -69,13 +94,10 @@ std::pair<size_t, size_t> selectList(const Nodes& level, size_t s) {
     return {b, e == std::string::npos ? level.size() : e};
 }
 
-// Names every unnamed expression of every select list after its Oracle text,
-// as Oracle does ("NVL(A,0)"), before the rewrites change that text. One pass
-// per level that moves the nodes, never copying a subtree.
-void nameExpressions(Nodes& level) {
-    for (auto& n : level)
-        if (n.group) nameExpressions(n.children);
-    if (findWord(level, "SELECT") == std::string::npos) return;
+// Names every unnamed expression of the select lists of one level after its
+// Oracle text, as Oracle does ("NVL(A,0)"), before the rewrites change that
+// text. One pass that moves the nodes, never copying a subtree.
+void nameLevel(Nodes& level) {
     Nodes out;
     out.reserve(level.size());
     auto take = [&](size_t from, size_t to) {
@@ -93,7 +115,7 @@ void nameExpressions(Nodes& level) {
                 continue;
             }
             const bool unnamed = !item.empty() && !hasAlias(item) && !isPlainColumn(item);
-            std::string name = unnamed ? expressionName(flatten(item)) : std::string();
+            std::string name = unnamed ? expressionName(item) : std::string();
             out.insert(out.end(), std::make_move_iterator(item.begin()), std::make_move_iterator(item.end()));
             item.clear();
             if (unnamed) {
@@ -106,6 +128,14 @@ void nameExpressions(Nodes& level) {
     }
     take(done, level.size());
     level = std::move(out);
+}
+
+// Each level is named before the levels inside it, so that a name is made of
+// the text the user wrote, never of the names given to inner expressions.
+void nameExpressions(Nodes& level) {
+    if (findWord(level, "SELECT") != std::string::npos) nameLevel(level);
+    for (auto& n : level)
+        if (n.group) nameExpressions(n.children);
 }
 
 // A table or subquery of a FROM clause and the name it is known by.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace report {
 
@@ -79,10 +80,23 @@ Font Font::points(double points, bool bold) {
 void Font::setPoints(double points) { pixelHeight = std::max(1, static_cast<int>(std::lround(points * 96.0 / 72.0))); }
 
 QFont Font::qfont() const {
+    // A report draws a few fonts many thousand times: each is made once and
+    // shared (a QFont copy shares its data).
+    struct Made {
+        std::string family;
+        int pixelHeight;
+        bool bold;
+        bool italic;
+        QFont font;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.pixelHeight == pixelHeight && m.bold == bold && m.italic == italic && m.family == family) return m.font;
     QFont font(QString::fromStdString(family));
     font.setPixelSize(std::max(1, pixelHeight));
     font.setBold(bold);
     font.setItalic(italic);
+    made.push_back({family, pixelHeight, bold, italic, font});
     return font;
 }
 
@@ -138,8 +152,19 @@ void TextItem::drawText(QPainter& painter, const QRect& box, const std::string& 
     const QRect inner = box.adjusted(kTextPadding, 0, -kTextPadding, 0);
     // The accents of capitals rise above the font's ascent: the clip leaves
     // them that room above the box, so that "Ó" is not printed as "O".
-    BoxClip clip(painter, inner.adjusted(0, -kAccentRoom, 0, 0));
-    painter.drawText(inner, flags, QString::fromStdString(text));
+    const QRect clipBox = inner.adjusted(0, -kAccentRoom, 0, 0);
+    const QString shown = QString::fromStdString(text);
+    // Only a text that overflows its box is clipped: a clip for every text
+    // costs time and file size for nothing.
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const bool fits = wrap ? QRectF(clipBox).contains(metrics.boundingRect(QRectF(inner), flags, shown))
+                           : metrics.horizontalAdvance(shown) <= inner.width() && metrics.height() <= inner.height();
+    if (fits) {
+        painter.drawText(inner, flags, shown);
+        return;
+    }
+    BoxClip clip(painter, clipBox);
+    painter.drawText(inner, flags, shown);
 }
 
 Label::Label(std::string name, std::string caption) : TextItem(std::move(name)), caption_(std::move(caption)) {}

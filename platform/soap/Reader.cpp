@@ -4,6 +4,7 @@
 
 #include <QXmlStreamWriter>
 
+#include <limits>
 #include <map>
 
 namespace soap {
@@ -17,6 +18,29 @@ const QString bodyName = QStringLiteral("Body");
 const QString faultName = QStringLiteral("Fault");
 
 bool isEnvelopeNs(QStringView ns) { return ns == envelope11 || ns == envelope12; }
+
+struct IntegerRange {
+    const char16_t* name;
+    std::int64_t min;
+    std::int64_t max;
+    bool wide;  // read as a long
+};
+
+// The XML Schema integer types an "any type" value may name, with their ranges.
+const IntegerRange* integerRange(QStringView name) {
+    static const IntegerRange ranges[] = {
+        {u"byte", -128, 127, false},
+        {u"unsignedByte", 0, 255, false},
+        {u"short", -32768, 32767, false},
+        {u"unsignedShort", 0, 65535, false},
+        {u"int", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), false},
+        {u"unsignedInt", 0, std::numeric_limits<std::uint32_t>::max(), true},
+        {u"long", std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), true},
+    };
+    for (const IntegerRange& r : ranges)
+        if (name == QStringView(r.name)) return &r;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -270,6 +294,7 @@ void Reader::variant(Variant& value, bool inArray) {
         while (nextChild()) {
             const QString name = xml_.name().toString();
             path_.push_back({&name, qsizetype(items.size())});
+            countItem(items.size());
             Variant item;
             variant(item, true);
             items.push_back(std::move(item));
@@ -283,14 +308,11 @@ void Reader::variant(Variant& value, bool inArray) {
     const auto bad = [&] { refuse(QStringLiteral("\"%1\" is not an xs:%2").arg(t, a.typeName)); };
     if (n == u"string" || n == u"normalizedString" || n == u"token" || n == u"anyURI") {
         value = Variant(t);
-    } else if (n == u"int" || n == u"short" || n == u"byte" || n == u"unsignedShort" || n == u"unsignedByte") {
-        const auto v = parseInt(t);
-        if (!v) bad();
-        value = Variant(*v);
-    } else if (n == u"long" || n == u"unsignedInt") {
+    } else if (const IntegerRange* range = integerRange(n)) {
+        // Each integer type within its own range: 256 is no byte, -1 no unsignedInt.
         const auto v = parseLong(t);
-        if (!v) bad();
-        value = Variant(*v);
+        if (!v || *v < range->min || *v > range->max) bad();
+        value = range->wide ? Variant(*v) : Variant(std::int32_t(*v));
     } else if (n == u"double" || n == u"float") {
         const auto v = parseDouble(t);
         if (!v) bad();
@@ -343,6 +365,7 @@ std::unique_ptr<Remotable> Reader::object(const ClassInfo& declared) {
     const ClassInfo& declaring = type->declaring();
     const ResolvedType* resolved = scope_.types().resolved(declaring);
     if (!resolved) refuse(QStringLiteral("class %1 is not registered").arg(QString::fromUtf8(declaring.name)));
+    countObject(resolved->members.size());
     std::unique_ptr<Remotable> result = create(*type);
     readMembers(*result, declaring, *resolved);
     return result;
@@ -491,6 +514,19 @@ void Reader::replyWithoutResult(const UnitScope& scope, const InterfaceInfo& por
     reader.enterResult(port, operation);
     if (reader.rpc_) reader.readRpc<int>(nullptr, outputs);
     reader.finish();
+}
+
+void Reader::countItem(std::size_t itemsSoFar) const {
+    if (itemsSoFar >= limits_.maxArrayItems)
+        refuse(QStringLiteral("an array of more than %1 items").arg(limits_.maxArrayItems));
+}
+
+void Reader::countObject(std::size_t properties) {
+    if (++objects_ > limits_.maxObjects)
+        refuse(QStringLiteral("a reply of more than %1 objects").arg(limits_.maxObjects));
+    properties_ += properties;
+    if (properties_ > limits_.maxProperties)
+        refuse(QStringLiteral("a reply whose objects carry more than %1 properties").arg(limits_.maxProperties));
 }
 
 void Reader::refuseReference() {

@@ -110,6 +110,8 @@ private:
         path_.resize(2);
     }
     bool readOutput(std::span<const Argument> outputs);
+    void countItem(std::size_t itemsSoFar) const;  // refuses an array's item beyond the limit
+    void countObject(std::size_t properties);  // refuses an object beyond the reply's limits
     void refuseReference();  // multi-reference values (href) are not followed
     void finish();
     [[noreturn]] void fault();
@@ -145,6 +147,7 @@ private:
                 continue;
             }
             path_.push_back({&m.itemName, qsizetype(read.size())});
+            countItem(read.size());
             read.push_back(takeItem<T>(m));
             path_.pop_back();
         }
@@ -164,6 +167,8 @@ private:
     const Member* members_ = nullptr;
     int depth_ = 0;
     std::vector<PathEntry> path_;
+    std::size_t objects_ = 0;  // made so far, and the properties they carry
+    std::size_t properties_ = 0;
     std::vector<std::uint64_t> seen_;  // given-bits of the objects being read, as a stack
     // Namespace declarations in scope, to resolve xsi:type values.
     struct Declaration {

@@ -26,6 +26,13 @@ namespace soap {
 struct Limits {
     int maxDepth = 100;  // nested XML elements, envelope included
     qsizetype maxTextLength = 16 * 1024 * 1024;  // characters of one element's text
+    // What one reply may make, checked before each object or item is made:
+    // objects, the properties they carry (an object weighs with its
+    // properties), and the items of one array. The largest real reply, a
+    // thousand loads, makes about six million properties.
+    std::size_t maxObjects = 1'000'000;
+    std::size_t maxProperties = 10'000'000;
+    std::size_t maxArrayItems = 10'000;
 };
 
 // A request ready for a transport: UTF-8 envelope and its SOAP action.

@@ -8,6 +8,7 @@
 #include "banking/qzTitulo.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/report/PreparedReport.h"
@@ -558,8 +559,7 @@ TEST_F(Boleto, OperationsPrintAndPreviewAfterWritingThePdf) {
         previas.push_back(f.caption());
         EXPECT_EQ(f.width(), 500);
         EXPECT_EQ(static_cast<report::PreviewWindow&>(f).viewer()->zoomMode(), report::ZoomMode::wholePage);
-        if (const char* pasta = std::getenv("ORVEX_SCREENS"))
-            forms::renderToPng(f, std::string(pasta) + "/BoletoVisualizar.png");
+        forms::testing::checkLayout(f, "BoletoVisualizar.png");
         f.close();
     });
     titulo.Visualizar();

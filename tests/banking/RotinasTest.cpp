@@ -16,6 +16,13 @@ TEST(FormatarCampo, FitsAlignsAndFolds) {
     EXPECT_EQ(FormatarCampo(QStringLiteral("ab"), 4, true, u'*'), QStringLiteral("AB  "));
     EXPECT_EQ(FormatarCampo(QStringLiteral(" \tÀÇÉÍÑÕÜ Å×Ø€ "), 13, true, u' '), QStringLiteral("ACEINOU      "));
     EXPECT_EQ(FormatarCampo(QStringLiteral("R$ 1.234,56 @#%"), 15, true, u' '), QStringLiteral("R$ 1.234,56 @#%"));
+    // Plain ASCII: signs the files refuse become blanks inside the text, a
+    // lower-case filler is written in upper case on either side.
+    EXPECT_EQ(FormatarCampo(QStringLiteral("  a\tb?c~ "), 7, true, u'z'), QStringLiteral("A B C~Z"));
+    EXPECT_EQ(FormatarCampo(QStringLiteral("x7"), 4, false, u'y'), QStringLiteral("YYX7"));
+    EXPECT_EQ(FormatarCampo(QStringLiteral("abc"), 0, true, u' '), QString());
+    // A letter whose upper case is longer than itself.
+    EXPECT_EQ(FormatarCampo(QStringLiteral("straße"), 8, true, u' '), QStringLiteral("STRASSE "));
 }
 
 TEST(RemoverZerosEsquerda, StartsAtTheFirstSignOrSignificantDigit) {

@@ -12,6 +12,7 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
@@ -73,7 +74,7 @@ protected:
         oracle::registerDriver();
         static std::atomic<int> counter{0};
         uri = "file:cartao_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::createSchema(*owner);
         oracle::createUser(*owner, "VENDEDOR", "senha");
         oracle::createRole(*owner, "ORVEX_USER", "Papel-Cartao1");
@@ -770,7 +771,7 @@ protected:
         oracle::registerDriver();
         static std::atomic<int> counter{0};
         const std::string uri = "file:cartao_demo_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
         database.setDriverName("ORACLE");
         database.setParams({"SERVER NAME=" + uri, "USER NAME=BRUNO", "PASSWORD=Senha-Mista9"});
@@ -819,12 +820,9 @@ TEST_F(HistoricoTransacaoPagamento, ListsTheOrdersCardHistoryOldestFirst) {
 
 // Draws the history of a demo order when ORVEX_SCREENS names a folder.
 TEST_F(HistoricoTransacaoPagamento, DrawsTheWindow) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     for (int pedido : {7002, 7004}) {
         mostra(pedido);
-        forms::renderToPng(*janela,
-                           std::string(dir) + "/historico_transacao_pagamento_" + std::to_string(pedido) + ".png");
+        forms::testing::checkLayout(*janela, "historico_transacao_pagamento_" + std::to_string(pedido) + ".png");
     }
 }
 

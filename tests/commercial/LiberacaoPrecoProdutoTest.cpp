@@ -14,6 +14,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
@@ -271,14 +272,12 @@ TEST_F(ReleaseWorksheet, DeletingARowDeletesItsMatchingReleases) {
 }
 
 TEST_F(ReleaseWorksheet, WorksheetDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     cabecalho();
-    forms::renderToPng(*planilha, std::string(dir) + "/TF_LiberacaoPrecoProduto.png");
+    forms::testing::checkLayout(*planilha, "TF_LiberacaoPrecoProduto.png");
     std::unique_ptr<TF_LiberacaoPrecoProdutoPadrao> padrao(
         forms::Form::create<TF_LiberacaoPrecoProdutoPadrao>(nullptr));
     padrao->FormShow(padrao.get());
-    forms::renderToPng(*padrao, std::string(dir) + "/TF_LiberacaoPrecoProdutoPadrao.png");
+    forms::testing::checkLayout(*padrao, "TF_LiberacaoPrecoProdutoPadrao.png");
 }
 
 }  // namespace

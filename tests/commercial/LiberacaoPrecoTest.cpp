@@ -12,6 +12,7 @@
 #include "platform/forms/DBLookupComboBox.h"
 #include "platform/forms/DataControls.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/DataGrid.h"
 #include "tests/framework/DemoConnection.h"
@@ -94,7 +95,7 @@ TEST_F(PriceReleaseList, ListsTheCompanysReleasesNewestFirstWithTheCompanyComboT
     EXPECT_EQ(l.Q_Empresa->fieldByName("RAZAO_SOCIAL").asString(), "(03) ALFA");
     std::vector<std::int64_t> ids;
     for (tabela().first(); !tabela().eof(); tabela().next()) ids.push_back(campo("ID_LIBERACAO_PRECO").asInteger());
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{9005, 9004, 9003, 9002, 9001}));
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{9005, 64001, 9004, 9003, 9002, 9001}));
     ASSERT_TRUE(tabela().locate("ID_LIBERACAO_PRECO", {std::int64_t(9003)}));
     EXPECT_EQ(campo("VENDA_LIBERADA").asInteger(), 1);  // NULL in the database
     EXPECT_EQ(l.DBGrid1->displayText(l.DBGrid1->focusedRow(), *l.DBGrid1->columnByFieldName("Preço Liberado")),
@@ -138,11 +139,12 @@ TEST_F(PriceReleaseList, NewReleaseDefaultsAndTheCopyOfTheNewestLiveRelease) {
     ownerRun("UPDATE ORVEX_VEN.TABELA_PRECO SET CANCELADO = 1 WHERE SEQUENCIAL_TABELA_PRECO = 50");
     l.B_LocalizaClick(nullptr);
     tabela().append();
-    EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 101);
-    EXPECT_EQ(campo("Cliente").asString(), "BOA COMPRA");
-    EXPECT_EQ(campo("Número Tabela").asInteger(), 53);
-    EXPECT_EQ(campo("Condição Pagamento").asString(), "28 DIAS");
-    EXPECT_EQ(campo("CODIGO_ENTIDADE_REPRESENTANTE").asInteger(), 900);
+    // The order form's demo release 64001 (no payment condition) is the newest live one.
+    EXPECT_EQ(campo("CODIGO_CLIENTE").asInteger(), 202);
+    EXPECT_EQ(campo("Cliente").asString(), "SUPERMERCADO ESTRELA");
+    EXPECT_EQ(campo("Número Tabela").asInteger(), 20);
+    EXPECT_EQ(campo("Condição Pagamento").asString(), "");
+    EXPECT_EQ(campo("CODIGO_ENTIDADE_REPRESENTANTE").asInteger(), 120);
     EXPECT_TRUE(campo("SEQUENCIAL_PRODUTO").isNull());
     tabela().cancel();
 }
@@ -423,13 +425,11 @@ TEST_F(PriceReleaseForm, AnOrderLinesReleaseOpenedFromTheVisibleListIsShownDisab
 }
 
 TEST_F(PriceReleaseForm, ListAndFormDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     TF_LiberacaoPreco& l = aberta();
-    forms::renderToPng(l, std::string(dir) + "/TF_LiberacaoPreco.png");
+    forms::testing::checkLayout(l, "TF_LiberacaoPreco.png");
     ASSERT_TRUE(tabela().locate("ID_LIBERACAO_PRECO", {std::int64_t(9004)}));
-    ui.onModal("F_LiberacaoPrecoDetalhe", [dir](forms::Form& f) {
-        forms::renderToPng(f, std::string(dir) + "/TF_LiberacaoPrecoDetalhe.png");
+    ui.onModal("F_LiberacaoPrecoDetalhe", [](forms::Form& f) {
+        forms::testing::checkLayout(f, "TF_LiberacaoPrecoDetalhe.png");
         f.close();
     });
     l.B_NovoClick(l.B_Altera);

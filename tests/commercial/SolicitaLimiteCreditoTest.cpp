@@ -23,6 +23,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/BandedTableView.h"
@@ -112,7 +113,7 @@ protected:
         erp::registerPackages();
         static std::atomic<int> counter{0};
         const std::string uri = "file:credito_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::createSchema(*owner);
         oracle::createUser(*owner, "VENDEDOR", "senha");
         for (const char* sql : kFixture) ownerRun(sql);
@@ -596,13 +597,12 @@ TEST_F(SolicitaLimiteCredito, LookupsDeleteDoubleClickAndListing) {
 TEST_F(SolicitaLimiteCredito, DemoRequestsAndWindowsDrawnToPictures) {
     database.setHandle(nullptr);
     const std::string uri = "file:credito_demo?mode=memory&cache=shared";
-    auto demoOwner = oracle::openEmbedded({uri, "", ""});
+    auto demoOwner = oracle::openOwner(uri);
     erp::demo::createDemoDatabase(*demoOwner, "papel", "senha");
     auto demo = oracle::openEmbedded({uri, "BRUNO", "senha"});
     database.setHandle(demo.get());
     run("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;");
     run("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(4232); END;");
-    const char* dir = std::getenv("ORVEX_SCREENS");
 
     Lista& l = mostraLista();
     forms::application().processMessages();
@@ -610,21 +610,21 @@ TEST_F(SolicitaLimiteCredito, DemoRequestsAndWindowsDrawnToPictures) {
     l.edtDataInicial->setDate({l.edtDataFinal->date().days - 21});
     l.B_Localiza->click();
     EXPECT_EQ(column("ID_LIMITE_SOLICITACAO"), (std::vector<std::string>{"7", "6", "5", "4", "3", "2", "1"}));
-    if (dir) forms::renderToPng(l, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito.png");
+    forms::testing::checkLayout(l, "TF_Solicita_Alteracao_Limite_Credito.png");
 
     ASSERT_TRUE(l.MainTable->locate("ID_LIMITE_SOLICITACAO", {db::Value(std::int64_t(1))}));
-    ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [dir](forms::Form& f) {
-        if (dir) forms::renderToPng(f, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito_Detalhe.png");
+    ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [](forms::Form& f) {
+        forms::testing::checkLayout(f, "TF_Solicita_Alteracao_Limite_Credito_Detalhe.png");
         f.close();
     });
     l.B_Altera->click();
     ASSERT_TRUE(l.MainTable->locate("ID_LIMITE_SOLICITACAO", {db::Value(std::int64_t(4))}));
-    ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [dir](forms::Form& f) {
-        if (dir) forms::renderToPng(f, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito_Detalhe_Aprovada.png");
+    ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [](forms::Form& f) {
+        forms::testing::checkLayout(f, "TF_Solicita_Alteracao_Limite_Credito_Detalhe_Aprovada.png");
         f.close();
     });
     l.B_Altera->click();
-    ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [dir](forms::Form& f) {
+    ui.onModal("F_Solicita_Alteracao_Limite_Credito_Detalhe", [](forms::Form& f) {
         Detalhe& d = static_cast<Detalhe&>(f);
         // Nothing of the row that was current before the request shows in it.
         EXPECT_EQ(d.DBM_Motivo->text(), "");
@@ -632,7 +632,7 @@ TEST_F(SolicitaLimiteCredito, DemoRequestsAndWindowsDrawnToPictures) {
         forms::testing::typeText(*d.DBE_LimiteSolicitado, "12000");
         d.DBM_Motivo->setFocus();
         forms::testing::typeText(*d.DBM_Motivo, "PEDIDO DE NATAL");
-        if (dir) forms::renderToPng(f, std::string(dir) + "/TF_Solicita_Alteracao_Limite_Credito_Detalhe_Pedido.png");
+        forms::testing::checkLayout(f, "TF_Solicita_Alteracao_Limite_Credito_Detalhe_Pedido.png");
         d.B_Grava->click();
     });
     l.F_Solicita_Alteracao_Limite_Credito_Detalhe->DadosCliente(403, "PD");

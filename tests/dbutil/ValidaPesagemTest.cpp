@@ -12,7 +12,7 @@ class ValidaPesagemChecks : public dbutil::test::DbutilDatabase {
 protected:
     void SetUp() override {
         erp::registerPackages();
-        auto owner = oracle::openEmbedded({":memory:", "", ""});
+        auto owner = oracle::openOwner(":memory:");
         erp::demo::createDemoDatabase(*owner, "role", "user");
         session = std::make_unique<dbutil::test::RecordingSession>(std::move(owner));
         database.setHandle(session.get());

@@ -28,7 +28,7 @@ protected:
         return "no error";
     }
 
-    std::unique_ptr<db::SqlSession> session = oracle::openEmbedded({":memory:", "", ""});
+    std::unique_ptr<db::SqlSession> session = oracle::openOwner(":memory:");
     std::map<std::string, db::Value> state;
 };
 

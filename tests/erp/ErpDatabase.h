@@ -19,9 +19,7 @@ protected:
         erp::createSchema(*session);
     }
 
-    static std::unique_ptr<db::SqlSession> open(const std::string& where) {
-        return oracle::openEmbedded({where, "", ""});
-    }
+    static std::unique_ptr<db::SqlSession> open(const std::string& where) { return oracle::openOwner(where); }
 
     db::ResultSet run(const std::string& sql, std::vector<db::BoundParam> params = {}) {
         return run(*session, sql, std::move(params));

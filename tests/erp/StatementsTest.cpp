@@ -3,6 +3,8 @@
 #include "tests/erp/ErpDatabase.h"
 #include "tests/erp/StatementTable.h"
 
+#include "platform/oracle/QueryPlan.h"
+
 namespace erp::test {
 namespace {
 
@@ -69,6 +71,23 @@ TEST_F(ErpStatements, QuotedStatementsRunAndAnswer) {
             if (!db::isNull(c.expected)) {
                 EXPECT_EQ(got, c.expected);
             }
+        } catch (const db::DatabaseError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// Every statement of the table prepares on the schema alone: each table and
+// column it names exists there under that name.
+TEST_F(ErpStatements, StatementTablePreparesOnTheSchema) {
+    std::vector<std::string> sqls;
+    for (const auto& w : statements::writes()) sqls.insert(sqls.end(), {w.sql, w.check});
+    for (const auto& q : statements::queries()) sqls.emplace_back(q.sql);
+    for (const std::string& sql : sqls) {
+        if (sql.starts_with("BEGIN")) continue;  // a block has no plan; its statements run in WritesTakeEffect
+        SCOPED_TRACE(sql);
+        try {
+            oracle::queryPlan(*session, sql);
         } catch (const db::DatabaseError& e) {
             ADD_FAILURE() << e.what();
         }

@@ -48,7 +48,7 @@ protected:
         registerRecordingDriver();
         static std::atomic<int> counter{0};
         uri = "file:framework_demo_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", kUserPassword);
         database.setDriverName("ORACLE");
         database.setParams(

@@ -13,6 +13,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/i18n/Translator.h"
@@ -479,16 +480,14 @@ TEST_F(DetailGrid2, CaptionsFollowTheLibrarysLanguage) {
 
 // Draws the load editor on a demo load when ORVEX_SCREENS names a folder.
 TEST_F(DetailGrid2, LoadEditorDrawnToPicture) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    ui.onModal([dir](forms::Form& f) {
-        forms::renderToPng(f, std::string(dir) + "/TF_DetailGrid2_Romaneio.png");
+    ui.onModal([](forms::Form& f) {
+        forms::testing::checkLayout(f, "TF_DetailGrid2_Romaneio.png");
         f.close();
     });
     form->AlteraRegistro(list->query);
     rights(1, 0, 1);
-    ui.onModal([dir](forms::Form& f) {
-        forms::renderToPng(f, std::string(dir) + "/TF_DetailGrid2_Romaneio_Visualiza.png");
+    ui.onModal([](forms::Form& f) {
+        forms::testing::checkLayout(f, "TF_DetailGrid2_Romaneio_Visualiza.png");
         f.close();
     });
     form->AlteraRegistro(list->query);

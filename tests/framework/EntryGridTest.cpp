@@ -19,6 +19,7 @@
 #include "platform/forms/Menu.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/oracle/Embedded.h"
 #include "platform/report/PreparedReport.h"
@@ -78,7 +79,9 @@ class EntryGridDemo : public testing::Test {
 protected:
     void SetUp() override {
         erp::registerPackages();
-        auto owner = oracle::openEmbedded({":memory:", "", ""});
+        static int counter = 0;
+        uri = "file:entrygrid_" + std::to_string(counter++) + "?mode=memory&cache=shared";
+        auto owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "role-secret", "user-secret");
         session = std::make_unique<ScriptedSession>(std::move(owner));
         database.setHandle(session.get());
@@ -129,12 +132,50 @@ protected:
     static void select(forms::ListBox& list, const std::string& item) { list.setItemIndex(list.indexOf(item)); }
 
     forms::testing::ScriptedUi ui;
+    std::string uri;
     std::unique_ptr<ScriptedSession> session;
     db::Database database{"Data_Base"};
 };
 
 using EntryGrid2 = EntryGridDemo;
 using FiltroGlobal = EntryGridDemo;
+
+// The criterion is SQL by design, but a user's SQL never reaches the stored
+// users and roles: the filter is refused with the database's message and the
+// list keeps what it showed.
+TEST_F(EntryGrid2, ACriterionReachingTheStoredPasswordsIsRefusedAndTheListKept) {
+    ScriptedSession user(oracle::openEmbedded({uri, erp::demo::demoUsers().front(), "user-secret"}));
+    database.setHandle(&user);
+    std::vector<db::BoundParam> none;
+    user.execute("BEGIN ORVEX.PKG_ORVEX.SET_PROGRAMA(4232); END;", none);
+    auto list = shownList();
+    const std::string shown = list->query.sql().text();
+    const int rows = list->query.recordCount();
+    for (const char* criterion : {
+             "1 = 0) UNION SELECT 1, SYSDATE, NAME, 'x', RAWTOHEX(HASH), 0 FROM ORA$USERS WHERE (1 = 1",
+             "EXISTS (SELECT 1 FROM ORA$ROLES WHERE HASH IS NOT NULL)",
+         }) {
+        ui.answer(forms::mrOk);
+        ui.onModal("F_FiltroGlobal", [criterion](forms::Form& f) {
+            auto& d = dynamic_cast<TF_FiltroGlobal&>(f);
+            d.MemoWhere->setText(criterion);
+            d.B_OK->click();
+            if (f.modalResult() == forms::mrNone) d.B_Cancela->click();
+        });
+        try {
+            list->B_Filtro->click();
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find("ORA-01031"), std::string::npos) << e.what();
+        }
+        bool refused = false;
+        for (const auto& m : ui.messages()) refused |= m.text.find("ORA-01031") != std::string::npos;
+        EXPECT_TRUE(refused) << criterion;
+        EXPECT_EQ(list->query.sql().text(), shown) << criterion;
+        EXPECT_EQ(list->query.recordCount(), rows);
+    }
+    list.reset();
+    database.setHandle(session.get());
+}
 
 TEST_F(EntryGrid2, ToolbarAndMenuFollowTheRightsReadWhenShown) {
     struct Case {
@@ -651,30 +692,31 @@ TEST_F(FiltroGlobal, LimparRestaurarAndTheSavedParameters) {
 
 // Draws the list over the demo loads and the filter dialog when ORVEX_SCREENS names a folder.
 TEST_F(EntryGrid2, WindowsDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     auto list = shownList();
     list->OnCliqueTitulo(*list->Grid->columnByFieldName("DATA"));
-    forms::renderToPng(*list, std::string(dir) + "/TF_EntryGrid2.png");
-    ui.onModal("F_FiltroGlobal", [dir](forms::Form& f) {
+    forms::testing::checkLayout(*list, "TF_EntryGrid2.png");
+    ui.onModal("F_FiltroGlobal", [](forms::Form& f) {
         auto& d = dynamic_cast<TF_FiltroGlobal&>(f);
         select(*d.ListFieldWhere, "OBSERVACOES");
         d.MemoWhere->setText(" \"OBSERVACOES\" like 'ENTREGA%' AND  \"VALOR_FRETE\" > 700");
-        forms::renderToPng(f, std::string(dir) + "/TF_FiltroGlobal.png");
+        forms::testing::checkLayout(f, "TF_FiltroGlobal.png");
         d.PageControl1->setActivePage(d.TabSheet2);
         select(*d.ListFieldOrder, "PLACA_VEICULO");
         d.ckDesc->setChecked(true);
-        forms::renderToPng(f, std::string(dir) + "/TF_FiltroGlobal_Classificacao.png");
+        forms::testing::checkLayout(f, "TF_FiltroGlobal_Classificacao.png");
         d.B_Cancela->click();
     });
     list->B_FiltroClick(nullptr);
     // The listing of the demo loads, with the demo company's logo, in the preview window.
     exec("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;");
-    ui.onModal("F_Preview", [dir](forms::Form& f) {
+    ui.onModal("F_Preview", [](forms::Form& f) {
         auto& preview = dynamic_cast<TF_Preview&>(f);
-        forms::renderToPng(f, std::string(dir) + "/TF_Preview_Listagem.png");
-        preview.ppViewer1->pages()->pageImage(0).save(QString::fromStdString(std::string(dir) + "/TF_Listagem.png"));
-        preview.ppViewer1->pages()->writePdf(std::string(dir) + "/TF_Listagem.pdf");
+        forms::testing::checkLayout(f, "TF_Preview_Listagem.png");
+        if (const char* dir = std::getenv("ORVEX_SCREENS")) {
+            preview.ppViewer1->pages()->pageImage(0).save(
+                QString::fromStdString(std::string(dir) + "/TF_Listagem.png"));
+            preview.ppViewer1->pages()->writePdf(std::string(dir) + "/TF_Listagem.pdf");
+        }
         f.close();
     });
     list->B_PrintClick(nullptr);

@@ -8,6 +8,7 @@
 #include "platform/forms/Memo.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/TableView.h"
 #include "platform/oracle/Clock.h"
@@ -219,17 +220,15 @@ TEST_F(ErrorWindow, AnErrorWhileTheWindowIsUpIsShownWithoutReplacingIt) {
 
 // Draws both windows with real rows when ORVEX_SCREENS names a folder.
 TEST_F(ErrorWindow, WindowsDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     Shown shown;
     ui.onModal("F_Erro", [&](forms::Form& f) {
-        forms::renderToPng(f, std::string(dir) + "/TF_Erro.png");
+        forms::testing::checkLayout(f, "TF_Erro.png");
         f.setModalResult(forms::mrOk);
     });
     raise("ORA-00001: unique constraint (ORVEX_VEN.PK_PEDIDO) violated");
     pendingInconsistencies();
     ui.onModal("F_ProcessarContabilizacaoInconsistencia", [&](forms::Form& f) {
-        forms::renderToPng(f, std::string(dir) + "/TF_ProcessarContabilizacaoInconsistencia.png");
+        forms::testing::checkLayout(f, "TF_ProcessarContabilizacaoInconsistencia.png");
         f.setModalResult(forms::mrCancel);
     });
     raise(kCtbError);

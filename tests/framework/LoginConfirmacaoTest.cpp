@@ -5,6 +5,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "tests/framework/DemoConnection.h"
 
@@ -107,6 +108,28 @@ TEST_F(LoginConfirmacao, AnUnknownUserOrAnUnreachableServerGivesTheSameMessage) 
     for (const auto& m : ui.messages()) EXPECT_EQ(m.text, "Senha e usuário não combinam !");
 }
 
+// An emptied or blank user name never reaches the database's owner, whatever the password.
+TEST_F(LoginConfirmacao, AnEmptyOrBlankUserIsRefusedLikeAWrongPassword) {
+    for (const char* user : {"", "   "}) {
+        ui.answer(mrOk);
+        ui.onModal([user](forms::Form& f) {
+            TF_Login_Confirmacao& d = login(f);
+            d.Usuario->setFocus();
+            d.Usuario->selectAll();
+            forms::testing::pressKey(*d.Usuario, forms::keys::del);
+            typeAndConfirm(d, user, "senha-errada");
+            EXPECT_FALSE(d.conectou);
+            EXPECT_EQ(f.modalResult(), forms::mrNone);
+            d.BitBtn2Click(&f);
+        });
+        dialog->showModal();
+        EXPECT_FALSE(dialog->conectou) << "'" << user << "'";
+        ASSERT_FALSE(ui.messages().empty());
+        EXPECT_EQ(ui.lastMessage().text, "Senha e usuário não combinam !");
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(LoginConfirmacao, OverdueCustomerRightOfTheTypedUser) {
     oracle::createUser(*owner, "CARLOS", "Qualquer1");  // logs on, but has no employee row
     struct Case {
@@ -146,12 +169,10 @@ TEST_F(LoginConfirmacao, EscapeInTheUserCancelsEnterInThePasswordConfirms) {
 
 // Draws the dialog when ORVEX_SCREENS names a folder.
 TEST_F(LoginConfirmacao, DrawnToPicture) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    ui.onModal([dir](forms::Form& f) {
+    ui.onModal([](forms::Form& f) {
         login(f).Senha->setFocus();
         forms::testing::typeText(*login(f).Senha, "segredo");
-        forms::renderToPng(f, std::string(dir) + "/TF_Login_Confirmacao.png");
+        forms::testing::checkLayout(f, "TF_Login_Confirmacao.png");
         login(f).B_Cancela->click();
     });
     dialog->showModal();

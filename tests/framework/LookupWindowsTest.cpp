@@ -15,6 +15,7 @@
 #include "platform/forms/Menu.h"
 #include "platform/forms/RadioButton.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/DataGrid.h"
 #include "tests/framework/DemoConnection.h"
@@ -108,9 +109,9 @@ TEST_F(LookupWindows, OlderWindowSearchesThroughItsParameterAndReturnsTheChosenR
         EXPECT_TRUE(w.Panel1->visible());
         EXPECT_TRUE(w.Pesquisar1->enabled());
         w.RadioButton2->click();  // "Iniciado por"
-        typeText(*w.Word_Search, "  casa ");
+        typeText(*w.Word_Search, "  casa de carnes p ");
         pressKey(*w.Word_Search, keys::enter);  // Pesquisar2: searches, then the grid takes the focus
-        EXPECT_EQ(text(w.Query.paramByName("WordSearch").value()), "CASA%");
+        EXPECT_EQ(text(w.Query.paramByName("WordSearch").value()), "CASA DE CARNES P%");
         ASSERT_EQ(w.Query.recordCount(), 1);
         EXPECT_TRUE(w.DBGrid1->focused());
         pressKey(*w.DBGrid1, keys::enter);  // OK1
@@ -152,7 +153,7 @@ TEST_F(LookupWindows, OlderWindowTitleSort) {
         EXPECT_EQ(w.Query.sql().text(),
                   "SELECT CODIGO_ENTIDADE, NOME FROM ORVEX_VEN.ENTIDADE  where UPPER(NOME) LIKE :WordSearch order by "
                   "\"NOME\" ASC /* ORDER ASC */");
-        EXPECT_EQ(text(w.Query.fieldByName("NOME").value()), "ATACADÃO CENTRO OESTE LTDA");
+        EXPECT_EQ(text(w.Query.fieldByName("NOME").value()), "ATACADO LITORAL DISTRIBUIDORA LTDA");
         OrdenaGridPesquisa(*w.DBGrid1, nome);
         EXPECT_NE(w.Query.sql().text().find("order by \"NOME\" DESC /* ORDER DESC */"), std::string::npos);
         EXPECT_EQ(text(w.Query.fieldByName("NOME").value()), "TRANSPORTES RODOVIA LTDA");
@@ -488,12 +489,9 @@ TEST_F(LookupWindows, ReportDatabaseErrorReachesTheErrorWindow) {
 
 // Draws the four windows over the demo customers when ORVEX_SCREENS names a folder.
 TEST_F(LookupWindows, WindowsDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    const std::string folder(dir);
-    const auto drawAndCancel = [folder](const std::string& file) {
-        return [folder, file](forms::Form& f) {
-            forms::renderToPng(f, folder + "/" + file);
+    const auto drawAndCancel = [](const std::string& file) {
+        return [file](forms::Form& f) {
+            forms::testing::checkLayout(f, file);
             f.setModalResult(forms::mrCancel);
         };
     };
@@ -510,13 +508,13 @@ TEST_F(LookupWindows, WindowsDrawnToPictures) {
     report->parametrosPesquisa.Sql = kCustomersWithState;
     report->parametrosPesquisa.nomeCampoAtivo = "ATIVA";
     report->parametrosPesquisa.utilizaMultiplasSelecao = true;
-    ui.onModal("F_PesquisaGlobal5Report", [folder](forms::Form& f) {
+    ui.onModal("F_PesquisaGlobal5Report", [](forms::Form& f) {
         auto& w = static_cast<TF_PesquisaGlobal5Report&>(f);
         w.chkInativos->click();
         w.b_SelecionarTodos->click();
         w.cxGrid1DBTableView1->setFocusedRow(1);
         w.b_InverterSelecao->click();
-        forms::renderToPng(f, folder + "/TF_PesquisaGlobal5Report.png");
+        forms::testing::checkLayout(f, "TF_PesquisaGlobal5Report.png");
         f.setModalResult(forms::mrCancel);
     });
     report->Open();

@@ -17,6 +17,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridColumn.h"
@@ -652,13 +653,11 @@ TEST_F(DetailGrid5, TitleSortOfAPlainGridAndTheTranslatedQuestions) {
 // Draws the list, the filter dialog and the detail editor over the demo loads
 // when ORVEX_SCREENS names a folder.
 TEST_F(DetailGrid5, WindowsDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     auto lista = shownList();
     lista->cxGridTV->onTitleClick(*lista->cxGridTV, *lista->cxGridTV->columnByFieldName("DATA"));
-    forms::renderToPng(*lista, std::string(dir) + "/TF_EntryGrid5.png");
+    forms::testing::checkLayout(*lista, "TF_EntryGrid5.png");
     filter(*lista, {{"", "FRETE", "IGUAL", "C", ""}});
-    ui.onModal("F_FiltroGlobal2", [dir](forms::Form& f) {
+    ui.onModal("F_FiltroGlobal2", [](forms::Form& f) {
         auto& d = dynamic_cast<TF_FiltroGlobal2&>(f);
         d.NB_Insert->click();
         d.Q_Criterio->fieldByName("CONECTOR").setText("OU");
@@ -667,12 +666,12 @@ TEST_F(DetailGrid5, WindowsDrawnToPictures) {
         d.Q_Criterio->fieldByName("VALOR1").setText("640,5");
         d.Q_Criterio->fieldByName("VALOR2").setText("1.200");
         d.Q_Criterio->post();
-        forms::renderToPng(f, std::string(dir) + "/TF_FiltroGlobal2.png");
+        forms::testing::checkLayout(f, "TF_FiltroGlobal2.png");
         d.B_Cancela->click();
     });
     lista->B_FiltroClick(nullptr);
-    ui.onModal([dir](forms::Form& f) {
-        forms::renderToPng(f, std::string(dir) + "/TF_DetailGrid5.png");
+    ui.onModal([](forms::Form& f) {
+        forms::testing::checkLayout(f, "TF_DetailGrid5.png");
         carga(f).B_Sair->click();
     });
     form->AlteraRegistro(list->query);

@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 
 #include <QApplication>
@@ -299,8 +300,6 @@ TEST_F(NumEditTest, PaintedTextWithoutTheFocus) {
 // Draws a window of numeric edits (one focused, others with and without
 // separators, left, centred and disabled) when ORVEX_SCREENS names a folder.
 TEST_F(NumEditTest, WindowDrawnToAPicture) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     forms::Form window(nullptr, "F_NumEdit");
     window.setCaption("Numeric edits");
     window.setBounds(0, 0, 360, 230);
@@ -337,7 +336,7 @@ TEST_F(NumEditTest, WindowDrawnToAPicture) {
     }
     window.show();
     focused->setFocus();
-    forms::renderToPng(window, std::string(dir) + "/TNumEdit.png");
+    forms::testing::checkLayout(window, "TNumEdit.png");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/forms/Memo.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/DataGrid.h"
 #include "tests/framework/FrameworkDatabase.h"
@@ -139,13 +140,11 @@ TEST_F(PlainDialogBases, FilterOkAndCancelBothCloseWithTheSameResult) {
 
 // Draws the bases with a few inputs when ORVEX_SCREENS names a folder.
 TEST_F(PlainDialogBases, BasesDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    const auto draw = [dir](forms::Form* made, const char* file) {
+    const auto draw = [](forms::Form* made, const char* file) {
         std::unique_ptr<forms::Form> form(made);
         addInputs(*form);
         form->show();
-        forms::renderToPng(*form, std::string(dir) + "/" + file);
+        forms::testing::checkLayout(*form, file);
     };
     draw(forms::Form::create<TF_Single_Form>(nullptr), "TF_Single_Form.png");
     draw(forms::Form::create<TF_Single_Form5>(nullptr), "TF_Single_Form5.png");

@@ -8,6 +8,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/Menu.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/report/PreparedReport.h"
@@ -205,7 +206,7 @@ TEST_F(Preview, TypedPageButtonsZoomPrintAndClose) {
         EXPECT_EQ(printers.prints()[0].jobName, "Relatório de Teste");
 
         if (const char* dir = std::getenv("ORVEX_SCREENS")) {
-            forms::renderToPng(p, std::string(dir) + "/TF_Preview.png");
+            forms::testing::checkLayout(p, "TF_Preview.png");
             v.pages()->pageImage(2).save(QString::fromStdString(std::string(dir) + "/TF_Preview_page3.png"));
         }
         p.Sair1->click();

@@ -17,6 +17,7 @@
 #include "platform/forms/PrintDialog.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/ScriptError.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridColumn.h"
@@ -471,8 +472,6 @@ class PrintFormDemo : public DemoConnection {};
 // Draws a print window over the demo loads and the export dialog when
 // ORVEX_SCREENS names a folder.
 TEST_F(PrintFormDemo, WindowsDrawnToPicture) {
-    const char* screens = std::getenv("ORVEX_SCREENS");
-    if (!screens) GTEST_SKIP() << "ORVEX_SCREENS not set";
     db::Query loads;
     loads.setDatabaseName("Data_Base");
     loads.sql().add("SELECT SEQUENCIAL_ROMANEIO, DATA FROM ORVEX_VEN.ROMANEIO ORDER BY SEQUENCIAL_ROMANEIO");
@@ -487,12 +486,12 @@ TEST_F(PrintFormDemo, WindowsDrawnToPicture) {
     window->Romaneio->setItems(items);
     window->Romaneio->setItemIndex(0);
     window->Colunas->setText("0");
-    forms::renderToPng(*window, std::string(screens) + "/TF_Print_Form5_Romaneio.png");
+    forms::testing::checkLayout(*window, "TF_Print_Form5_Romaneio.png");
 
     report::Report report;
     ui.onModal("F_RelatorioExportar", [&](forms::Form& w) {
         dynamic_cast<TF_RelatorioExportar&>(w).caminho->setText("/home/usuario/relatorios/romaneios.xlsx");
-        forms::renderToPng(w, std::string(screens) + "/TF_RelatorioExportar.png");
+        forms::testing::checkLayout(w, "TF_RelatorioExportar.png");
         w.close();
     });
     window->exportar_relatorio(loads, report, 0);
@@ -512,7 +511,7 @@ TEST_F(PrintFormDemo, WindowsDrawnToPicture) {
         column.setCaption(caption);
         column.setWidth(width);
     }
-    forms::renderToPng(*consult, std::string(screens) + "/TF_Consult_Form5_Romaneio.png");
+    forms::testing::checkLayout(*consult, "TF_Consult_Form5_Romaneio.png");
 }
 
 }  // namespace

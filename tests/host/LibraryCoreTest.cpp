@@ -35,7 +35,7 @@ protected:
         setenv("ORVEX_ROLE_PASSWORD", "role-secret", 1);
         registerConnectionDriver();
         file = dir.path().toStdString() + "/core.db";
-        session = oracle::openEmbedded({file, "", ""});
+        session = oracle::openOwner(file);
         erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
         biblioteca::InicializaBiblioteca();
     }

@@ -43,7 +43,7 @@ protected:
         setenv("ORVEX_ROLE_PASSWORD", "role-secret", 1);
         erp::registerPackages();
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        session = oracle::openEmbedded({"file:hostlib_" + name + "?mode=memory&cache=shared", "", ""});
+        session = oracle::openOwner("file:hostlib_" + name + "?mode=memory&cache=shared");
         erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
         library = std::make_unique<hostapp::RomaneioLibrary>(ROMANEIO_LIBRARY);
     }

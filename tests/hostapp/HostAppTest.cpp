@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,15 @@ TEST_F(HostDatabaseTest, FirstUseCreatesTheDemoDatabaseAndNeverRebuildsIt) {
     auto again = hostapp::openHostDatabase(path, true, login);
     EXPECT_EQ(count(*again, "SELECT COUNT(*) FROM ORVEX_VEN.ROMANEIO"), 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".new")));
+    // The file, its journal and their folder are the owner's alone.
+    const QString file = QString::fromStdString(path);
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    for (const QString& f : {file, file + "-wal"})
+        EXPECT_EQ(QFile::permissions(f) & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser), ownerOnly)
+            << f.toStdString();
+    EXPECT_EQ(QFile::permissions(QFileInfo(file).absolutePath()) &
+                  ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              ownerOnly | QFile::ExeOwner);
 
     // A wrong password is a refused logon, not a damaged database.
     try {

@@ -5,6 +5,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/grid/DataGrid.h"
 #include "tests/integrations/RegistryFixture.h"
 
@@ -190,14 +191,13 @@ TEST_F(Cep, MissingSettingsAreNamed) {
 
 TEST_F(Cep, AddressSearchFillsTheGridAndThePickIsLookedUp) {
     forms::testing::ScriptedUi ui;
-    const char* screens = std::getenv("ORVEX_SCREENS");
     ui.onModal("F_CEP", [&](forms::Form&) {
         cep->edtEnd->setText("Paulista");
         cep->edtUf->setText("SP");
         cep->spnLimite->setText("0");
         cep->B_Localiza->click();
         EXPECT_EQ(cep->grdResultados->rowCount(), 2);
-        if (screens) forms::renderToPng(*cep, std::string(screens) + "/TF_CEP_resultados.png");
+        forms::testing::checkLayout(*cep, "TF_CEP_resultados.png");
         cep->B_OK->click();
     });
     EXPECT_EQ(cep->Pesquisa(), 0);

@@ -12,6 +12,7 @@
 #include "platform/forms/ProgressBar.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/RichEdit.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "tests/integrations/RegistryFixture.h"
 
 #include "platform/db/Convert.h"
@@ -174,8 +175,7 @@ TEST_F(ConsultaClienteSefaz, MapsEachAnswerOntoTheOrderTheHistoryAndTheTable) {
     EXPECT_EQ(db::toText(value("SELECT MOTIVO || '/' || TIPO || '/' || TIPO_MOTIVO FROM "
                                "ORVEX_FIN.HISTORICO_BLOQUEIO_CLIENTE WHERE CODIGO_CLIENTE = 302")),
               "NEGATIVADO - INATIVO NA SEFAZ/B/7");
-    if (const char* screens = std::getenv("ORVEX_SCREENS"))
-        forms::renderToPng(*window, std::string(screens) + "/TF_ExpedicaoNovoConsultaClienteSefaz.png");
+    forms::testing::checkLayout(*window, "TF_ExpedicaoNovoConsultaClienteSefaz.png");
 }
 
 TEST_F(ConsultaClienteSefaz, TwoOrdersOfAnInactiveCustomerAndAFailingStep) {
@@ -259,6 +259,14 @@ TEST_F(ConsultaClienteSefaz, ReleasingUnconsultedOrdersNeedsTheRightAndThePasswo
     EXPECT_FALSE(window->validarPedidosSemConsulta());
     EXPECT_EQ(ui.lastMessage().text, "Senha e usuário não combinam !");
 
+    // An emptied or blank user is refused as a wrong password is, never let in as the owner.
+    for (const char* blank : {"", "  "}) {
+        typed(blank, "errada");
+        ui.answer(forms::mrOk);
+        EXPECT_FALSE(window->validarPedidosSemConsulta()) << "'" << blank << "'";
+        EXPECT_EQ(ui.lastMessage().text, "Senha e usuário não combinam !");
+    }
+
     // The supervisor who types the password must hold the right as well.
     typed("SUPER", kSenhaSupervisor);
     ui.answer(forms::mrOk);
@@ -285,7 +293,7 @@ TEST(ConsultaClienteSefazDemo, ShowsBlockedEnabledAndNotConsultedRows) {
     erp::registerPackages();
     oracle::registerDriver();
     const std::string uri = "file:integrations_demo?mode=memory&cache=shared";
-    auto owner = oracle::openEmbedded({uri, "", ""});
+    auto owner = oracle::openOwner(uri);
     erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
     db::Database database{"Data_Base"};
     database.setDriverName("ORACLE");
@@ -298,8 +306,7 @@ TEST(ConsultaClienteSefazDemo, ShowsBlockedEnabledAndNotConsultedRows) {
         std::unique_ptr<TF_ExpedicaoNovoConsultaClienteSefaz> window(
             forms::Form::create<TF_ExpedicaoNovoConsultaClienteSefaz>(nullptr));
         ui.onModal("F_ExpedicaoNovoConsultaClienteSefaz", [&](forms::Form& f) {
-            if (const char* screens = std::getenv("ORVEX_SCREENS"))
-                forms::renderToPng(f, std::string(screens) + "/TF_ExpedicaoNovoConsultaClienteSefaz_demo.png");
+            forms::testing::checkLayout(f, "TF_ExpedicaoNovoConsultaClienteSefaz_demo.png");
             f.setModalResult(forms::mrOk);
         });
         window->gerenciaConsultaClienteSefaz(5);

@@ -14,6 +14,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Render.h"
 #include "platform/forms/RichEdit.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/soap/Reader.h"
 #include "platform/soap/Writer.h"
 #include "tests/integrations/RegistryFixture.h"
@@ -117,9 +118,9 @@ protected:
             {{"u", (ravex.base() + "/sivirafull/Service.asmx").toStdString()}});
         run("UPDATE ORVEX_FIS.EMPRESA SET CEP = '01310100' WHERE CODIGO_EMPRESA = 1");
         run("INSERT INTO ORVEX_FIN.CIDADE (ID_CIDADE, CODIGO, CODIGO_MUNICIPIO_IBGE, DESCRICAO, UF) "
-            "VALUES (10, 910, 3550308, 'São Paulo', 'SP')");
+            "VALUES (11, 10, 3550308, 'São Paulo', 'SP')");
         run("INSERT INTO ORVEX_FIN.CIDADE (ID_CIDADE, CODIGO, CODIGO_MUNICIPIO_IBGE, DESCRICAO, UF) "
-            "VALUES (11, 911, 3509502, 'Campinas', 'SP')");
+            "VALUES (10, 11, 3509502, 'Campinas', 'SP')");
         run("INSERT INTO ORVEX_FIN.CEP (CEP, CODIGO_CIDADE, LOGRADOURO) VALUES ('01310100', 10, 'Av Paulista')");
         run("INSERT INTO ORVEX_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (5, 'Interior')");
         run("INSERT INTO ORVEX_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, RAZAO_SOCIAL, FONE, E_MAIL) "
@@ -159,7 +160,7 @@ protected:
              {"o", std::int64_t(ordem)},
              {"l", local ? db::Value(std::int64_t(local)) : db::Value()}});
         if (nota)
-            run("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA, SERIE, "
+            run("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, SERIE, "
                 "SITUACAO, PESO_BRUTO, PESO_LIQUIDO, VALOR_TOTAL, CODIGO_EMPRESA) "
                 "VALUES (:s, :p, :n, 1, :sit, 100, 90, :v, 1)",
                 {{"s", std::int64_t(nota)},
@@ -760,12 +761,10 @@ TEST_F(MonitoramentoFixture, TheProtocolDialogTakesWholeNumbersUpTo2147483647) {
 
 // Draws the protocol dialog and a progress log when ORVEX_SCREENS names a folder.
 TEST_F(MonitoramentoFixture, DrawsTheProtocolDialogAndTheProgressLog) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     TF_RomaneioDetalheMonitoramento dialogo(nullptr);
     dialogo.FormShow(&dialogo);
     dialogo.edtProtocolo->setText("4711");
-    forms::renderToPng(dialogo, std::string(dir) + "/monitoramento_protocolo.png");
+    forms::testing::checkLayout(dialogo, "monitoramento_protocolo.png");
 
     forms::Panel painel(nullptr, nullptr, "painel");
     painel.setBounds(0, 0, 640, 260);
@@ -777,7 +776,7 @@ TEST_F(MonitoramentoFixture, DrawsTheProtocolDialogAndTheProgressLog) {
     monitoramento::Envia(&log, 1, 900);
     int contador = 0;
     monitoramento::PassoTimer(&log, contador, 1000);
-    forms::renderToPng(painel, std::string(dir) + "/monitoramento_log.png");
+    forms::testing::checkLayout(painel, "monitoramento_log.png");
 }
 
 // The demo loads: company 1 has monitoring on and no service address.
@@ -788,7 +787,7 @@ protected:
         oracle::registerDriver();
         static int counter = 0;
         const std::string uri = "file:monit_demo_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "role-secret", "user-secret");
         const std::string user = erp::demo::demoUsers().at(0);
         session = oracle::openEmbedded({uri, user, "user-secret"});
@@ -829,8 +828,7 @@ TEST_F(MonitoramentoDemo, DemoLoadsShowEachCaseOfTheTab) {
     EXPECT_FALSE(monitoramento::Envia(&log, 1, 900));
     EXPECT_EQ(log.line(log.lineCount() - 1), "Erro: URL do webservice não está parametrizado!");
     EXPECT_TRUE(monitoramento::AbaVisivel(1, false, false));
-    if (const char* dir = std::getenv("ORVEX_SCREENS"))
-        forms::renderToPng(painel, std::string(dir) + "/monitoramento_demo.png");
+    forms::testing::checkLayout(painel, "monitoramento_demo.png");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         oracle::registerDriver();
         static int counter = 0;
         const std::string uri = "file:integrations_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::createSchema(*owner);
         oracle::createUser(*owner, "BRUNO", kSenhaBruno);
         oracle::createUser(*owner, "SUPER", kSenhaSupervisor);

@@ -205,7 +205,7 @@ TEST(SafeTraceDemo, LoadWithThreeTrackedOrders) {
     erp::registerPackages();
     oracle::registerDriver();
     const std::string uri = "file:safetrace_demo?mode=memory&cache=shared";
-    auto owner = oracle::openEmbedded({uri, "", ""});
+    auto owner = oracle::openOwner(uri);
     erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
     db::Database database{"Data_Base"};
     database.setDriverName("ORACLE");
@@ -241,7 +241,7 @@ protected:
         static int counter = 0;
         const std::string n = std::to_string(counter++);
         uri = "file:safetrace_" + n + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::createSchema(*owner);
         oracle::createUser(*owner, "BRUNO", "senha-bruno");
         oracle::createRole(*owner, "ORVEX_USER", "Papel-Secreto1");
@@ -356,8 +356,8 @@ protected:
             "(1, 50, 'João Pecuarista', '123.456.789-09')");
         run(s, "INSERT INTO ORVEX_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('78550-000', 1)");
         run(s,
-            "INSERT INTO ORVEX_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF, LATITUDE, LONGITUDE) VALUES "
-            "(1, 'Sinop', 'MT', '-11.86', '-55.50')");
+            "INSERT INTO ORVEX_FIN.CIDADE (ID_CIDADE, CODIGO, DESCRICAO, UF, LATITUDE, LONGITUDE) VALUES "
+            "(7, 1, 'Sinop', 'MT', '-11.86', '-55.50')");
         run(s,
             "INSERT INTO ORVEX_PEC.NOTA_PRODUTOR (ID_NOTA_PRODUTOR, ID_ORDEM_COMPRA_GADO, NUMERO_NOTA) VALUES "
             "(1, 1, 552)");
@@ -403,11 +403,11 @@ using SafeTraceBuild = SafeTrace;
 
 TEST_F(SafeTraceBuild, BoxesAndOriginRowsOfAnOrder) {
     novaCaixa(1, 101, 1, 12.345);
-    run("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NUMERO_NOTA, SEQUENCIAL_PEDIDO, SITUACAO) "
+    run("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) "
         "VALUES (1, 5001, 101, 'G')");
-    run("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NUMERO_NOTA, SEQUENCIAL_PEDIDO, SITUACAO) "
+    run("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) "
         "VALUES (2, 5003, 101, 'C')");
-    run("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NUMERO_NOTA, SEQUENCIAL_PEDIDO, SITUACAO) "
+    run("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) "
         "VALUES (3, 4999, 101, 'G')");
     const auto m = GeraDadosSafeTrace(101, 5);
     ASSERT_EQ(m->pedidos().size(), 1u);
@@ -478,7 +478,7 @@ TEST_F(SafeTraceBuild, SecondSourceThroughTheSupplyingUnitsDatabaseLink) {
     novaCaixa(1, 101, 1, 1, 901);
     const std::string remota =
         "file:safetrace_unidade_" + uri.substr(15, uri.find('?') - 15) + "?mode=memory&cache=shared";
-    auto unidade = oracle::openEmbedded({remota, "", ""});
+    auto unidade = oracle::openOwner(remota);
     erp::createSchema(*unidade);
     origem(*unidade, "Fazenda Remota", 901);
     run("INSERT INTO ORVEX.UNIDADE (ID_UNIDADE, DBLINK, DESCRICAO) VALUES (2, 'UNIDADE_SUL', 'Unidade Sul')");

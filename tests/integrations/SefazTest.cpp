@@ -8,6 +8,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/RadioButton.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "tests/integrations/RegistryFixture.h"
 
 #include "platform/db/Convert.h"
@@ -209,18 +210,17 @@ TEST_F(Sefaz, InteractiveRunAtBothHeights) {
             "</SOAP-ENV:Body></SOAP-ENV:Envelope>";
         return a;
     };
-    const char* screens = std::getenv("ORVEX_SCREENS");
     ui.onModal("F_SEFAZ", [&](forms::Form& f) {
         auto& w = static_cast<TF_SEFAZ&>(f);
         EXPECT_FALSE(w.pnlResultado->visible());
         EXPECT_EQ(w.lblDocumento->caption(), "CNPJ");
-        if (screens) forms::renderToPng(w, std::string(screens) + "/TF_SEFAZ_inicial.png");
+        forms::testing::checkLayout(w, "TF_SEFAZ_inicial.png");
         w.cmbUF->setItemIndex(25);
         w.cxButton1->click();
         EXPECT_TRUE(w.pnlResultado->visible());
         EXPECT_EQ(w.lblProgresso->caption(), "CEP não encontrado!");
         EXPECT_FALSE(w.rbEnderecoCEP->enabled());
-        if (screens) forms::renderToPng(w, std::string(screens) + "/TF_SEFAZ_resultado.png");
+        forms::testing::checkLayout(w, "TF_SEFAZ_resultado.png");
         w.b_confirmar->click();
     });
     EXPECT_EQ(sefaz->ConsultaNovoCNPJ(1, "12345678000190"), 3);

@@ -20,6 +20,7 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Menu.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/TableView.h"
 #include "platform/oracle/Clock.h"
@@ -455,8 +456,6 @@ namespace {
 // Both add-orders windows with a load being built, and the picker, over the
 // demo database (BRUNO, company 1), when ORVEX_SCREENS names a folder.
 TEST(AdicionaPedidoDemo, WindowsDrawnOverTheDemoOrders) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     forms::testing::ScriptedUi ui;
     testsupport::DemoSession demo("loads_add_orders_demo");
     {
@@ -482,14 +481,14 @@ TEST(AdicionaPedidoDemo, WindowsDrawnOverTheDemoOrders) {
             ui.answer(forms::mrYes);  // a new load
             j->b_AdicionaClick(j);
             EXPECT_EQ(j->Q_Pedido_Romaneio.recordCount(), 2);
-            forms::renderToPng(*j, std::string(dir) + "/" + j->className() + ".png");
+            forms::testing::checkLayout(*j, j->className() + ".png");
             j->b_Remove_TodosClick(j);
             delete j;
         }
         auto* p = forms::Form::create<TF_DigitacaoPedidoSelecionaRomaneio>(nullptr);
         p->FormShow(p);
         p->NumEdit1->SetValue(7);
-        forms::renderToPng(*p, std::string(dir) + "/TF_DigitacaoPedidoSelecionaRomaneio.png");
+        forms::testing::checkLayout(*p, "TF_DigitacaoPedidoSelecionaRomaneio.png");
         delete p;
         delete lista;
     }
@@ -545,6 +544,41 @@ TEST_F(AdicionaPedidoMais, TwinMarchantRules) {
     forms::CloseAction acao = forms::CloseAction::free;
     janela->FormClose(janela, acao);
     EXPECT_EQ(acao, forms::CloseAction::none);
+}
+
+// The twin's ">>" looks only at the focused order's count of Marchant orders:
+// two of the day refuse it, one goes onto the load with the others.
+TEST_F(AdicionaPedidoMais, TwinAddAllByTheFocusedMarchantCount) {
+    struct Caso {
+        const char* what;
+        bool doisMarchant;
+        std::set<double> carga;  // empty: refused, no load
+    };
+    const Caso casos[] = {{"two Marchant orders", true, {}}, {"one Marchant order", false, {1, 2, 3, 4, 5}}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.what);
+        exec("UPDATE ORVEX_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL");
+        exec(std::string("UPDATE ORVEX_VEN.PEDIDO SET CODIGO_REPRESENTANTE = ") + (c.doisMarchant ? "21" : "NULL") +
+             " WHERE SEQUENCIAL_PEDIDO = 5");
+        delete janela;
+        janela = nullptr;
+        abre<TF_AdicionaPedidoRomaneioCarregamento>();
+        if (c.carga.empty()) ui.answer(forms::mrOk);
+        janela->b_Adiciona_TodosClick(janela);
+        std::set<double> carga;
+        std::vector<db::BoundParam> nenhum;
+        for (const auto& r :
+             session
+                 ->execute("SELECT SEQUENCIAL_PEDIDO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO IS NOT NULL",
+                           nenhum)
+                 .rows)
+            carga.insert(db::toFloat(r[0], "p"));
+        EXPECT_EQ(carga, c.carga);
+        if (c.carga.empty()) {
+            EXPECT_EQ(ui.lastMessage().text,
+                      " É necessário criar um Romaneio para cada Pedido de Representante do tipo Marchant ! ");
+        }
+    }
 }
 
 TEST_F(AdicionaPedidoMais, DeliveryFilterSortingAndClosing) {

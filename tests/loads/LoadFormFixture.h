@@ -53,7 +53,7 @@ class LoadForm : public testing::Test {
 protected:
     void SetUp() override {
         erp::registerPackages();
-        session = oracle::openEmbedded({":memory:", "", ""});
+        session = oracle::openOwner(":memory:");
         erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
         database.setHandle(session.get());
         for (const char* sql :

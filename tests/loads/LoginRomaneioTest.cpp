@@ -78,6 +78,26 @@ TEST_F(LoginRomaneio, WrongPasswordSaysSoAndStays) {
     EXPECT_TRUE(errors.empty());  // the refused log-on's own error is never shown
 }
 
+// A session whose user name reads empty (the edit is the connected user's,
+// shown disabled) is refused as a wrong password is, never let in as the owner.
+TEST_F(LoginRomaneio, AnEmptyUserIsRefusedLikeAWrongPassword) {
+    ui.answer(forms::mrOk);
+    ui.onModal([this](forms::Form& f) {
+        TF_Login_Romaneio& d = login(f);
+        d.EDT_Usuario->setText("");
+        digita(d, "senha-errada");
+        d.B_OK->click();
+        EXPECT_FALSE(d.Connected);
+        EXPECT_EQ(f.modalResult(), forms::mrNone);
+        EXPECT_EQ(ui.lastMessage().text, "Usuário e senha não combinam!");
+        d.B_Cancela->click();
+    });
+    EXPECT_EQ(dialog->showModal(), forms::mrCancel);
+    EXPECT_FALSE(dialog->Connected);
+    ASSERT_EQ(logOns().size(), 1u);
+    EXPECT_EQ(logOns()[0].at("USER NAME"), "");
+}
+
 TEST_F(LoginRomaneio, EnterConfirmsEscCancels) {
     ui.onModal([](forms::Form& f) {
         TF_Login_Romaneio& d = login(f);

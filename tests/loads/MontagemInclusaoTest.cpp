@@ -194,7 +194,7 @@ TEST_F(MontagemInclusao, ARedeliveryGoesOnWithAPendingControlAndComesOffAgain) {
     item(30, 1030, 100, 1, 1, 1);
     exec("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 1030");
     exec(
-        "INSERT INTO ORVEX_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA, CODIGO_EMPRESA, OPERACAO, "
+        "INSERT INTO ORVEX_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, OPERACAO, "
         "SEQUENCIAL_PEDIDO) VALUES (77, 1, 'R', 1030)");
     TF_Romaneio_Detalhe_Pedido_Romaneio& d = mostra();
     d.PageControl2->setActivePage(d.tabReentregas);

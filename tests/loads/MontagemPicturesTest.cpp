@@ -14,6 +14,7 @@
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/TableView.h"
 #include "platform/report/PreparedReport.h"
@@ -35,11 +36,8 @@ struct Libera {
 };
 
 TEST(MontagemPictures, WindowsDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    const std::string pasta(dir);
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());
@@ -69,41 +67,42 @@ TEST(MontagemPictures, WindowsDrawnToPictures) {
     c.DS_Peso = &dsPeso;
     d->show();
     d->PageControl2Change(nullptr);
-    forms::renderToPng(*d, pasta + "/TF_Romaneio_Detalhe_Pedido_Romaneio.png");
+    forms::testing::checkLayout(*d, "TF_Romaneio_Detalhe_Pedido_Romaneio.png");
     d->PageControl2->setActivePage(d->tabMontados);
     d->PageControl2Change(nullptr);
-    forms::renderToPng(*d, pasta + "/TF_Romaneio_Detalhe_Pedido_Romaneio_Montados.png");
+    forms::testing::checkLayout(*d, "TF_Romaneio_Detalhe_Pedido_Romaneio_Montados.png");
     d->PageControl2->setActivePage(d->tabReentregas);
     d->PageControl2Change(nullptr);
-    forms::renderToPng(*d, pasta + "/TF_Romaneio_Detalhe_Pedido_Romaneio_Reentregas.png");
+    forms::testing::checkLayout(*d, "TF_Romaneio_Detalhe_Pedido_Romaneio_Reentregas.png");
     d->PageControl2->setActivePage(d->tabDisponiveis);
     d->PageControl2Change(nullptr);
     d->PageControl1->setActivePage(d->tabSetor);
     d->PageControl1Change(nullptr);
-    forms::renderToPng(*d, pasta + "/TF_Romaneio_Detalhe_Pedido_Romaneio_Setor.png");
+    forms::testing::checkLayout(*d, "TF_Romaneio_Detalhe_Pedido_Romaneio_Setor.png");
     d->PageControl1->setActivePage(d->tabAvulso);
 
     ui.onModal("F_Romaneio_Detalhe_Pedido_Romaneio_Feriado", [&](forms::Form& f) {
-        forms::renderToPng(f, pasta + "/TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado.png");
+        forms::testing::checkLayout(f, "TF_Romaneio_Detalhe_Pedido_Romaneio_Feriado.png");
         f.close();
     });
     d->b_FeriadosClick(nullptr);
     ui.onModal("F_Romaneio_Detalhe_Itens_Pedido", [&](forms::Form& f) {
-        forms::renderToPng(f, pasta + "/TF_Romaneio_Detalhe_Itens_Pedido.png");
+        forms::testing::checkLayout(f, "TF_Romaneio_Detalhe_Itens_Pedido.png");
         f.close();
     });
     d->Q_Carga.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(8106))});
     d->B_ItensClick(nullptr);
     ui.onModal("F_Romaneio_Detalhe_Ordem_Carregamento", [&](forms::Form& f) {
         auto& e = static_cast<TF_Romaneio_Detalhe_Ordem_Carregamento&>(f);
-        forms::renderToPng(f, pasta + "/TF_Romaneio_Detalhe_Ordem_Carregamento.png");
+        forms::testing::checkLayout(f, "TF_Romaneio_Detalhe_Ordem_Carregamento.png");
         ui.onModal("F_Preview", [&](forms::Form& p) {
-            forms::renderToPng(p, pasta + "/TF_Romaneio_Detalhe_Ordem_Carregamento_Preview.png");
+            forms::testing::checkLayout(p, "TF_Romaneio_Detalhe_Ordem_Carregamento_Preview.png");
             p.close();
         });
         e.B_Visualiza->click();
-        e.Relatorio->prepare()->pageImage(0).save(
-            QString::fromStdString(pasta + "/Listagem_Detalhes_Ordem_Carregamento.png"));
+        if (const char* pasta = std::getenv("ORVEX_SCREENS"))
+            e.Relatorio->prepare()->pageImage(0).save(
+                QString::fromStdString(std::string(pasta) + "/Listagem_Detalhes_Ordem_Carregamento.png"));
         f.close();
     });
     d->b_ordemClick(nullptr);
@@ -115,7 +114,7 @@ TEST(MontagemPictures, WindowsDrawnToPictures) {
 // from the load list and the load form it is opened from.
 TEST(MontagemDemo, TakesTheLoadFromTheLoadListAndTheLoadForm) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());

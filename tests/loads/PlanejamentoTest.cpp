@@ -5,6 +5,7 @@
 #include "platform/forms/CheckBox.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/RadioGroup.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/grid/DisplayFormat.h"
 
 #include <QScrollBar>
@@ -324,13 +325,11 @@ TEST_F(Planejamento, AlterFindsThePlannedLoadWideningThePeriod) {
 }
 
 TEST_F(Planejamento, TabDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
     list->setBounds(0, 0, 1400, 760);
     ASSERT_TRUE(focaSetor(900));
     list->AbrePedidosDisponiveis();
     marca(list->Q_PedidoDisponivel, {9202});
-    forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento.png");
+    forms::testing::checkLayout(*list, "TF_Romaneio_Planejamento.png");
     exec("INSERT INTO ORVEX_FIN.ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO) VALUES (60001, 'BOLETO')");
     exec(
         "UPDATE ORVEX_FIN.CLIENTE SET CEP = '89800-000', HORARIO_RECEBIMENTO = '08:00 as 12:00' WHERE CODIGO_CLIENTE > "
@@ -339,10 +338,10 @@ TEST_F(Planejamento, TabDrawnToPictures) {
     ASSERT_TRUE(list->Q_RomaneioPlanejado.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(9300))}));
     list->cxPageControl1->setActivePage(list->tabPedidoRomaneioPlanejamento);
     list->cxPageControl1Change(nullptr);
-    forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento_Pedidos.png");
+    forms::testing::checkLayout(*list, "TF_Romaneio_Planejamento_Pedidos.png");
     QScrollBar* rolagem = list->cxGridPlanPedidosRomaneioDBTV->tableWidget()->horizontalScrollBar();
     rolagem->setValue(rolagem->maximum());
-    forms::renderToPng(*list, std::string(dir) + "/TF_Romaneio_Planejamento_Pedidos_Direita.png");
+    forms::testing::checkLayout(*list, "TF_Romaneio_Planejamento_Pedidos_Direita.png");
 }
 
 }  // namespace

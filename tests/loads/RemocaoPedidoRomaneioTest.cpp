@@ -4,6 +4,7 @@
 // walk.
 #include "loads/U_InformarMotivoRemocaoPedido.h"
 #include "loads/U_Login_Romaneio.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "tests/loads/LoadFormFixture.h"
 
 namespace loads::test {
@@ -239,8 +240,6 @@ TEST_F(RemocaoPedido, CancelledLoadIsRefused) {
 }
 
 TEST_F(RemocaoPedido, DialogsDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
     exec(
         "INSERT INTO ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, SEQUENCIAL_PEDIDO, "
         "SEQUENCIAL_ROMANEIO, SEQUENCIAL_ROMANEIO_REENTREGA, ID_BOLETIM_OCORRENCIA_DEV, SITUACAO) VALUES (90, 1006, 5, "
@@ -249,17 +248,17 @@ TEST_F(RemocaoPedido, DialogsDrawnToPictures) {
         d.PageControl1->setActivePage(d.TabSheet2);
         marca(d, {carga[1]});
         d.Q_Pedido.first();
-        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_CargaBotoes.png");
+        forms::testing::checkLayout(d, "TF_Romaneio_Detalhe_CargaBotoes.png");
         ui.answer(forms::mrYes);
         ui.onModal("F_Login_Romaneio", [&](forms::Form& f) {
-            forms::renderToPng(f, std::string(dir) + "/TF_Login_Romaneio.png");
+            forms::testing::checkLayout(f, "TF_Login_Romaneio.png");
             f.setModalResult(forms::mrCancel);
         });
         d.B_RemoverPedido->click();
         TF_InformarMotivoRemocaoPedido motivo(&d);
         ui.onModal("F_InformarMotivoRemocaoPedido", [&](forms::Form& f) {
             motivo.DBLKMotivo->setKeyValue(db::Value(std::int64_t(1)));
-            forms::renderToPng(f, std::string(dir) + "/TF_InformarMotivoRemocaoPedido.png");
+            forms::testing::checkLayout(f, "TF_InformarMotivoRemocaoPedido.png");
             f.setModalResult(forms::mrCancel);
         });
         motivo.MotivoRemocao();

@@ -8,6 +8,7 @@
 #include "platform/forms/Menu.h"
 #include "platform/forms/RadioGroup.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "tests/loads/LoadFormFixture.h"
 
 #include <QTableView>
@@ -30,7 +31,7 @@ protected:
     // Invoices every order of the load.
     void fatura(int romaneio) {
         exec(
-            "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA, "
+            "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, "
             "SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) SELECT 9000 + P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_PEDIDO, "
             "P.SEQUENCIAL_PEDIDO, P.SEQUENCIAL_ROMANEIO, P.CODIGO_EMPRESA FROM ORVEX_VEN.PEDIDO P "
             "WHERE P.SEQUENCIAL_ROMANEIO = " +
@@ -157,6 +158,50 @@ TEST_F(CargoTab, AssemblyDialog) {
     abre(5, false);
 }
 
+// The assembly dialog is the load form's own: made once with it, it lists
+// with the full available-orders statement from its second showing on, so an
+// order held back by a failed registry check is offered then.
+TEST_F(CargoTab, AssemblyDialogIsKeptAndListsEveryAvailableOrderLater) {
+    const std::string retido = text(
+        "SELECT MIN(P.SEQUENCIAL_PEDIDO) FROM ORVEX_VEN.PEDIDO P WHERE P.CODIGO_EMPRESA = 1 AND P.SITUACAO = 'A' "
+        "AND P.SEQUENCIAL_ROMANEIO IS NULL AND EXISTS (SELECT 1 FROM ORVEX_VEN.ITEM_PEDIDO I "
+        "WHERE I.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO)");
+    ASSERT_FALSE(retido.empty());
+    exec("UPDATE ORVEX_VEN.PEDIDO SET SITUACAO_SINTEGRA = 'N' WHERE SEQUENCIAL_PEDIDO = " + retido);
+    const db::Value pedido(std::int64_t(std::stoll(retido)));
+    open(5, [&](TF_Romaneio_Detalhe& d) {
+        std::vector<forms::Form*> dialogos;
+        std::vector<bool> listado;
+        for (int vez = 0; vez < 2; ++vez) {
+            ui.onModal("F_Romaneio_Detalhe_Pedido_Romaneio", [&](forms::Form& f) {
+                auto& m = dynamic_cast<TF_Romaneio_Detalhe_Pedido_Romaneio&>(f);
+                dialogos.push_back(&f);
+                listado.push_back(m.Q_Pedido_Disponivel.locate("SEQUENCIAL_PEDIDO", {pedido}));
+                f.close();
+            });
+            d.B_MontagemCarga->click();
+        }
+        ASSERT_EQ(dialogos.size(), 2u);
+        EXPECT_EQ(dialogos[0], dialogos[1]) << "one dialog, shown again";
+        EXPECT_EQ(dialogos[0]->owner(), &d);
+        EXPECT_EQ(listado, (std::vector<bool>{false, true})) << "order " << retido;
+    });
+}
+
+// The cargo grid shows the customer's receiving hours.
+TEST_F(CargoTab, ReceivingHoursComeFromTheCustomer) {
+    const std::string pedido =
+        text("SELECT MIN(SEQUENCIAL_PEDIDO) FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_ROMANEIO = 5");
+    exec(
+        "UPDATE ORVEX_FIN.CLIENTE SET HORARIO_RECEBIMENTO = '07:00 AS 11:00' WHERE CODIGO_CLIENTE = (SELECT "
+        "CODIGO_CLIENTE FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " +
+        pedido + ")");
+    open(5, [&](TF_Romaneio_Detalhe& d) {
+        ASSERT_TRUE(d.Q_Pedido.locate("SEQUENCIAL_PEDIDO", {db::Value(std::int64_t(std::stoll(pedido)))}));
+        EXPECT_EQ(d.Q_Pedido.fieldByName("HORARIO_RECEBIMENTO").asString(), "07:00 AS 11:00");
+    });
+}
+
 // One order: refused without rows; otherwise the order form opens on it, from
 // the order list of origin "CO".
 TEST_F(CargoTab, OpeningOneOrder) {
@@ -275,8 +320,6 @@ TEST_F(CargoTab, DispatchPlacePickedByName) {
 
 // The cargo tab of a load leaving from both places, "Expedir" open on its list.
 TEST_F(CargoTab, DrawnWithTheDispatchPlaceList) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
     open(5, [&](TF_Romaneio_Detalhe& d) {
         d.cxDBRGLocalExpedicao->setItemIndex(2);
         d.PageControl1->setActivePage(d.TabSheet2);
@@ -285,7 +328,7 @@ TEST_F(CargoTab, DrawnWithTheDispatchPlaceList) {
         const QModelIndex celula = t->model()->index(0, 1);
         t->setCurrentIndex(celula);
         t->edit(celula);
-        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Carga_Expedir.png");
+        forms::testing::checkLayout(d, "TF_Romaneio_Detalhe_Carga_Expedir.png");
     });
 }
 

@@ -1,6 +1,7 @@
 // The load form over the demo database: what opening it does by company
 // parameters, the weighing panel, the header's exit checks and look-ups, the
 // totals of its loads, and saving new and altered loads.
+#include "platform/forms/testing/LayoutCheck.h"
 #include "tests/loads/LoadFormFixture.h"
 
 namespace loads::test {
@@ -646,6 +647,10 @@ TEST_F(LoadForm, TotalsOfTheLoad) {
         d.AtualizaPeso();
         EXPECT_EQ(total(d, "CAPACIDADE_CARGA"), 14000);
         EXPECT_EQ(total(d, "CAPACIDADE_M3"), 48);
+        // Emptying the carrier takes its capacity away at once.
+        typeAndLeave(d.DBEdit2, "");
+        EXPECT_EQ(total(d, "CAPACIDADE_CARGA"), 0);
+        EXPECT_EQ(total(d, "CAPACIDADE_M3"), 0);
     });
     // Whole boxes only: a remainder of 0 adds nothing.
     exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE_FATURAR = 20 WHERE SEQUENCIAL_ITEM_PEDIDO = 9402");
@@ -848,12 +853,10 @@ TEST_F(LoadForm, TrackingTabAndMarkAsSent) {
 }
 
 TEST_F(LoadForm, DrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
     open(5, [&](TF_Romaneio_Detalhe& d) {
-        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe.png");
+        forms::testing::checkLayout(d, "TF_Romaneio_Detalhe.png");
         d.PageControl1->setActivePage(d.TabSheet2);
-        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Carga.png");
+        forms::testing::checkLayout(d, "TF_Romaneio_Detalhe_Carga.png");
     });
     exec(kCargaSemPedidos);
     list->B_LocalizaClick(nullptr);
@@ -861,16 +864,16 @@ TEST_F(LoadForm, DrawnToPictures) {
         d.PageControl1->setActivePage(d.tabMonitoramento);
         d.PageControl1Change(d.PageControl1);
         d.btnEnvia->click();
-        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Monitoramento.png");
+        forms::testing::checkLayout(d, "TF_Romaneio_Detalhe_Monitoramento.png");
     });
     cargaRastreada();
     company(2);
     open(950, [&](TF_Romaneio_Detalhe& d) {
         d.PageControl1->setActivePage(d.tabSafeTrace);
         d.PageControl1Change(d.PageControl1);
-        forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_SafeTrace.png");
+        forms::testing::checkLayout(d, "TF_Romaneio_Detalhe_SafeTrace.png");
     });
-    open(0, [&](TF_Romaneio_Detalhe& d) { forms::renderToPng(d, std::string(dir) + "/TF_Romaneio_Detalhe_Novo.png"); });
+    open(0, [&](TF_Romaneio_Detalhe& d) { forms::testing::checkLayout(d, "TF_Romaneio_Detalhe_Novo.png"); });
 }
 
 }  // namespace

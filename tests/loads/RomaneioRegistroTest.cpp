@@ -13,6 +13,7 @@
 #include "platform/forms/DataControls.h"
 #include "platform/forms/Edit.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "tests/support/ErpDatabase.h"
 
@@ -59,9 +60,11 @@ const char* const kRows[] = {
     "'TRANSPORTES PARADOS', '99888777000166')",
     "INSERT INTO ORVEX_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (60, 'ATIVO', 1)",
     "INSERT INTO ORVEX_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, ID_ENTIDADE) VALUES (61, 'INATIVO', 3)",
-    "INSERT INTO ORVEX_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, PLACA, ATIVO_INATIVO) VALUES (10, 'TRUCK', "
+    "INSERT INTO ORVEX_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, NUMERO_PLACA, ATIVO_INATIVO) VALUES (10, "
+    "'TRUCK', "
     "'ABC1D23', 'A')",
-    "INSERT INTO ORVEX_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, PLACA, ATIVO_INATIVO) VALUES (11, 'VELHO', "
+    "INSERT INTO ORVEX_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, NUMERO_PLACA, ATIVO_INATIVO) VALUES (11, "
+    "'VELHO', "
     "'OLD0A00', 'I')",
     "INSERT INTO ORVEX_PEC.PESAGEM (ID_PESAGEM, CODIGO_EMPRESA, CANCELADO, DATA_CRIACAO, TARA) VALUES (1, 1, 0, "
     "SYSDATE, "
@@ -647,7 +650,7 @@ TEST_F(LoadRecord, DeletingALoadThatHoldsOrdersOrCertificatesIsRefused) {
 // the load form is drawn when ORVEX_SCREENS names a folder.
 TEST(LoadRecordDemo, DemoLoadsMeetTheChecks) {
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());
@@ -709,11 +712,11 @@ TEST(LoadRecordDemo, DemoLoadsMeetTheChecks) {
     EXPECT_EQ(q.fieldByName("NUMERO_CONTAINER").asString(), "MSCU4455667");
     EXPECT_EQ(q.fieldByName("NUMERO_LACRE").asString(), "SIF-004512");
 
-    if (const char* dir = std::getenv("ORVEX_SCREENS")) {
+    {
         edit(5);
         F_Romaneio_Detalhe->ConfiguraLiberacao("FRIG");
         F_Romaneio_Detalhe->show();
-        forms::renderToPng(*F_Romaneio_Detalhe, std::string(dir) + "/TF_Romaneio_Detalhe_Registro.png");
+        forms::testing::checkLayout(*F_Romaneio_Detalhe, "TF_Romaneio_Detalhe_Registro.png");
         F_Romaneio_Detalhe->hide();
         q.cancel();
     }

@@ -22,6 +22,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/TableView.h"
@@ -71,7 +72,8 @@ const char* const kRows[] = {
     "INSERT INTO ORVEX_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, UTILIZA_SISTEMA_MONITORAMENTO) "
     "VALUES (11, 'LOGÍSTICA FRIO LTDA', 0)",
     "INSERT INTO ORVEX_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME) VALUES (60, 'CARLOS MENDES')",
-    "INSERT INTO ORVEX_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, PLACA) VALUES (10, 'CAMINHÃO BAÚ', 'ABC1D23')",
+    "INSERT INTO ORVEX_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO, NUMERO_PLACA) VALUES (10, 'CAMINHÃO BAÚ', "
+    "'ABC1D23')",
     "INSERT INTO ORVEX_PEC.PESAGEM (ID_PESAGEM, PLACA, DATA_TARA) VALUES (1, ' ABC1D23 ', TO_DATE('05/03/2025 "
     "08:15:30', 'DD/MM/YYYY HH24:MI:SS'))",
     "INSERT INTO ORVEX_VEN.MOTIVO_CANCELAMENTO_ROMANEIO (ID_MOTIVO_CANCELAMENTO, DESCRICAO) VALUES (10, 'VEÍCULO EM "
@@ -625,11 +627,8 @@ TEST_F(CancelLoad, EmptyListAndFailingUpdate) {
 // Draws the list over the demo loads (active and cancelled), the legend and
 // the reason dialog when ORVEX_SCREENS names a folder.
 TEST(LoadListPictures, WindowsDrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
-    const std::string folder(dir);
     erp::registerPackages();
-    auto session = oracle::openEmbedded({":memory:", "", ""});
+    auto session = oracle::openOwner(":memory:");
     erp::demo::createDemoDatabase(*session, "role-secret", "user-secret");
     db::Database database{"Data_Base"};
     database.setHandle(session.get());
@@ -651,13 +650,13 @@ TEST(LoadListPictures, WindowsDrawnToPictures) {
     list->AdrockDateTimeEdit2->setDate({hoje + 1});
     list->B_Localiza->click();
     list->Q_Romaneio.locate("SEQUENCIAL_ROMANEIO", {db::Value(std::int64_t(6))});
-    forms::renderToPng(*list, folder + "/TF_Romaneio.png");
+    forms::testing::checkLayout(*list, "TF_Romaneio.png");
     list->RB_Cancelados->click();
-    forms::renderToPng(*list, folder + "/TF_Romaneio_Cancelados.png");
+    forms::testing::checkLayout(*list, "TF_Romaneio_Cancelados.png");
     list->RB_Ativos->click();
 
     ui.onModal("F_Romaneio_Legenda", [&](forms::Form& f) {
-        forms::renderToPng(f, folder + "/TF_Romaneio_Legenda.png");
+        forms::testing::checkLayout(f, "TF_Romaneio_Legenda.png");
         f.close();
     });
     list->B_Legenda->click();
@@ -665,7 +664,7 @@ TEST(LoadListPictures, WindowsDrawnToPictures) {
     ui.onModal("F_InformaMotivoCancelamento", [&](forms::Form& f) {
         auto& d = static_cast<TF_InformaMotivoCancelamento&>(f);
         d.DBLKMotivo->setKeyValue(db::Value(std::int64_t(11)));
-        forms::renderToPng(f, folder + "/TF_InformaMotivoCancelamento.png");
+        forms::testing::checkLayout(f, "TF_InformaMotivoCancelamento.png");
         d.B_Cancela->click();
     });
     list->B_Exclui->click();

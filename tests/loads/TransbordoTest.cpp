@@ -6,6 +6,7 @@
 #include "loads/U_Romaneio_Detalhe_Pedido_Romaneio.h"
 #include "loads/U_Romaneio_Detalhe_Pedido_Transbordo.h"
 #include "loads/U_Romaneio_Detalhe_Transbordo.h"
+#include "platform/forms/testing/LayoutCheck.h"
 
 namespace loads::test {
 namespace {
@@ -355,6 +356,37 @@ TEST_F(Transbordo, OrderModeAddsTheCurrentRowAndKeepsPositions) {
     });
 }
 
+// Left on "Pedidos Montados", the order mode opens again on the orders
+// without a load: none of the orders assembled on other loads is offered.
+TEST_F(Transbordo, OrderModeOpensAgainOnOrdersWithoutALoad) {
+    open(61000, [&](TF_Romaneio_Detalhe& d) {
+        alteraTransbordo(ui, d, 61001, [&](TF_Romaneio_Detalhe_Transbordo& h) {
+            std::vector<std::string> comCarga;
+            int montados = 0;
+            for (int vez = 0; vez < 2; ++vez) {
+                ui.onModal("F_Romaneio_Detalhe_Pedido_Transbordo_Pedidos", [&](forms::Form& f) {
+                    auto& m = dynamic_cast<TF_Romaneio_Detalhe_Pedido_Romaneio&>(f);
+                    EXPECT_EQ(m.PageControl2->activePage(), m.tabDisponiveis);
+                    db::Query& lista = m.Q_Pedido_Disponivel;
+                    for (lista.first(); !lista.eof(); lista.next()) {
+                        const std::string p = lista.fieldByName("SEQUENCIAL_PEDIDO").asString();
+                        if (!text("SELECT SEQUENCIAL_ROMANEIO FROM ORVEX_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = " + p)
+                                 .empty())
+                            comCarga.push_back(p);
+                    }
+                    m.PageControl2->setActivePage(m.tabMontados);
+                    m.PageControl2Change(m.PageControl2);
+                    montados = lista.recordCount();
+                    f.close();
+                });
+                h.b_montagem->click();
+            }
+            EXPECT_GT(montados, 0) << "orders sit on other loads";
+            EXPECT_TRUE(comCarga.empty()) << comCarga.front();
+        });
+    });
+}
+
 }  // namespace
 }  // namespace loads::test
 
@@ -362,20 +394,17 @@ namespace loads::test {
 namespace {
 
 TEST_F(Transbordo, DrawnToPictures) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS names no folder";
-    const std::string pasta(dir);
     open(61000, [&](TF_Romaneio_Detalhe& d) {
         d.PageControl1->setActivePage(d.Tab_Transbordo);
-        forms::renderToPng(d, pasta + "/TF_Romaneio_Detalhe_Transbordo_Aba.png");
+        forms::testing::checkLayout(d, "TF_Romaneio_Detalhe_Transbordo_Aba.png");
         d.PageControl1->setActivePage(d.TabSheetCSN);
-        forms::renderToPng(d, pasta + "/TF_Romaneio_Detalhe_Certificado.png");
+        forms::testing::checkLayout(d, "TF_Romaneio_Detalhe_Certificado.png");
         alteraTransbordo(ui, d, 61001, [&](TF_Romaneio_Detalhe_Transbordo& h) {
-            forms::renderToPng(h, pasta + "/TF_Romaneio_Detalhe_Transbordo.png");
+            forms::testing::checkLayout(h, "TF_Romaneio_Detalhe_Transbordo.png");
             h.PageControl1->setActivePage(h.TabSheet2);
-            forms::renderToPng(h, pasta + "/TF_Romaneio_Detalhe_Transbordo_Carga.png");
+            forms::testing::checkLayout(h, "TF_Romaneio_Detalhe_Transbordo_Carga.png");
             ui.onModal("F_Romaneio_Detalhe_Pedido_Transbordo_Pedidos", [&](forms::Form& f) {
-                forms::renderToPng(f, pasta + "/TF_Romaneio_Detalhe_Pedido_Transbordo_Pedidos.png");
+                forms::testing::checkLayout(f, "TF_Romaneio_Detalhe_Pedido_Transbordo_Pedidos.png");
                 f.setModalResult(forms::mrCancel);
             });
             h.b_montagem->click();
@@ -395,7 +424,7 @@ TEST_F(Transbordo, DrawnToPictures) {
                 p.Q_NovoRomaneio.fieldByName("SELECIONA").setAsInteger(1);
                 p.Q_NovoRomaneio.post();
                 p.B_RemoveNovoRomaneio->click();
-                forms::renderToPng(p, pasta + "/TF_Romaneio_Detalhe_Pedido_Transbordo_Notas.png");
+                forms::testing::checkLayout(p, "TF_Romaneio_Detalhe_Pedido_Transbordo_Notas.png");
                 f.setModalResult(forms::mrCancel);
             });
             h.b_montagem->click();

@@ -13,13 +13,14 @@ public:
     explicit BoletimOcorrenciaFalso(double boletim) : boletim_(boletim) {
         registro.setDatabaseName("Data_Base");
         registro.sql().setText(
-            "SELECT ID_BOLETIM_OCORRENCIA ID_BOLETIM_OCORRENCIA_DEV, PENDENTE_REFATURAMENTO, '----' DESC_RAFATURAMENTO"
-            " FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA = :ID");
+            "SELECT ID_BOLETIM_OCORRENCIA_DEV ID_BOLETIM_OCORRENCIA_DEV, PENDENTE_REFATURAMENTO, '----' "
+            "DESC_RAFATURAMENTO"
+            " FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA_DEV = :ID");
         registro.setCachedUpdates(true);
         transporte.setDatabaseName("Data_Base");
         transporte.sql().setText(
             "SELECT UF_PLACA, CODIGO_VEICULO, PLACA_VEICULO, PLACA_CARRETA, PLACA_CARRETA2, NUMERO_LACRE,"
-            " SEQUENCIAL_TRANSPORTADORA FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA = :ID");
+            " SEQUENCIAL_TRANSPORTADORA FROM ORVEX_VEN.BOLETIM_OCORRENCIA_DEV WHERE ID_BOLETIM_OCORRENCIA_DEV = :ID");
         orders::janelaBoletimOcorrencia = this;
     }
     ~BoletimOcorrenciaFalso() override { orders::janelaBoletimOcorrencia = nullptr; }

@@ -97,10 +97,10 @@ TEST_F(Cabecalho, DeliveryPlaceAddressLinesAndRedeliveryHistory) {
         "INSERT INTO ORVEX_VEN.MOTIVO_DEVOLUCAO_VENDA (ID_MOTIVO_DEVOLUCAO_VENDA, CODIGO_MOTIVO_DEVOLUCAO_VENDA,"
         " DESCRICAO) VALUES (63001, 12, 'AVARIA')");
     exec(
-        "INSERT INTO ORVEX_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA, SEQUENCIAL_PEDIDO, OPERACAO,"
+        "INSERT INTO ORVEX_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PEDIDO, OPERACAO,"
         " ID_MOTIVO_DEVOLUCAO_VENDA, OBSERVACAO, DATA) VALUES (63001, 63001, 'R', 63001, 'FECHADO', SYSDATE - 2)");
     exec(
-        "INSERT INTO ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, ID_BOLETIM_OCORRENCIA,"
+        "INSERT INTO ORVEX_VEN.CONTROLE_PEDIDO_ENTREGAS (ID_CONTROLE_PEDIDO_ENTREGAS, ID_BOLETIM_OCORRENCIA_DEV,"
         " SEQUENCIAL_PEDIDO, SEQUENCIAL_ROMANEIO_REENTREGA, USUARIO_INCLUSAO, DATA_INCLUSAO) VALUES (63001, 63001,"
         " 63001, 63005, 'ORVEX', SYSDATE - 1)");
     abreCabecalho(
@@ -184,6 +184,19 @@ TEST_F(Cabecalho, SectionTeamPortAndRemittanceCustomerExits) {
         EXPECT_TRUE(d.MainTable->fieldByName("CODIGO_CLIENTE_REMESSA").isNull());
         EXPECT_TRUE(d.MainTable->fieldByName("RAZAO_CLIENTE_REMESSA").isNull());
     });
+}
+
+// Leaving the remittance customer's edit of a saved order (as the close does
+// after its save) finds the name there and leaves the order in browse.
+TEST_F(Cabecalho, RemittanceCustomerExitOfASavedOrderChangesNothing) {
+    abreCabecalho(
+        [&](TF_DigitacaoPedidoDetalhe& d) {
+            if (d.MainTable->editing()) d.MainTable->cancel();
+            EXPECT_NO_THROW(d.DBEdit15Exit(d.DBEdit15));
+            EXPECT_EQ(d.MainTable->state(), db::DatasetState::Browse);
+            EXPECT_EQ(d.MainTable->fieldByName("RAZAO_CLIENTE_REMESSA").asString(), "Cliente Cabeçalho");
+        },
+        {{"CODIGO_CLIENTE_REMESSA", "63010"}});
 }
 
 TEST_F(Cabecalho, CategoryShowsTheExportAndRemittanceTabs) {

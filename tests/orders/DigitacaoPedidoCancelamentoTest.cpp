@@ -8,6 +8,7 @@
 #include "orders/U_DigitacaoPedidoMover.h"
 #include "orders/U_DigitacaoPedidoParametroRelatorio.h"
 #include "platform/forms/RadioGroup.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
 
@@ -66,7 +67,7 @@ protected:
         for (int p = 1; p <= 6; ++p) pedido(p);
         // 2: on a return report; 3: invoiced, invoice valid; 4: invoiced, invoice cancelled; 5: in a routing plan.
         exec(
-            "INSERT INTO ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO, ID_BOLETIM_OCORRENCIA_DEV,"
+            "INSERT INTO ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO_REFATURADO, ID_BOLETIM_OCORRENCIA_DEV,"
             " SEQUENCIAL_PEDIDO) VALUES (1, 77, 2)");
         exec(
             "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (1, 3, 'N')");
@@ -417,7 +418,6 @@ namespace {
 // ORVEX_SCREENS names a folder.
 TEST(CancelaMovePedidoDemo, DialogsDrawnOverTheDemoOrders) {
     const char* dir = std::getenv("ORVEX_SCREENS");
-    if (!dir) GTEST_SKIP() << "ORVEX_SCREENS not set";
     forms::testing::ScriptedUi ui;
     testsupport::DemoSession demo("orders_cancel_demo");
     {
@@ -428,13 +428,13 @@ TEST(CancelaMovePedidoDemo, DialogsDrawnOverTheDemoOrders) {
         auto* mover = forms::Form::create<TF_DigitacaoPedidoMover>(lista);
         mover->FormShow(mover);
         EXPECT_FALSE(mover->Q_Empresa.isEmpty());
-        forms::renderToPng(*mover, std::string(dir) + "/TF_DigitacaoPedidoMover.png");
+        forms::testing::checkLayout(*mover, "TF_DigitacaoPedidoMover.png");
         delete mover;
         auto* cancela = forms::Form::create<TF_DigitacaoPedidoCancelamento>(nullptr);
         cancela->pedido = 2001;
         cancela->FormShow(cancela);
         cancela->cmbMotivo->setKeyValue(db::Value(2.0));
-        forms::renderToPng(*cancela, std::string(dir) + "/TF_DigitacaoPedidoCancelamento.png");
+        forms::testing::checkLayout(*cancela, "TF_DigitacaoPedidoCancelamento.png");
         delete cancela;
 
         // The printing window over the day's orders, and the first page of each layout.
@@ -443,7 +443,7 @@ TEST(CancelaMovePedidoDemo, DialogsDrawnOverTheDemoOrders) {
         impressao->NomeEmpresa = lista->ComboEmpresa->text();
         impressao->FormShow(impressao);
         impressao->RadioGroup2->setItemIndex(2);
-        forms::renderToPng(*impressao, std::string(dir) + "/TF_DigitacaoPedidoParametroRelatorio.png");
+        forms::testing::checkLayout(*impressao, "TF_DigitacaoPedidoParametroRelatorio.png");
         const std::pair<report::Report*, const char*> layouts[] = {{impressao->Report1.get(), "Report1"},
                                                                    {impressao->RepModeloB.get(), "RepModeloB"},
                                                                    {impressao->Report2.get(), "Report2"}};
@@ -453,8 +453,9 @@ TEST(CancelaMovePedidoDemo, DialogsDrawnOverTheDemoOrders) {
             EXPECT_GT(impressao->Q_Pedidos.recordCount(), 2);
             auto paginas = r->prepare();
             EXPECT_GT(paginas->pageCount(), 1);
-            paginas->pageImage(0).save(
-                QString::fromStdString(std::string(dir) + "/TF_DigitacaoPedidoParametroRelatorio_" + nome + ".png"));
+            if (dir)
+                paginas->pageImage(0).save(QString::fromStdString(
+                    std::string(dir) + "/TF_DigitacaoPedidoParametroRelatorio_" + nome + ".png"));
         }
         delete impressao;
         delete lista;

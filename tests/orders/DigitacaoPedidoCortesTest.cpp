@@ -255,7 +255,7 @@ protected:
     void SetUp() override {
         erp::registerPackages();
         const std::string uri = "file:orders_itens_demo?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
         session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
         std::vector<db::BoundParam> none;

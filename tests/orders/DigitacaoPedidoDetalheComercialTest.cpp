@@ -256,7 +256,7 @@ protected:
     void SetUp() override {
         erp::registerPackages();
         const std::string uri = "file:orders_form_comercial_demo?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
         session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
         executa(*session, "BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(1); END;");

@@ -18,6 +18,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/PageControl.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/QtTestApp.h"
 
 #include <algorithm>
@@ -1037,7 +1038,7 @@ protected:
     void SetUp() override {
         erp::registerPackages();
         const std::string uri = "file:orders_item_form_demo?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
         session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
         std::vector<db::BoundParam> none;
@@ -1059,7 +1060,6 @@ protected:
 };
 
 TEST_F(ItemFormDemo, DrawnWithAUnitItemAndAKilogramItem) {
-    const char* dir = std::getenv("ORVEX_SCREENS");
     lista->ComboCampo->setItemIndex(0);
     lista->ComboOperador->setItemIndex(3);
     lista->Word_Search->setText("2002");
@@ -1086,8 +1086,7 @@ TEST_F(ItemFormDemo, DrawnWithAUnitItemAndAKilogramItem) {
                 EXPECT_EQ(item.lbMedia->caption(), c.media);
                 EXPECT_EQ(item.DBTextTotalItem->caption(), c.total);
                 EXPECT_TRUE(item.gbEstoqueVirtual->visible());
-                if (dir)
-                    forms::renderToPng(item, std::string(dir) + "/item_pedido_demo_" + std::to_string(c.item) + ".png");
+                forms::testing::checkLayout(item, "item_pedido_demo_" + std::to_string(c.item) + ".png");
                 pedido.Q_Item_Pedido->cancel();
                 item.setModalResult(forms::mrCancel);
             });

@@ -90,7 +90,8 @@ TEST_F(PedidoForm, NewOrderTakesItsDefaultsAndIsStoredWithItsOccurrenceRow) {
         lista->B_NovoClick(lista->B_Novo);
         const std::string onde = " WHERE SEQUENCIAL_PEDIDO = " + std::to_string(int(c.esperado));
         EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO" + onde + " AND NUMERO_PEDIDO = '" +
-                         std::to_string(int(c.esperado)) + "' AND PEDIDO_CLIENTE = 'S/N' AND FECHADO = 0"),
+                         std::to_string(int(c.esperado)) +
+                         "' AND PEDIDO_CLIENTE = 'S/N' AND FECHADO = 0 AND CODIGO_ENTIDADE_CLIENTE = 10"),
                   1);
         EXPECT_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.OCORRENCIA_PEDIDO" + onde +
                          " AND STATUS_PEDIDO = 0 AND USUARIO_ULT_ALT_PEDIDO = 'ORVEX'"),
@@ -361,7 +362,7 @@ TEST_F(PedidoForm, ItemButtonsFollowTheInvoicingWayAndTheOrigin) {
     item(11, 1);
     pedido(2, "F", {{"FECHADO", "1"}});
     item(21, 2);
-    exec("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA) VALUES (1, 2, 55)");
+    exec("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA) VALUES (1, 2, 55)");
     pedido(3, "A");
     item(31, 3);
     exec("INSERT INTO ORVEX_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (1, 31)");
@@ -586,11 +587,11 @@ TEST_F(PedidoForm, EditabilityFollowsTheOrdersState) {
     pedido(3, "A", {{"FECHADO", "1"}});
     item(31, 3);
     pedido(4, "F", {{"FECHADO", "1"}});
-    exec("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA) VALUES (40, 4, 4)");
+    exec("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA) VALUES (40, 4, 4)");
     pedido(5, "C", {{"FECHADO", "1"}});
     pedido(6, "C", {{"FECHADO", "1"}, {"DISTRIBUICAO_REDE", "1"}});
     pedido(7, "F", {{"FECHADO", "1"}});
-    exec("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA) VALUES (70, 7, 7)");
+    exec("INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA) VALUES (70, 7, 7)");
     exec(
         "INSERT INTO ORVEX_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SEQUENCIAL_NOTA, SITUACAO, TIPO_DOCUMENTO) VALUES (1, 70,"
         " 'D', 1)");
@@ -635,7 +636,9 @@ TEST_F(PedidoForm, EditabilityFollowsTheOrdersState) {
     }
     // A re-invoiced order is editable only from the re-invoicing entry.
     pedido(8, "A", {{"FECHADO", "0"}});
-    exec("INSERT INTO ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO, SEQUENCIAL_PEDIDO) VALUES (1, 8)");
+    exec(
+        "INSERT INTO ORVEX_VEN.BOLETIM_PEDIDO_REFATURADO (ID_BOLETIM_PEDIDO_REFATURADO, SEQUENCIAL_PEDIDO) VALUES (1, "
+        "8)");
     for (auto [origem, editavel] : {std::pair{"CA", false}, std::pair{"BO", true}}) {
         lista_pedido(8);
         lista->origem = origem;
@@ -773,7 +776,7 @@ TEST_F(PedidoForm, ReturnInvoiceMustBeOpenAndTheCustomers) {
         "(5, 127, '1', 10, 1, 'A', 2)",  // not a return invoice
     };
     for (const char* n : notas)
-        exec(std::string("INSERT INTO ORVEX_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, SERIE,"
+        exec(std::string("INSERT INTO ORVEX_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE,"
                          " CODIGO_CLIENTE, CODIGO_EMPRESA, SITUACAO, SEQUENCIAL_CATEGORIA_NOTA) VALUES ") +
              n);
     pedido(1, "A", {{"FECHADO", "0"}});
@@ -817,10 +820,10 @@ TEST_F(PedidoForm, OrderOfATransferOrderIsOnlyShown) {
 
 TEST_F(PedidoForm, ReservedNumberPanelAndDollarIndexOnlyForCountry5860) {
     exec("UPDATE ORVEX_VEN.CATEGORIA_PEDIDO SET UTILIZA_NUMERACAO_NF_RESERVADA = 1");
-    exec("INSERT INTO ORVEX_FIN.INDICE (SEQUENCIAL_INDICE, DESCRICAO, CODIGO_INDICE) VALUES (4, 'Dólar', 220)");
+    exec("INSERT INTO ORVEX_FIN.INDICE (CODIGO_INDICE, DESCRICAO) VALUES (220, 'Dólar')");
     exec(
         "INSERT INTO ORVEX_VEN.TABELA_PRECO (SEQUENCIAL_TABELA_PRECO, CODIGO_EMPRESA, NUMERO_TABELA, DESCRICAO,"
-        " SEQUENCIAL_INDICE) VALUES (50, 1, 15, 'Exportação', 4)");
+        " CODIGO_INDICE) VALUES (50, 1, 15, 'Exportação', 220)");
     pedido(1, "A", {{"FECHADO", "0"}, {"SEQUENCIAL_CATEGORIA_PEDIDO", "3"}, {"SEQUENCIAL_TABELA_PRECO", "50"}});
     item(11, 1);
     for (auto [pais, reservado, indice] : {std::tuple{5860, true, 220.0}, std::tuple{1058, false, 0.0}}) {
@@ -953,6 +956,15 @@ TEST_F(PedidoFormDemo, CreditPanelOfTheDemoCustomersDrawnToPictures) {
         EXPECT_EQ(d.dbSaldoC->fontColor(), 0xFF0000u);
         EXPECT_FALSE(d.dbVencimentos->caption().empty());
         EXPECT_FALSE(d.pnlLogoAnalise->visible());
+        // The situation row and the least instalment of the payment species, inside the panel.
+        EXPECT_EQ(d.dbSituacaoCliente->caption(), "ATIVO");
+        EXPECT_EQ(d.dbValorMinParcela->caption(), d.MainTable->fieldByName("DESCR_VALOR_MIN_PARCELA").asString());
+        EXPECT_FALSE(d.dbValorMinParcela->caption().empty());
+        for (forms::Control* c :
+             {static_cast<forms::Control*>(d.dbSituacaoCliente), static_cast<forms::Control*>(d.dbValorMinParcela)}) {
+            EXPECT_TRUE(c->visible());
+            EXPECT_LE(c->top() + c->height(), d.pnlSituacao->height());
+        }
     });
     lista->B_AlteraClick(lista->B_Altera);
     localiza(62003);

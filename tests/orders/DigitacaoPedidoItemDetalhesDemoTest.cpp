@@ -21,6 +21,7 @@
 #include "platform/forms/PageControl.h"
 #include "platform/forms/RadioButton.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/grid/TableView.h"
 #include "tests/support/DemoSession.h"
 
@@ -56,9 +57,7 @@ protected:
         delete lista;
         forms::Component::destroy(std::exchange(F_PesquisaGlobal5, nullptr));
     }
-    static void desenha(forms::Control& janela, const std::string& nome) {
-        if (const char* dir = std::getenv("ORVEX_SCREENS")) forms::renderToPng(janela, std::string(dir) + "/" + nome);
-    }
+    static void desenha(forms::Control& janela, const std::string& nome) { forms::testing::checkLayout(janela, nome); }
     // Opens the demo order in the order form, item `itemSeq` in the item
     // form (as "Altera" does), and runs `passo` while it is shown.
     void comItem(int pedidoSeq, int itemSeq, const std::function<void(TF_DigitacaoPedidoDetalhe&, ItemDemo&)>& passo) {

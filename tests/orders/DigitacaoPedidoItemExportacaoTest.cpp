@@ -46,7 +46,7 @@ protected:
         } notas[] = {{66701, "1501.9", 66501}, {66702, "5501", 66501}, {66703, "2501", 66599}, {66704, "2501", 66501}};
         for (const auto& n : notas) {
             exec(
-                "INSERT INTO ORVEX_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NUMERO_NOTA, SERIE, ESPECIE,"
+                "INSERT INTO ORVEX_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, SERIE, ESPECIE,"
                 " DATA_ENTRADA, CODIGO_FORNECEDOR) VALUES (" +
                 std::to_string(n.nota) + ", " + std::to_string(n.nota - 66000) +
                 ", '1', 'NFE', TO_DATE('01/12/2026', 'DD/MM/YYYY'), 66601)");

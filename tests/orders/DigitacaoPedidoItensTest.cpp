@@ -630,7 +630,7 @@ TEST_F(PedidoItens, ItemsOfGroupedOrdersCannotBeChanged) {
         " SEQUENCIAL_PEDIDO) VALUES (65001, 65002, 65001)");
     altera("");
     exec(
-        "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA, SITUACAO) VALUES"
+        "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, SITUACAO) VALUES"
         " (65001, 65002, 65001, 'A')");
     altera("Alteração não permitida! O Pedido já foi agrupado pelo programa de Agrupamento de Pedidos!");
     // The order on screen says whether it came from the platform.

@@ -80,6 +80,11 @@ TEST_F(PedidoPadroes, ActivationRefusesAPaymentKindNotAllowedOnceWithoutChecking
         // A number that is not one fails with the conversion error.
         d.DBEdit11->setText("x");
         EXPECT_THROW(d.FormActivate(&d), std::invalid_argument);
+        // The error window activates the form again when it closes: the same
+        // text is not reported twice, while another one is.
+        EXPECT_THROW(d.FormActivate(&d), db::Abort);
+        d.DBEdit11->setText("y");
+        EXPECT_THROW(d.FormActivate(&d), std::invalid_argument);
         // The company looking payment kinds up by itself tests nothing.
         exec("UPDATE ORVEX_VEN.PARAMETROS SET BUSCA_ESPECIE_COBRANCA_VENDA = 1");
         lista->Q_Parametros->close();

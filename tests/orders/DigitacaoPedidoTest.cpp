@@ -19,13 +19,17 @@
 #include "platform/forms/Edit.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Render.h"
+#include "platform/forms/testing/LayoutCheck.h"
 #include "platform/forms/testing/ScriptedUi.h"
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/GridColumn.h"
 #include "platform/oracle/Clock.h"
 
 #include <QDate>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdlib>
 #include <set>
@@ -280,43 +284,52 @@ TEST_F(DigitacaoPedido, SelectionTouchesOnlyShownRowsAndPrintUsesKey2) {
     EXPECT_EQ(lista->MainTable->fieldByName("SEQUENCIAL_PEDIDO").asFloat(), 1);
 }
 
-// Expanded, the item level shows the items of the focused order and follows
-// the focus; collapsing hides it, and so does printing.
-TEST_F(DigitacaoPedido, ExpandedItemsFollowTheFocusedOrder) {
+// Expanded, every order shows its own items beneath it, in the grid itself;
+// collapsing removes them, and so does printing.
+TEST_F(DigitacaoPedido, ExpandedOrdersShowTheirItemsBeneathThem) {
     exec("UPDATE ORVEX_VEN.ITEM_PEDIDO SET QUANTIDADE = 3, VALOR_UNITARIO = 2.5 WHERE SEQUENCIAL_ITEM_PEDIDO = 42");
     localiza();
-    EXPECT_FALSE(lista->itensExpandidos());
-    EXPECT_FALSE(lista->pnItens->visible());
-    auto* itens = lista->view_ItemPedido;
-    auto mostrados = [&] {
-        std::set<double> r;
-        for (int row = 0; row < itens->rowCount(); ++row) r.insert(numero(itens->value(row, "SEQUENCIAL_ITEM_PEDIDO")));
-        return r;
+    auto* grade = lista->view_Pedido;
+    auto linhaDe = [&](double pedido) {
+        for (int row = 0; row < grade->rowCount(); ++row)
+            if (numero(grade->value(row, "SEQUENCIAL_PEDIDO")) == pedido) return row;
+        return -1;
     };
-    auto totalItens = [&] { return itens->footerText(itens->footerItemFor(*itens->columnByFieldName("VALOR_TOTAL"))); };
+    // The item table under an order, as drawn: one line of texts per item.
+    auto itens = [&](double pedido) {
+        std::vector<std::string> linhas;
+        QTableWidget* tabela = grade->detailWidget(linhaDe(pedido));
+        if (!tabela) return linhas;
+        for (int row = 0; row < tabela->rowCount(); ++row) {
+            std::string linha;
+            for (int c = 0; c < tabela->columnCount(); ++c)
+                linha += (c ? "|" : "") + tabela->item(row, c)->text().toStdString();
+            linhas.push_back(linha);
+        }
+        return linhas;
+    };
+    EXPECT_FALSE(lista->itensExpandidos());
+    EXPECT_TRUE(itens(4).empty());
 
-    ASSERT_TRUE(lista->MainTable->locate("SEQUENCIAL_PEDIDO", {db::Value(4.0)}));
     lista->b_Expandir->click();
     EXPECT_TRUE(lista->itensExpandidos());
-    EXPECT_TRUE(lista->pnItens->visible());
-    EXPECT_EQ(mostrados(), (std::set<double>{41, 42}));
-    EXPECT_EQ(totalItens(), "27,50");
-    EXPECT_EQ(itens->displayText(0, *itens->columnByFieldName("NOME")), "FRANGO");
-
-    ASSERT_TRUE(lista->MainTable->locate("SEQUENCIAL_PEDIDO", {db::Value(1.0)}));
-    EXPECT_EQ(mostrados(), (std::set<double>{11}));
-    EXPECT_EQ(totalItens(), "20,00");
-    EXPECT_EQ(itens->displayText(0, *itens->columnByFieldName("QUANTIDADE")), "10,000");
+    EXPECT_EQ(itens(4), (std::vector<std::string>{"42|FRANGO|10,000|10,000|Peso|2,00|20,00|",
+                                                  "42|FRANGO|3,000|3,000|Peso|2,50|7,50|"}));
+    EXPECT_EQ(itens(1), (std::vector<std::string>{"42|FRANGO|10,000|10,000|Peso|2,00|20,00|"}));
+    QTableWidget* tabela = grade->detailWidget(linhaDe(4));
+    EXPECT_EQ(tabela->horizontalHeaderItem(1)->text(), "Descrição");
+    EXPECT_GT(grade->tableWidget()->rowHeight(linhaDe(4)), grade->tableWidget()->rowHeight(linhaDe(1)))
+        << "the row makes room for its items";
 
     lista->b_Retrair->click();
     EXPECT_FALSE(lista->itensExpandidos());
-    EXPECT_FALSE(lista->pnItens->visible());
+    EXPECT_TRUE(itens(4).empty());
 
     lista->b_Expandir->click();
     lista->AbreImpressaoPedidos = [](const std::string&) {};
     lista->B_PrintClick(lista);
     EXPECT_FALSE(lista->itensExpandidos());
-    EXPECT_FALSE(lista->pnItens->visible());
+    EXPECT_TRUE(itens(4).empty());
 }
 
 TEST_F(DigitacaoPedido, ButtonStatesAndRowColours) {
@@ -469,7 +482,7 @@ protected:
     void SetUp() override {
         erp::registerPackages();
         const std::string uri = "file:orders_demo?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
         session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
         std::vector<db::BoundParam> none;
@@ -505,22 +518,93 @@ TEST_F(DigitacaoPedidoDemo, TodayListsRealOrdersInEverySituation) {
     EXPECT_GE(lista->MainTable->recordCount(), 35);
 
     lista->Data->setDate(lista->DataFinal->date());
-    if (const char* dir = std::getenv("ORVEX_SCREENS")) {
+    {
         lista->ComboPeriodo->setItemIndex(0);
         lista->B_LocalizaClick(lista);
         lista->MainTable->first();
         lista->MainTable->next();
         lista->b_ExpandirClick(lista);
-        forms::renderToPng(*lista, std::string(dir) + "/TF_DigitacaoPedido.png");
+        forms::testing::checkLayout(*lista, "TF_DigitacaoPedido.png");
         lista->ComboCampo->setItemIndex(6);
         lista->Word_Search->setText("7");
         auto* saldo = forms::Form::create<TF_DigitacaoPedidoConsultaSaldo>(lista);
         saldo->FormShow(saldo);
         EXPECT_GT(saldo->Q_ConsultaEstoqueR->recordCount(), 0);
-        forms::renderToPng(*saldo, std::string(dir) + "/TF_DigitacaoPedidoConsultaSaldo.png");
+        forms::testing::checkLayout(*saldo, "TF_DigitacaoPedidoConsultaSaldo.png");
         delete saldo;
     }
     delete lista;
+}
+
+// The list of today's demo orders, shown, as a user finds it.
+class DigitacaoPedidoDemoMouse : public DigitacaoPedidoDemo {
+protected:
+    void SetUp() override {
+        DigitacaoPedidoDemo::SetUp();
+        lista = forms::Form::create<TF_DigitacaoPedido>(nullptr);
+        lista->setBounds(0, 0, 1180, 700);
+        lista->show();
+        QTest::mouseClick(lista->B_Localiza->widget(), Qt::LeftButton);
+        ASSERT_GE(lista->view_Pedido->rowCount(), 3);
+    }
+    void TearDown() override {
+        delete lista;
+        DigitacaoPedidoDemo::TearDown();
+    }
+    std::string celula(int row, const char* campo) {
+        return lista->view_Pedido->displayText(row, *lista->view_Pedido->columnByFieldName(campo));
+    }
+    // Clicks where the row's Imprime check is drawn.
+    void marca(int row) {
+        const grid::GridColumn& imprime = *lista->view_Pedido->columnByFieldName("SELECIONA");
+        QRect rect;
+        QWidget* widget = lista->view_Pedido->cellWidget(row, imprime, rect);
+        ASSERT_FALSE(rect.isEmpty()) << "Imprime is out of sight";
+        QStyleOptionViewItem option;
+        option.initFrom(widget);
+        option.rect = rect;
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        QTest::mouseClick(
+            widget, Qt::LeftButton, {},
+            widget->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, widget).center());
+    }
+    TF_DigitacaoPedido* lista = nullptr;
+};
+
+// Ticking Imprime marks the order and nothing more: the header checks, which
+// would refuse most demo orders, do not run, and the row is posted at once.
+TEST_F(DigitacaoPedidoDemoMouse, TickingImprimeMarksTheOrderOnly) {
+    marca(1);
+    EXPECT_TRUE(ui.messages().empty());
+    EXPECT_EQ(lista->MainTable->state(), db::DatasetState::Browse);
+    EXPECT_FALSE(lista->vSelecao);
+    EXPECT_EQ(lista->QuantidadePedidosSelecionados(), 1);
+    EXPECT_EQ(numero(lista->view_Pedido->value(1, "SELECIONA")), 1);
+    marca(2);
+    marca(1);
+    EXPECT_EQ(lista->QuantidadePedidosSelecionados(), 1);
+    EXPECT_EQ(numero(lista->view_Pedido->value(2, "SELECIONA")), 1);
+}
+
+// A double click on an order opens it, also when the alter button is
+// disabled (an order with a contract).
+TEST_F(DigitacaoPedidoDemoMouse, DoubleClickOpensTheOrderEvenWithAlteraDisabled) {
+    const std::string numeroPedido = celula(0, "NUMERO_PEDIDO");
+    std::vector<db::BoundParam> none;
+    session->execute("UPDATE ORVEX_VEN.PEDIDO SET ID_CONTRATO = 7 WHERE NUMERO_PEDIDO = '" + numeroPedido + "'", none);
+    QTest::mouseClick(lista->B_Localiza->widget(), Qt::LeftButton);
+    int row = 0;
+    while (row < lista->view_Pedido->rowCount() && celula(row, "NUMERO_PEDIDO") != numeroPedido) ++row;
+    QRect rect;
+    QWidget* widget =
+        lista->view_Pedido->cellWidget(row, *lista->view_Pedido->columnByFieldName("NUMERO_PEDIDO"), rect);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, rect.center());
+    EXPECT_FALSE(lista->B_Altera->enabled());
+    ui.onModal("F_DigitacaoPedidoDetalhe", [](forms::Form& f) {
+        QTest::mouseClick(dynamic_cast<forms::Control&>(*f.findComponent("B_Sair")).widget(), Qt::LeftButton);
+    });
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(ui.modalRuns(), (std::vector<std::string>{"F_DigitacaoPedidoDetalhe"}));
 }
 
 }  // namespace

@@ -453,7 +453,7 @@ TEST_F(PedidoValidacao, LaterChecksRefuseWithTheirText) {
          "F",
          [&](TF_DigitacaoPedidoDetalhe& d) {
              exec(
-                 "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA) VALUES"
+                 "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA) VALUES"
                  " (62004, 62004, 62004)");
              exec(
                  "INSERT INTO ORVEX_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, SEQUENCIAL_NOTA, SITUACAO) VALUES (62, 62004, "

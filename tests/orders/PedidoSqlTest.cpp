@@ -195,11 +195,11 @@ TEST_F(PedidoSqlLista, SituationFirstMatchAndCondition) {
     pedido(2, ", SITUACAO, FECHADO", ", 'C', 1");
     item(21, 2, 2, "U", 1, 10);
     exec(
-        "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA, SITUACAO_NFE)"
+        "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, SITUACAO_NFE)"
         " VALUES (1, 2, 555, 'I')");
     // A second invoice of the same order: the order is still listed once.
     exec(
-        "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NUMERO_NOTA, SITUACAO_NFE)"
+        "INSERT INTO ORVEX_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, SITUACAO_NFE)"
         " VALUES (2, 2, 556, 'C')");
     pedido(3, ", SITUACAO, FECHADO, DESCONTO_ESPECIAL", ", 'F', 1, 100");
     item(31, 3, 2, "U", 1, 10);

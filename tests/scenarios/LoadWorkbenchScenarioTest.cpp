@@ -3,6 +3,8 @@
 #include "tests/scenarios/support/Drive.h"
 #include "tests/scenarios/support/HostScenario.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +36,7 @@ protected:
 
 TEST_F(LoadWorkbenchScenario, OpensOnTodaysLoadsOfTheCompany) {
     forms::Form& workbench = openLoadWorkbench();
+    EXPECT_TRUE(workbench.widget()->isMaximized());
     const auto expected = loadsSince(1, 0);
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(shownLoads(workbench), expected);

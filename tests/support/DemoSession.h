@@ -18,7 +18,7 @@ public:
     explicit DemoSession(const std::string& nome, int empresa = 1) {
         erp::registerPackages();
         const std::string uri = "file:" + nome + "?mode=memory&cache=shared";
-        owner = oracle::openEmbedded({uri, "", ""});
+        owner = oracle::openOwner(uri);
         erp::demo::createDemoDatabase(*owner, "Papel-Secreto1", "Senha-Mista9");
         session = oracle::openEmbedded({uri, "BRUNO", "Senha-Mista9"});
         run("BEGIN ORVEX.PKG_ORVEX.SET_EMPRESA(" + std::to_string(empresa) + "); END;");

@@ -44,7 +44,7 @@ class ErpDatabase : public testing::Test {
 protected:
     void SetUp() override {
         erp::registerPackages();
-        session = std::make_unique<RecordingSession>(oracle::openEmbedded({":memory:", "", ""}));
+        session = std::make_unique<RecordingSession>(oracle::openOwner(":memory:"));
         erp::createSchema(*session);
         database.setHandle(session.get());
     }

@@ -7,6 +7,7 @@
 #include "platform/oracle/internal/SqlFunctions.h"
 #include "platform/oracle/internal/Translation.h"
 
+#include "platform/core/ValueRollback.h"
 #include "platform/db/SqlSession.h"
 
 #include <sqlite3.h>
@@ -42,6 +43,10 @@ public:
                                                          std::vector<db::Value>& args) override;
 
     bool trusted() const { return trusted_; }
+    // While the returned guard lives, the backend's own work (account checks,
+    // attaching a link's database) passes the guard a user's session keeps
+    // over the stored users and roles.
+    [[nodiscard]] core::ValueRollback<bool> ownWork() { return core::ValueRollback<bool>(ownWork_, true); }
     std::map<std::string, db::Value>& packageState() { return packageState_; }
     sqlite3* handle() const { return h_; }
     // Runs internal SQLite text (no translation) with positional values.
@@ -61,11 +66,14 @@ private:
     // Attaches the databases of the links a statement reads, once each.
     void attachLinks(const Translation& t);
     [[noreturn]] void fail(const std::string& original, bool echo);
+    static int authorize(void* self, int action, const char* first, const char* second, const char* database,
+                         const char* trigger);
 
     sqlite3* h_;
     std::string user_;
     std::int64_t userId_;
     bool trusted_;
+    bool ownWork_ = false;
     std::map<std::string, std::string> attachedLinks_;  // link -> attached file
     std::unordered_map<std::string, std::unique_ptr<Translation>> translations_;
     std::unordered_map<std::string, std::unique_ptr<Prepared>> statements_;

@@ -18,6 +18,11 @@ void prepareCatalog(sqlite3* db);
 // The user's id when the password matches, whatever its case; throws ORA-01017 otherwise.
 std::int64_t logOn(sqlite3* db, const std::string& user, const std::string& password);
 
+// Whether an action SQLite asks a user's session to authorise (its code and
+// first two arguments) reaches the stored users and roles, or could open a
+// way round to them: another copy of the file attached, or a writable schema.
+bool reachesCredentials(int action, const char* first, const char* second);
+
 // SET ROLE <role> IDENTIFIED BY <password>: checks the password; the text is never echoed.
 void enableRole(EmbeddedSession& session, const std::string& statement);
 

@@ -72,4 +72,31 @@ TEST(DatabaseTest, ClosingTheDatabaseClosesItsDatasets) {
     EXPECT_EQ(db::Database::find("Nowhere"), nullptr);
 }
 
+// A query keeps the database it found, but never past the database's
+// going away or a rename that gives the name to another one.
+TEST(DatabaseTest, QueryRunsOnWhicheverDatabaseHasItsNameNow) {
+    FakeSession first, second, third;
+    db::Query q;
+    q.setDatabaseName("Data_Base");
+    q.sql().add("SELECT 1 FROM DUAL");
+    {
+        db::Database database("Data_Base");
+        database.setHandle(&first);
+        q.execSQL();
+    }
+    EXPECT_THROW(q.execSQL(), db::DatasetError);
+    db::Database renamed("Other_Base");
+    renamed.setHandle(&second);
+    db::Database replacement("Data_Base");
+    replacement.setHandle(&third);
+    q.execSQL();
+    replacement.setDatabaseName("Spare_Base");
+    renamed.setDatabaseName("DATA_BASE");
+    q.execSQL();
+    EXPECT_EQ(first.statements.size(), 1u);
+    EXPECT_EQ(third.statements.size(), 1u);
+    EXPECT_EQ(second.statements.size(), 1u);
+    EXPECT_EQ(q.database(), &renamed);
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "platform/oracle/Embedded.h"
 
-DbFixture::DbFixture() : session(oracle::openEmbedded({":memory:", "", ""})) {
+DbFixture::DbFixture() : session(oracle::openOwner(":memory:")) {
     database.setHandle(session.get());
     exec("CREATE TABLE ITEM (ID INTEGER PRIMARY KEY, NAME VARCHAR(30) NOT NULL, PRICE NUMBER, NOTE VARCHAR(100))");
     exec("INSERT INTO ITEM VALUES (1, 'Apple', 2.5, NULL)");

@@ -3,6 +3,8 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/testing/QtTestApp.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -124,6 +126,20 @@ TEST_F(FormTest, HiddenOrDisabledControlCannotTakeTheFocus) {
     edit->setEnabled(false);
     EXPECT_THROW(edit->setFocus(), std::logic_error);
     EXPECT_THROW(form.showModal(), std::logic_error);  // already visible
+}
+
+TEST_F(FormTest, WindowStateGivesTheStateTheWindowShowsIn) {
+    auto* form = Form::create<Form>(nullptr, "F_Preview");
+    form->setBounds(0, 0, 300, 200);
+    EXPECT_EQ(form->widget()->frameGeometry().topLeft(), QPoint(0, 0));  // the title bar stays on the screen
+    form->setWindowState(WindowState::maximized);
+    EXPECT_FALSE(form->widget()->isVisible());
+    form->show();
+    EXPECT_TRUE(form->widget()->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(form->windowState(), WindowState::maximized);
+    form->setWindowState(WindowState::normal);
+    EXPECT_FALSE(form->widget()->windowState() & Qt::WindowMaximized);
+    Component::destroy(form);
 }
 
 }  // namespace

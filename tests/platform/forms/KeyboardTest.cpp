@@ -92,6 +92,26 @@ TEST_F(KeyboardTest, KeyPressCanSwallowOrReplaceTheCharacterAndCharCaseApplies) 
 
 // An edit with a key filter of its own: swallows 'x', turns ',' into '.'
 // and notes every character it is asked about.
+// F3 opens a look-up window whose own keys run while the handler waits; Qt
+// then passes the unused F3 on to the edit's parents, where it must not open
+// the look-up a second time.
+TEST_F(KeyboardTest, AKeyWhoseHandlerRanOtherKeysIsHandledOnce) {
+    Form lookup(nullptr, "F_Pesquisa");
+    auto* search = new Edit(&lookup, &lookup, "E_Pesquisa");
+    lookup.show();
+    int opened = 0;
+    form->setKeyPreview(true);
+    form->onKeyDown = [&](Component*, Key& key, ShiftState) {
+        if (key != keys::f3) return;
+        ++opened;
+        forms::testing::typeText(*search, "x");
+        forms::testing::pressKey(*search, keys::escape);
+    };
+    first->setFocus();
+    forms::testing::pressKey(*first, keys::f3);
+    EXPECT_EQ(opened, 1);
+}
+
 class FilteringEdit : public Edit {
 public:
     using Edit::Edit;

@@ -3,8 +3,12 @@
 #include "platform/grid/BandedTableView.h"
 #include "platform/grid/GridExport.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -35,6 +39,61 @@ TEST_F(BandedAndExportTest, BandsOrderAndHideTheirColumns) {
     EXPECT_EQ(banded->visibleColumns().size(), 4u);
     delete &fixed;
     EXPECT_EQ(banded->visibleColumns().size(), 3u) << "a column without a band is not shown";
+}
+
+// Scrolled sideways, the cells of the fixed bands stay where they are drawn,
+// the others move, and a tick where a fixed check is drawn still reaches the row.
+TEST_F(BandedAndExportTest, FixedBandsStayInPlaceWhenTheGridScrolls) {
+    view->setVisible(false);
+    auto* banded = new grid::BandedTableView(form, form, "view_Pedido");
+    banded->setAlign(forms::Align::client);
+    grid::GridBand& left = banded->createBand("bandFixa");
+    left.setPosition(BandPosition::fixedLeft);
+    grid::GridBand& middle = banded->createBand("bandPedido", "Pedido");
+    grid::GridBand& right = banded->createBand("bandImprime");
+    right.setPosition(BandPosition::fixedRight);
+    banded->createColumn("colId", "ID", left).setWidth(60);
+    for (const char* campo : {"NAME", "PRICE", "DUE"}) banded->createColumn(campo, campo, middle).setWidth(400);
+    grid::GridColumn& active = banded->createColumn("colAtivo", "ACTIVE", right);
+    active.setWidth(60);
+    active.setCheckBox("1", "0");
+    banded->setImmediatePost(true);
+    banded->setDataSource(&source);
+    form->setBounds(0, 0, 500, 300);
+    form->show();
+    QCoreApplication::processEvents();
+
+    auto where = [&](const grid::GridColumn& column) {
+        QRect rect;
+        QWidget* widget = banded->cellWidget(0, column, rect);
+        return std::pair{widget,
+                         rect.isEmpty() ? QRect() : QRect(widget->mapTo(form->widget(), rect.topLeft()), rect.size())};
+    };
+    const auto [idWidget, idBefore] = where(*banded->columns()[0]);
+    const auto [activeWidget, activeBefore] = where(active);
+    const auto [nameWidget, nameBefore] = where(*banded->columns()[1]);
+    ASSERT_FALSE(idBefore.isEmpty());
+    ASSERT_FALSE(activeBefore.isEmpty()) << "the right band shows at once, whatever the width of the others";
+    ASSERT_FALSE(nameBefore.isEmpty());
+    EXPECT_LT(activeBefore.right(), 500);
+
+    banded->tableWidget()->horizontalScrollBar()->setValue(banded->tableWidget()->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(where(*banded->columns()[0]).second, idBefore);
+    EXPECT_EQ(where(active).second, activeBefore);
+    EXPECT_TRUE(where(*banded->columns()[1]).second.isEmpty()) << "scrolled out of sight";
+
+    // A click on the drawn check of the second row ticks it.
+    QStyleOptionViewItem option;
+    option.initFrom(activeWidget);
+    option.rect = activeBefore.translated(0, banded->tableWidget()->rowHeight(0))
+                      .translated(activeWidget->mapFrom(form->widget(), QPoint(0, 0)));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QPoint check =
+        activeWidget->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, activeWidget).center();
+    QTest::mouseClick(activeWidget, Qt::LeftButton, {}, check);
+    EXPECT_EQ(currentName(), "Banana");
+    EXPECT_EQ(items.fieldByName("ACTIVE").asString(), "1");
 }
 
 TEST_F(BandedAndExportTest, BandWidthIsSharedAmongItsVisibleColumns) {

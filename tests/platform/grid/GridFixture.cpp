@@ -6,7 +6,7 @@
 
 #include <QTableView>
 
-GridFixture::GridFixture() : session(oracle::openEmbedded({":memory:", "", ""})) {
+GridFixture::GridFixture() : session(oracle::openOwner(":memory:")) {
     forms::testing::ensureQtApplication();
     database.setHandle(session.get());
     exec("CREATE TABLE ITEM (ID NUMBER(10), NAME VARCHAR2(30), PRICE NUMBER(12,3), DUE DATE, ACTIVE VARCHAR2(1))");

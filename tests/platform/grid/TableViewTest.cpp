@@ -174,6 +174,12 @@ TEST_F(TableViewTest, ReadOnlyAndRefusedInputWriteNothing) {
 TEST_F(TableViewTest, CheckBoxColumnPostsAtOnce) {
     grid::GridColumn& active = view->createColumn("colActive", "ACTIVE");
     active.setCheckBox("1", "0");
+    // The change is announced with the new value written and the row not yet posted.
+    std::string announced;
+    active.onEditValueChanged = [&](grid::GridColumn&) {
+        announced = items.fieldByName("ACTIVE").asString() +
+                    (items.state() == db::DatasetState::Edit ? " in edit" : " not in edit");
+    };
     QAbstractItemModel* model = view->tableWidget()->model();
     const int section = 3;
     EXPECT_EQ(model->data(model->index(0, section), Qt::CheckStateRole).toInt(), Qt::Checked);
@@ -183,6 +189,7 @@ TEST_F(TableViewTest, CheckBoxColumnPostsAtOnce) {
     EXPECT_EQ(currentName(), "Banana");
     EXPECT_EQ(items.fieldByName("ACTIVE").asString(), "1");
     EXPECT_TRUE(items.updatesPending());
+    EXPECT_EQ(announced, "1 in edit");
 }
 
 TEST_F(TableViewTest, LookupColumnShowsTheListTextAndWritesTheChosenKey) {

@@ -10,7 +10,7 @@ protected:
     void SetUp() override {
         OracleFixture::SetUp();
         remoteUri = "file:" + uri.substr(5, uri.find('?') - 5) + "_filial?mode=memory&cache=shared";
-        remote = oracle::openEmbedded({remoteUri, "", ""});
+        remote = oracle::openOwner(remoteUri);
         std::vector<db::BoundParam> none;
         remote->execute("CREATE TABLE ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10), OBS VARCHAR2(40))", none);
         remote->execute("INSERT INTO ORVEX_VEN.ROMANEIO VALUES (1, 'Filial')", none);

@@ -5,6 +5,7 @@
 #include "platform/oracle/Embedded.h"
 #include "platform/oracle/NumberFormat.h"
 #include "platform/oracle/internal/EmbeddedSession.h"
+#include "platform/oracle/internal/Translation.h"
 
 #include "platform/db/Convert.h"
 
@@ -21,7 +22,7 @@ using V = db::Value;
 class HostileSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        s = oracle::openEmbedded({":memory:", "", ""});
+        s = oracle::openOwner(":memory:");
         run("CREATE TABLE ORVEX.NOTA (ID NUMBER(10), VALOR NUMBER, TEXTO VARCHAR2(100))");
     }
 
@@ -112,6 +113,39 @@ TEST_F(SelectList, LongSubtractionChainsTranslateInLinearTime) {
     auto rs = run("SELECT " + chain + " FROM ORVEX.CADEIA");
     EXPECT_EQ(rs.rows.at(0).at(0), V{std::int64_t(99)});
     EXPECT_EQ(rs.columns.at(0).type, db::DataType::Unknown);
+}
+
+// Each level's name comes from the text as written, never from the names of
+// the levels inside it, which would double their quotes at every level.
+TEST_F(SelectList, NestedUnnamedSubqueriesAreNamedFromTheirTextCutAt128Characters) {
+    const std::pair<const char*, const char*> shortOnes[] = {
+        {"SELECT (SELECT 1 FROM DUAL) FROM DUAL", "(SELECT1FROMDUAL)"},
+        {"SELECT (SELECT NVL(NULL, 'a\"b') FROM DUAL) FROM DUAL", "(SELECTNVL(NULL,'a\"b')FROMDUAL)"},
+        {"SELECT (SELECT (SELECT 2 FROM DUAL) FROM DUAL) FROM DUAL", "(SELECT(SELECT2FROMDUAL)FROMDUAL)"},
+    };
+    for (const auto& [sql, name] : shortOnes) EXPECT_EQ(run(sql).columns.at(0).name, name) << sql;
+
+    // Twelve levels run (SQLite's own parser stops near twenty); thirty translate.
+    auto nested = [](int levels) {
+        std::string inner = "1";
+        for (int level = 0; level < levels; ++level) inner = "(SELECT " + inner + " FROM DUAL)";
+        return inner;
+    };
+    std::string written;
+    for (char c : nested(12))
+        if (c != ' ') written += c;
+    auto rs = run("SELECT " + nested(12) + " FROM DUAL");
+    EXPECT_EQ(rs.rows.at(0).at(0), V{std::int64_t(1)});
+    EXPECT_EQ(rs.columns.at(0).name, written.substr(0, 128));
+    // The translation grows with the text: each level adds at most one cut name.
+    const std::string sql = "SELECT " + nested(30) + " FROM DUAL";
+    const auto translated = oracle::translate(sql).sql.at(0);
+    EXPECT_LT(translated.size(), sql.size() * 2 + 30 * 140) << translated.size();
+
+    // Characters, not bytes: a name of accented text is cut between characters.
+    const std::string accented = "SELECT '" + repeat("ção", 60) + "' || 'x' FROM DUAL";
+    const std::string name = run(accented).columns.at(0).name;
+    EXPECT_EQ(name, "'" + repeat("ção", 42) + "ç");
 }
 
 TEST_F(SelectList, DateDifferencesInChainsKeepTheirType) {

@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
         uri = "file:oracle_test_" + std::to_string(counter++) + "?mode=memory&cache=shared";
-        s = oracle::openEmbedded({uri, "", ""});
+        s = oracle::openOwner(uri);
         for (const char* ddl : {
                  "CREATE TABLE ORVEX_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO NUMBER(10) PRIMARY KEY, CODIGO_EMPRESA "
                  "NUMBER(4), "

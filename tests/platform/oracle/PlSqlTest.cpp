@@ -72,7 +72,7 @@ TEST_F(Blocks, CallsRoutinesWithParametersAndPackageState) {
 }
 
 TEST_F(Blocks, TableFunctionsGiveRowsForTheirArguments) {
-    s = oracle::openEmbedded({uri, "", ""});  // a session opened once the function is registered
+    s = oracle::openOwner(uri);  // a session opened once the function is registered
     auto rs =
         run("SELECT T.SEQUENCIAL_ROMANEIO, T.PESO, T.MARCA FROM TABLE(ORVEX_VEN.PKG_CARGA.ROMANEIOS_PESO(:EMPRESA, 100,"
             " 'x')) T ORDER BY T.SEQUENCIAL_ROMANEIO",

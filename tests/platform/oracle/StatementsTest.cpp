@@ -129,7 +129,7 @@ TEST_F(OracleStatements, SequencesGiveNextAndCurrentValues) {
     } catch (const db::DatabaseError& e) {
         EXPECT_EQ(e.code(), -2289);
     }
-    auto other = oracle::openEmbedded({uri, "", ""});
+    auto other = oracle::openOwner(uri);
     std::vector<db::BoundParam> none;
     EXPECT_THROW(other->execute("SELECT ORVEX_VEN.SQ_ROMANEIO.CURRVAL FROM DUAL", none), db::DatabaseError);
 }
@@ -201,15 +201,14 @@ TEST_F(OracleStatements, TextWrittenToDateAndNumberColumnsIsConverted) {
 TEST_F(OracleStatements, WorkTablesAreSeparatePerSession) {
     run("CREATE INDEX ORVEX.IX_CLAUSULA_IN_CHAVE ON ORVEX.CLAUSULA_IN (CHAVE)");
     run("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 10)");
-    auto other = oracle::openEmbedded({uri, "", ""});
+    auto other = oracle::openOwner(uri);
     std::vector<db::BoundParam> none;
     EXPECT_EQ(other->execute("SELECT COUNT(*) FROM ORVEX.CLAUSULA_IN", none).rows[0][0], V{std::int64_t(0)});
     other->execute("INSERT INTO ORVEX.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 20)", none);
     run("DELETE ORVEX.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", std::int64_t(2)}});
     EXPECT_EQ(other->execute("SELECT NUMERO FROM ORVEX.CLAUSULA_IN", none).rows[0][0], V{20.0});
     run("DROP TABLE ORVEX.CLAUSULA_IN");
-    EXPECT_THROW(oracle::openEmbedded({uri, "", ""})->execute("SELECT * FROM ORVEX.CLAUSULA_IN", none),
-                 db::DatabaseError);
+    EXPECT_THROW(oracle::openOwner(uri)->execute("SELECT * FROM ORVEX.CLAUSULA_IN", none), db::DatabaseError);
 }
 
 TEST_F(OracleStatements, TransactionsAndCommitStatements) {

@@ -43,7 +43,7 @@ private:
 
 class ReportFixture : public ::testing::Test {
 protected:
-    ReportFixture() : session(oracle::openEmbedded({":memory:", "", ""})) {
+    ReportFixture() : session(oracle::openOwner(":memory:")) {
         forms::testing::ensureQtApplication();
         database.setHandle(session.get());
         exec("CREATE TABLE LINHA (NR NUMBER(10), TEXTO VARCHAR2(400), VALOR NUMBER(12,2))");

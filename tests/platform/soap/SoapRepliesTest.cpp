@@ -153,6 +153,12 @@ soap::Limits limitsOf(int depth, qsizetype text) {
     return l;
 }
 
+soap::Limits limitOf(std::size_t soap::Limits::*limit, std::size_t value) {
+    soap::Limits l;
+    l.*limit = value;
+    return l;
+}
+
 TEST_F(SoapReplies, MalformedRepliesAreRefusedNamingThePathAndLeaveNothingAlive) {
     const QString objeto = QStringLiteral("/Envelope/Body/BuscarVeiculoResponse/BuscarVeiculoResult/Objeto");
     // Something is read before each fault, so that the refusal has objects to free.
@@ -242,6 +248,38 @@ TEST_F(SoapReplies, MalformedRepliesAreRefusedNamingThePathAndLeaveNothingAlive)
          ": the reply nests deeper than 8 elements", limitsOf(8, 100)},
         {"text past its limit", "", "<{F}:Placa>12345678901</{F}:Placa>", "/Placa: a text longer than 10 characters",
          limitsOf(100, 10)},
+        {"an array past its limit", "",
+         "<{F}:Reboques><{F}:Veiculo/><{F}:Veiculo/><{F}:Veiculo/><{F}:Veiculo/></{F}:Reboques>",
+         "/Reboques/Veiculo[3]: an array of more than 3 items", limitOf(&soap::Limits::maxArrayItems, 3)},
+        {"an array of values past its limit", "",
+         "<{F}:Tipos><{E}:TipoVeiculo>Tracao</{E}:TipoVeiculo><{E}:TipoVeiculo>Tracao</{E}:TipoVeiculo></{F}:Tipos>",
+         "/Tipos/TipoVeiculo[1]: an array of more than 1 items", limitOf(&soap::Limits::maxArrayItems, 1)},
+        {"objects past their limit", "",
+         "<{F}:Reboques><{F}:Veiculo/><{F}:Veiculo/><{F}:Veiculo/><{F}:Veiculo/></{F}:Reboques>",
+         "/Reboques/Veiculo[2]: a reply of more than 5 objects", limitOf(&soap::Limits::maxObjects, 5)},
+        {"properties past their limit", "", "<{F}:Reboques><{F}:Veiculo/><{F}:Veiculo/></{F}:Reboques>",
+         "/Reboques/Veiculo[0]: a reply whose objects carry more than 30 properties",
+         limitOf(&soap::Limits::maxProperties, 30)},
+        {"a byte out of its range",
+         "",
+         "<{F}:Extra xsi:type=\"xs:byte\">256</{F}:Extra>",
+         "/Extra: \"256\" is not an xs:byte",
+         {}},
+        {"a negative unsignedInt",
+         "",
+         "<{F}:Extra xsi:type=\"xs:unsignedInt\">-1</{F}:Extra>",
+         "/Extra: \"-1\" is not an xs:unsignedInt",
+         {}},
+        {"an unsignedShort out of its range",
+         "",
+         "<{F}:Extra xsi:type=\"xs:unsignedShort\">65536</{F}:Extra>",
+         "/Extra: \"65536\" is not an xs:unsignedShort",
+         {}},
+        {"an int out of its range",
+         "",
+         "<{F}:Extra xsi:type=\"xs:int\">2147483648</{F}:Extra>",
+         "/Extra: \"2147483648\" is not an xs:int",
+         {}},
     };
     for (const BrokenReply& c : cases) {
         SCOPED_TRACE(c.label);

@@ -73,11 +73,15 @@ QModelIndex cellIndex(forms::Form& form, const std::string& grid, int row, const
     fail("No column \"" + column + "\" is shown in " + where(form, grid));
 }
 
-// Brings the cell into view and returns where it is drawn in the viewport.
-QRect cellRect(QTableView& table, const QModelIndex& index) {
-    table.scrollTo(index);
+// Brings the cell into view and returns the widget that draws it (the
+// cells of fixed bands have their own) and where in it the cell is drawn.
+QWidget& cellTarget(forms::Form& form, const std::string& grid, const QModelIndex& index, QRect& rect) {
+    grid::TableView& view = gridOf(form, grid);
+    view.tableWidget()->scrollTo(index);
     QApplication::processEvents();
-    return table.visualRect(index);
+    QWidget* widget = view.cellWidget(index.row(), *view.visibleColumns().at(index.column()), rect);
+    if (rect.isEmpty()) fail("Row " + std::to_string(index.row()) + " of " + where(form, grid) + " is out of sight");
+    return *widget;
 }
 
 QWidget* focusedWidget() {
@@ -200,16 +204,21 @@ std::string cellText(forms::Form& form, const std::string& grid, int row, const 
 
 void clickCell(forms::Form& form, const std::string& grid, int row, const std::string& column) {
     QTableView& table = tableOf(form, grid);
-    const QRect rect = cellRect(table, cellIndex(form, grid, row, column));
+    QRect rect;
+    QWidget& target = cellTarget(form, grid, cellIndex(form, grid, row, column), rect);
     activate(table);
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, rect.center());
 }
 
 void doubleClickCell(forms::Form& form, const std::string& grid, int row, const std::string& column) {
     QTableView& table = tableOf(form, grid);
-    const QRect rect = cellRect(table, cellIndex(form, grid, row, column));
+    QRect rect;
+    QWidget& target = cellTarget(form, grid, cellIndex(form, grid, row, column), rect);
     activate(table);
-    QTest::mouseDClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    // As a mouse does it: the first click, then the second as a double click.
+    QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseDClick(&target, Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseRelease(&target, Qt::LeftButton, Qt::NoModifier, rect.center());
 }
 
 void tickCell(forms::Form& form, const std::string& grid, int row, const std::string& column) {
@@ -217,14 +226,16 @@ void tickCell(forms::Form& form, const std::string& grid, int row, const std::st
     const QModelIndex index = cellIndex(form, grid, row, column);
     // Where the item delegate draws the check of the cell.
     QStyleOptionViewItem option;
-    option.initFrom(table.viewport());
-    option.rect = cellRect(table, index);
+    QRect rect;
+    QWidget& target = cellTarget(form, grid, index, rect);
+    option.initFrom(&target);
+    option.rect = rect;
     option.features |= QStyleOptionViewItem::HasCheckIndicator;
     option.checkState = Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
     option.displayAlignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
     const QRect check = table.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &table);
     activate(table);
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, check.center());
+    QTest::mouseClick(&target, Qt::LeftButton, Qt::NoModifier, check.center());
 }
 
 bool cellTicked(forms::Form& form, const std::string& grid, int row, const std::string& column) {

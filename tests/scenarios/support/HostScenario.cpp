@@ -35,8 +35,10 @@ struct Installation {
 };
 
 Installation& installation() {
-    static Installation* made = [] {
-        auto* i = new Installation;
+    // Removed with its folder when the program ends.
+    static Installation made;
+    static const bool ready = [] {
+        Installation* i = &made;
         if (!i->folder.isValid()) throw std::runtime_error("Cannot make a temporary folder");
         setenv("XDG_CONFIG_HOME", i->folder.filePath("config").toUtf8().constData(), 1);
         setenv("XDG_DATA_HOME", i->folder.filePath("data").toUtf8().constData(), 1);
@@ -45,9 +47,10 @@ Installation& installation() {
         i->rolePassword = settings::rolePassword();
         i->demoFile = hostapp::defaultDatabasePath();
         hostapp::openHostDatabase(i->demoFile, true, i->login);  // creates the demo database
-        return i;
+        return true;
     }();
-    return *made;
+    (void)ready;
+    return made;
 }
 
 // The library is started once per program; LibExit runs when the tests end.
