@@ -19,6 +19,10 @@
 #include "platform/grid/TableView.h"
 #include "tests/framework/DemoConnection.h"
 
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+
 #include <cstdlib>
 #include <memory>
 
@@ -231,6 +235,24 @@ TEST_F(ReleaseWorksheet, UnknownProductCodeDropsTheRow) {
     EXPECT_NE(linhas().fieldByName("PRECO_LIBERADO").asFloat(), 1);
     EXPECT_DOUBLE_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE PRECO_LIBERADO = 1"), 0);
     EXPECT_EQ(linhas().recordCount(), antes);
+
+    // Typed into the grid's new row: the row goes and the grid stays usable.
+    planilha->show();
+    ui.answer(mrOk);
+    planilha->B_AdicionaClick(nullptr);
+    QTableView& tabela = *planilha->DTVProduto->tableWidget();
+    const QModelIndex celula = tabela.model()->index(tabela.model()->rowCount() - 1, 0);
+    tabela.window()->activateWindow();
+    QApplication::processEvents();
+    tabela.scrollTo(celula);
+    QTest::mouseDClick(tabela.viewport(), Qt::LeftButton, Qt::NoModifier, tabela.visualRect(celula).center());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "XYZ");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ui.lastMessage().text, "Produto não encontrado!");
+    EXPECT_EQ(linhas().state(), db::DatasetState::Browse);
+    EXPECT_EQ(linhas().recordCount(), antes);
+    EXPECT_EQ(tabela.model()->rowCount(), antes);
 }
 
 TEST_F(ReleaseWorksheet, MergedBandsOfThePartsExampleAndTheRight) {
