@@ -186,10 +186,8 @@ private:
         Escrever("txtCodigoBaixa", p, semBaixa ? QString() : textos_.ANossoNumero);
         if (p == recibo || p == compensacao) R17(p);
         if (forma_ == Forma::banco021) {
-            // The key is the barcode's free field: read before the first key
-            // line, so that none prints an empty key.
-            if (!chaveLida_) t_.CodigoBarra();
-            chaveLida_ = true;
+            // The key as the barcode's last reading left it: empty until the
+            // receipt's typing line has read the barcode.
             Rotulo("txtChaveASBACE" + std::to_string(p))
                 .setCaption(Std(QStringLiteral("CHAVE ASBACE: ") + t_.ChaveASBACE));
         }
@@ -442,7 +440,6 @@ private:
     TqzTextosBoleto textos_;
     QString cip_;
     QStringList linhas_;
-    bool chaveLida_ = false;
 };
 
 }  // namespace

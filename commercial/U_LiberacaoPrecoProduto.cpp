@@ -35,12 +35,12 @@ using commercial::valor;
 
 constexpr const char* kCondicaoInvalida =
     "Esta Condição de Pagamento não está cadastrada para a tabela de preço informada !";
-constexpr const char* kSelecioneEmpresa = "Atenção! Selecione a empresa da liberação. Por favor, verifique!";
 
-// A release matches the header: its company (any for 0), representative,
-// client, table and condition, and both dates within its validity.
+// A release matches the header: its company, representative, client, table
+// and condition, and both dates within its validity. "<Todas>" (company 0)
+// matches none.
 const char* const kConfere =
-    "(:EMPRESA = 0 OR L.CODIGO_EMPRESA = :EMPRESA) AND L.CODIGO_REPRESENTANTE = :REPRESENTANTE\n"
+    "L.CODIGO_EMPRESA = :EMPRESA AND L.CODIGO_REPRESENTANTE = :REPRESENTANTE\n"
     "   AND L.CODIGO_CLIENTE = :CLIENTE AND L.SEQUENCIAL_TABELA_PRECO = :TABELA_PRECO\n"
     "   AND NVL(L.SEQUENCIAL_CONDICAO_PAGAMENTO, 0) = :CONDICAO_PAGAMENTO\n"
     "   AND :DATA_VENCIMENTO BETWEEN L.DATA_VENCIMENTO AND NVL(L.DATA_VENCIMENTO_FINAL, L.DATA_VENCIMENTO)\n"
@@ -395,7 +395,7 @@ void TF_LiberacaoPrecoProduto::NumEdit2Exit(forms::Component*) {
         "SELECT T.NUMERO_TABELA FROM ORVEX_VEN.TABELA_PRECO_REPRESENTANTE R, "
         "ORVEX_VEN.TABELA_PRECO T WHERE T.SEQUENCIAL_TABELA_PRECO = R.SEQUENCIAL_TABELA_PRECO "
         "AND R.CODIGO_REPRESENTANTE = :REPRESENTANTE AND NVL(T.CANCELADO, 0) <> 1 "
-        "AND (:EMPRESA = 0 OR T.CODIGO_EMPRESA = :EMPRESA)",
+        "AND T.CODIGO_EMPRESA = :EMPRESA",
         {{"REPRESENTANTE", v_codigo_representante}, {"EMPRESA", empresaCombo()}});
     NumEdit3->setText(tabelas->eof() ? "" : tabelas->fieldByName("NUMERO_TABELA").asString());
     NumEdit3Exit(NumEdit3);
@@ -423,7 +423,7 @@ void TF_LiberacaoPrecoProduto::NumEdit3Exit(forms::Component*) {
     auto t = consulta(
         "SELECT SEQUENCIAL_TABELA_PRECO, DESCRICAO, TIPO_PRECO, VARIACAO_UNIDADE_VENDIDA "
         "FROM ORVEX_VEN.TABELA_PRECO WHERE NUMERO_TABELA = :NUMERO "
-        "AND (:EMPRESA = 0 OR CODIGO_EMPRESA = :EMPRESA)",
+        "AND CODIGO_EMPRESA = :EMPRESA",
         {{"NUMERO", db::trimmed(NumEdit3->text())}, {"EMPRESA", empresaCombo()}});
     if (!db::trimmed(NumEdit3->text()).empty() && !t->eof()) {
         v_sequencial_tabela_preco = valor(t->fieldByName("SEQUENCIAL_TABELA_PRECO"));
@@ -518,8 +518,8 @@ void TF_LiberacaoPrecoProduto::SpeedButton3Click(forms::Component*) {
         "SELECT T.NUMERO_TABELA \"Número Tabela\", T.DESCRICAO \"Descrição\" FROM ORVEX_VEN.TABELA_PRECO T, "
         "ORVEX_VEN.TABELA_PRECO_REPRESENTANTE R WHERE R.SEQUENCIAL_TABELA_PRECO = T.SEQUENCIAL_TABELA_PRECO "
         "AND NVL(T.CANCELADO, 0) <> 1 AND R.CODIGO_REPRESENTANTE = " +
-            commercial::numeroSql(v_codigo_representante) + " AND (" + commercial::numeroSql(empresaCombo()) +
-            " = 0 OR T.CODIGO_EMPRESA = " + commercial::numeroSql(empresaCombo()) + ")",
+            commercial::numeroSql(v_codigo_representante) +
+            " AND T.CODIGO_EMPRESA = " + commercial::numeroSql(empresaCombo()),
         1, 1, 3, pgWordSearch);
     if (db::isNull(v)) return;
     NumEdit3->setText(db::toText(v));
@@ -624,8 +624,6 @@ void TF_LiberacaoPrecoProduto::Q_ProdutosBeforePost() {
         q.fieldByName("COMISSAO").setAsFloat(0);
         q.fieldByName("ALTERA_COMISSAO").setAsInteger(0);
     }
-    const double empresa = empresaCombo();
-    if (empresa == 0) falha(kSelecioneEmpresa, false, nullptr);
     if (v_sequencial_condicao_pagamento != 0 &&
         !commercial::condicaoValida(v_sequencial_condicao_pagamento, v_codigo_cliente, v_sequencial_tabela_preco))
         falha(kCondicaoInvalida, false, nullptr);
@@ -654,7 +652,8 @@ void TF_LiberacaoPrecoProduto::Q_ProdutosBeforePost() {
     db::Query& a = *Q_Atualiza;
     a.paramByName("ID_LIBERACAO_PRECO").setAsFloat(id);
     a.paramByName("CLIENTE").setAsFloat(v_codigo_cliente);
-    a.paramByName("EMPRESA").setAsFloat(empresa);
+    // Written for the connection's company, whatever company the combo lists.
+    a.paramByName("EMPRESA").setAsFloat(v_codigo_empresa);
     a.paramByName("REPRESENTANTE").setAsFloat(v_codigo_representante);
     a.paramByName("TABELA_PRECO").setAsFloat(v_sequencial_tabela_preco);
     a.paramByName("CONDICAO_PAGAMENTO").setAsFloat(v_sequencial_condicao_pagamento);
@@ -688,14 +687,12 @@ void TF_LiberacaoPrecoProduto::B_ExcluiClick(forms::Component*) {
         return;
     if (Q_Produtos->state() == db::DatasetState::Insert) Q_Produtos->cancel();
     else if (Q_Produtos->state() == db::DatasetState::Edit) Q_Produtos->post();
-    const double empresa = empresaCombo();
-    if (empresa == 0) falha(kSelecioneEmpresa, false, nullptr);
     db::Query d;
     d.setDatabaseName("Data_Base");
     d.sql().setText(std::string("DELETE FROM ORVEX_VEN.LIBERACAO_PRECO L WHERE L.SEQUENCIAL_PRODUTO = :PRODUTO AND ") +
                     kConfere);
     d.paramByName("PRODUTO").setAsFloat(valor(Q_Produtos->fieldByName("SEQUENCIAL_PRODUTO")));
-    d.paramByName("EMPRESA").setAsFloat(empresa);
+    d.paramByName("EMPRESA").setAsFloat(v_codigo_empresa);
     d.paramByName("REPRESENTANTE").setAsFloat(v_codigo_representante);
     d.paramByName("CLIENTE").setAsFloat(v_codigo_cliente);
     d.paramByName("TABELA_PRECO").setAsFloat(v_sequencial_tabela_preco);
@@ -747,10 +744,9 @@ void TF_LiberacaoPrecoProduto::BuscaProdutoPlanilha() {
          {"CODIGO", db::trimmed(q.fieldByName("CODIGO_PRODUTO").asString())}});
     if (p->eof()) {
         forms::messageDlg("Produto não encontrado!", forms::MsgKind::error, {forms::MsgButton::ok});
-        // The row without a code is dropped when it is posted.
+        // Posting a row without a code drops it: a new row goes, an edited row gets its values back.
         q.fieldByName("CODIGO_PRODUTO").clear();
-        q.fieldByName("DESCRICAO").clear();
-        q.fieldByName("SEQUENCIAL_PRODUTO").clear();
+        q.post();
         return;
     }
     q.fieldByName("DESCRICAO").setValue(p->fieldByName("DESCRICAO").value());

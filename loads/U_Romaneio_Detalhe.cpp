@@ -409,7 +409,7 @@ void TF_Romaneio_Detalhe::ligaEventos() {
         {DBELocalExpedicao, B_Armazem},
     };
     for (const auto& [edit, botao] : f3s)
-        edit->onKeyDown = [this, botao](forms::Component* s, forms::Key& k, forms::ShiftState) { f3(s, k, botao); };
+        edit->onKeyDown = [this, b = botao](forms::Component* s, forms::Key& k, forms::ShiftState) { f3(s, k, b); };
 
     auto clique = [this](forms::Control* c, void (TF_Romaneio_Detalhe::*h)(forms::Component*)) {
         c->onClick = [this, h](forms::Component* s) { (this->*h)(s); };

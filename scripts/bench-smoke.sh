@@ -7,7 +7,7 @@ set -euo pipefail
 build="${1:?usage: bench-smoke.sh BUILD_DIR}"
 status=0
 for program in "$build"/bench/*/bench_*; do
-  [ -x "$program" ] || continue
+  [ -f "$program" ] && [ -x "$program" ] || continue
   name="$(basename "$program")"
   start=$SECONDS
   if "$program" --benchmark_min_time=0 >"$build/$name.smoke.log" 2>&1; then

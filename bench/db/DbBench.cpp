@@ -177,7 +177,15 @@ void Layer_Insert(benchmark::State& state) {
 }
 
 void Raw_Insert(benchmark::State& state) {
-    sqlite3_stmt* st = raw().prepare(kInsert);
+    // The translated table checks its values with the session's own
+    // functions, which a bare connection lacks: a plain table of its own.
+    sqlite3* h = raw().h;
+    check(sqlite3_exec(h, "CREATE TEMP TABLE IF NOT EXISTS BENCH_RAW_LOG (ID INTEGER, NAME TEXT, PRICE REAL)", nullptr,
+                       nullptr, nullptr),
+          h);
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(h, "INSERT INTO BENCH_RAW_LOG (ID, NAME, PRICE) VALUES (?1, ?2, ?3)", -1, &st, nullptr),
+          h);
     std::int64_t id = 0;
     for (auto _ : state) {
         sqlite3_bind_int64(st, 1, ++id);

@@ -83,8 +83,12 @@ const QByteArray& reply() {
 }
 
 std::unique_ptr<RetornoOfPaginacaoOfVeiculo2> readReply() {
+    // A page this long is past the reader's default bound on one array's
+    // items, so the read raises that bound as a caller of such pages would.
+    soap::Limits limits;
+    limits.maxArrayItems = 100'000;
     return soap::Reader::reply<std::unique_ptr<RetornoOfPaginacaoOfVeiculo2>>(scope(), IFrota::staticInterfaceInfo(), 2,
-                                                                              reply());
+                                                                              reply(), limits);
 }
 
 void BM_ReadBareTokenPass(benchmark::State& state) { soapbench::readBenchmark(state, reply()); }

@@ -81,6 +81,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role == Qt::DisplayRole)
         return fittedTitle(QString::fromStdString(column->caption()).replace(u'\r', u'\n'), view_.tableWidget(),
                            section);
+    // The whole title, for a title cut to its column.
+    if (role == Qt::ToolTipRole) return QString::fromStdString(column->caption()).replace(u'\r', u'\n');
     return {};
 }
 

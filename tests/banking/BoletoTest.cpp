@@ -477,14 +477,19 @@ TEST_F(Boleto, OwnFormsOfBanks104021AndUnregistered399) {
     EXPECT_FALSE(b104->Tem("txtCIP3"));
     EXPECT_EQ(b104->QRSubDetail1->height(), 390);
 
-    TqzTitulo banestes;
-    Preencher(banestes, QStringLiteral("021"));
-    auto b021 = AcessoPreenchimento::Formulario(banestes);
-    const std::string chave = "CHAVE ASBACE: " + banestes.ChaveASBACE.toStdString();
-    EXPECT_FALSE(banestes.ChaveASBACE.isEmpty());
-    EXPECT_EQ(Texto(*b021, "txtChaveASBACE1"), chave);
-    EXPECT_EQ(Texto(*b021, "txtChaveASBACE3"), chave);
-    EXPECT_FALSE(b021->Tem("txtNomeBanco"));
+    // Bank 021's key lines carry the key the barcode's last reading left: none
+    // yet when the receipt shows no typing line, the key when it does.
+    for (const bool linhaNoRecibo : {false, true}) {
+        TqzTitulo banestes;
+        Preencher(banestes, QStringLiteral("021"));
+        banestes.Cedente.LinhaDigitavelRecibPagador = linhaNoRecibo ? QStringLiteral("1") : QString();
+        auto b021 = AcessoPreenchimento::Formulario(banestes);
+        EXPECT_FALSE(banestes.ChaveASBACE.isEmpty());
+        const std::string chave = "CHAVE ASBACE: " + (linhaNoRecibo ? banestes.ChaveASBACE.toStdString() : "");
+        for (const char* linha : {"txtChaveASBACE1", "txtChaveASBACE3"})
+            EXPECT_EQ(Texto(*b021, linha), chave) << linha << " " << linhaNoRecibo;
+        EXPECT_FALSE(b021->Tem("txtNomeBanco"));
+    }
 
     TqzTitulo hsbc;
     Preencher(hsbc, QStringLiteral("399"));

@@ -20,6 +20,10 @@
 #include "platform/grid/TableView.h"
 #include "tests/framework/DemoConnection.h"
 
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+
 #include <cstdlib>
 #include <memory>
 
@@ -159,7 +163,7 @@ TEST_F(ReleaseWorksheet, SecondSaveUpdatesAlsoWithoutConditionAndZeroWritesNothi
                      1);
 }
 
-TEST_F(ReleaseWorksheet, RedeWritesNoMinimumAndTodasWritesNothing) {
+TEST_F(ReleaseWorksheet, RedeWritesNoMinimum) {
     ownerRun("UPDATE ORVEX_VEN.PARAMETROS SET LIBERAR_PRECO_ACORDO_QTDE_NEG = 1 WHERE CODIGO_EMPRESA = 1");
     cabecalho();
     planilha->CheckBox1->setChecked(true);
@@ -174,18 +178,82 @@ TEST_F(ReleaseWorksheet, RedeWritesNoMinimumAndTodasWritesNothing) {
     EXPECT_DOUBLE_EQ(numero("SELECT REDE FROM ORVEX_VEN.LIBERACAO_PRECO WHERE SEQUENCIAL_PRODUTO = 6002 AND "
                             "CODIGO_CLIENTE = 101"),
                      1);
+}
 
+// "<Todas>" lists releases of no company, while rows are still written and
+// deleted for the connection's company.
+TEST_F(ReleaseWorksheet, TodasListsNoReleaseAndWritesForTheCurrentCompany) {
+    cabecalho();
     planilha->dblEmpresa->setKeyValue(std::int64_t(0));
     planilha->dblEmpresaClick(nullptr);
-    EXPECT_FALSE(linhas().isEmpty());  // listed
+    // Company 1's releases of client 101 match no company: 2020 is gone, 1010 has no released price.
+    EXPECT_EQ(codigos(), (std::vector<std::string>{"B1*", "2*", "A10*", "1010*"}));
+    ASSERT_TRUE(linhas().locate("CODIGO_PRODUTO", {std::string("1010")}));
+    EXPECT_DOUBLE_EQ(linhas().fieldByName("PRECO_LIBERADO").asFloat(), 0);
+    EXPECT_TRUE(planilha->B_Adiciona->enabled());
+
+    libera("B1", 39);
+    EXPECT_EQ(linhas().state(), db::DatasetState::Browse);
+    EXPECT_DOUBLE_EQ(numero(liberacoes("6003") + " AND CODIGO_EMPRESA = 1 AND PRECO_LIBERADO = 39"), 1);
+    EXPECT_DOUBLE_EQ(numero(liberacoes("6003") + " AND CODIGO_EMPRESA <> 1"), 0);
+
+    // Deleting a row deletes the current company's matching releases.
+    ASSERT_GT(numero(liberacoes("6004")), 0);
+    planilha->B_AdicionaClick(nullptr);
+    linhas().fieldByName("CODIGO_PRODUTO").setAsString("2020");
+    linhas().fieldByName("PRECO_LIBERADO").setAsFloat(1000);
+    linhas().post();
+    EXPECT_DOUBLE_EQ(numero(liberacoes("6004") + " AND CODIGO_EMPRESA = 1 AND PRECO_LIBERADO = 1000"), 1);
+    ui.answer(forms::mrYes);
+    planilha->B_ExcluiClick(nullptr);
+    EXPECT_DOUBLE_EQ(numero(liberacoes("6004")), 0);
+
+    // The table typed is looked for in the combo's company only: none, so the client's own table is taken.
+    planilha->NumEdit3->setText("53");
+    planilha->NumEdit3Exit(nullptr);
+    EXPECT_EQ(planilha->NumEdit3->text(), "51");
+}
+
+// An unknown code says so and drops the row: a new row goes, an edited row gets its values back.
+TEST_F(ReleaseWorksheet, UnknownProductCodeDropsTheRow) {
+    cabecalho();
+    const int antes = linhas().recordCount();
     ui.answer(mrOk);
-    ASSERT_TRUE(linhas().locate("CODIGO_PRODUTO", {std::string("B1")}));
+    planilha->B_AdicionaClick(nullptr);
+    EXPECT_THROW(linhas().fieldByName("CODIGO_PRODUTO").setAsString("XYZ"), db::Abort);
+    EXPECT_EQ(ui.lastMessage().text, "Produto não encontrado!");
+    EXPECT_EQ(linhas().state(), db::DatasetState::Browse);
+    EXPECT_EQ(linhas().recordCount(), antes);
+
+    ui.answer(mrOk);
+    ASSERT_TRUE(linhas().locate("CODIGO_PRODUTO", {std::string("2020")}));
     linhas().edit();
-    linhas().fieldByName("PRECO_LIBERADO").setAsFloat(39);
-    EXPECT_THROW(linhas().post(), db::Abort);
-    EXPECT_EQ(ui.lastMessage().text, "Atenção! Selecione a empresa da liberação. Por favor, verifique!");
-    EXPECT_EQ(linhas().state(), db::DatasetState::Edit);  // left for correction
-    EXPECT_DOUBLE_EQ(numero(liberacoes("6003")), 0);
+    linhas().fieldByName("PRECO_LIBERADO").setAsFloat(1);
+    EXPECT_THROW(linhas().fieldByName("CODIGO_PRODUTO").setAsString("XYZ"), db::Abort);
+    EXPECT_EQ(ui.lastMessage().text, "Produto não encontrado!");
+    EXPECT_EQ(linhas().state(), db::DatasetState::Browse);
+    EXPECT_EQ(linhas().fieldByName("CODIGO_PRODUTO").asString(), "2020");
+    EXPECT_NE(linhas().fieldByName("PRECO_LIBERADO").asFloat(), 1);
+    EXPECT_DOUBLE_EQ(numero("SELECT COUNT(*) FROM ORVEX_VEN.LIBERACAO_PRECO WHERE PRECO_LIBERADO = 1"), 0);
+    EXPECT_EQ(linhas().recordCount(), antes);
+
+    // Typed into the grid's new row: the row goes and the grid stays usable.
+    planilha->show();
+    ui.answer(mrOk);
+    planilha->B_AdicionaClick(nullptr);
+    QTableView& tabela = *planilha->DTVProduto->tableWidget();
+    const QModelIndex celula = tabela.model()->index(tabela.model()->rowCount() - 1, 0);
+    tabela.window()->activateWindow();
+    QApplication::processEvents();
+    tabela.scrollTo(celula);
+    QTest::mouseDClick(tabela.viewport(), Qt::LeftButton, Qt::NoModifier, tabela.visualRect(celula).center());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "XYZ");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(ui.lastMessage().text, "Produto não encontrado!");
+    EXPECT_EQ(linhas().state(), db::DatasetState::Browse);
+    EXPECT_EQ(linhas().recordCount(), antes);
+    EXPECT_EQ(tabela.model()->rowCount(), antes);
 }
 
 TEST_F(ReleaseWorksheet, MergedBandsOfThePartsExampleAndTheRight) {

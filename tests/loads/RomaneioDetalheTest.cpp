@@ -76,11 +76,11 @@ TEST_F(LoadForm, FreightModalitiesDependOnTheInvoiceVersion) {
     for (const auto& [versao, codigos] : cases) {
         SCOPED_TRACE(versao);
         exec(std::string("UPDATE ORVEX_VEN.PARAMETROS SET VERSAO_XML_NFE = '") + versao + "' WHERE CODIGO_EMPRESA = 1");
-        open(5, [&](TF_Romaneio_Detalhe& d) {
+        open(5, [&, &esperados = codigos](TF_Romaneio_Detalhe& d) {
             std::vector<std::string> lidos;
             for (d.Q_ModalidadePadrao.first(); !d.Q_ModalidadePadrao.eof(); d.Q_ModalidadePadrao.next())
                 lidos.push_back(d.Q_ModalidadePadrao.fieldByName("CODIGO_MODALIDADE_FRETE").asString());
-            EXPECT_EQ(lidos, codigos);
+            EXPECT_EQ(lidos, esperados);
         });
     }
 }

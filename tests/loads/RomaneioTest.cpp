@@ -644,6 +644,9 @@ TEST(LoadListPictures, WindowsDrawnToPictures) {
     forms::testing::ScriptedUi ui;
     std::unique_ptr<TF_Romaneio, Destroy> list(forms::Form::create<TF_Romaneio>(nullptr));
     F_Romaneio = list.get();
+    // The list opens maximised; the test screen is narrower than any desktop's,
+    // so the layout is judged at the size the window is laid out for.
+    list->setWindowState(forms::WindowState::normal);
     list->show();
     const double hoje = list->AdrockDateTimeEdit1->date().days;
     list->AdrockDateTimeEdit1->setDate({hoje - 3});

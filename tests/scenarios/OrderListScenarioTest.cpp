@@ -134,4 +134,33 @@ TEST_F(OrderListScenario, CancelWithAReasonPicked) {
     EXPECT_EQ(cellText(list, kGrid, row, "Situação"), "Cancelado") << "the list keeps the cancelled order focused";
 }
 
+TEST_F(OrderListScenario, MoveAClosedOrderToTheSecondCompany) {
+    forms::Form& list = openOrderList();
+    click(list, "B_Localiza");
+    int row = 0;
+    std::string numero;
+    for (; row < gridRowCount(list, kGrid); ++row) {
+        numero = cellText(list, kGrid, row, "Nº Pedido");
+        if (cellText(list, kGrid, row, "Situação") != "Cancelado" && cellText(list, kGrid, row, "Romaneio").empty() &&
+            value("SELECT FECHADO FROM ORVEX_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1 AND NUMERO_PEDIDO = '" + numero +
+                  "'") == "1")
+            break;
+    }
+    ASSERT_LT(row, gridRowCount(list, kGrid)) << "no closed order without a load today";
+    const std::string antes = value("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO WHERE CODIGO_EMPRESA = 2");
+    clickCell(list, kGrid, row, "Nº Pedido");
+    const std::string destino = "(02) " + value("SELECT RAZAO_SOCIAL FROM ORVEX_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2");
+    ui().answer(forms::mrYes);
+    ui().onModal("F_DigitacaoPedidoMover", [&](forms::Form& dialog) {
+        pickInCombo(dialog, "ComboEmpresa", destino);
+        click(dialog, "B_Confirmar");
+    });
+    click(list, "B_MoverPedido");
+    EXPECT_EQ(
+        value("SELECT SITUACAO FROM ORVEX_VEN.PEDIDO WHERE CODIGO_EMPRESA = 1 AND NUMERO_PEDIDO = '" + numero + "'"),
+        "C");
+    EXPECT_EQ(std::stoi(value("SELECT COUNT(*) FROM ORVEX_VEN.PEDIDO WHERE CODIGO_EMPRESA = 2")), std::stoi(antes) + 1);
+    EXPECT_NE(ui().messages().at(0).text.find("será movido para a Empresa 2"), std::string::npos);
+}
+
 }  // namespace

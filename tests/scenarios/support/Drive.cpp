@@ -67,7 +67,8 @@ QModelIndex cellIndex(forms::Form& form, const std::string& grid, int row, const
              std::to_string(model->rowCount()) + " rows)");
     for (int c = 0; c < model->columnCount(); ++c) {
         if (table.isColumnHidden(c)) continue;
-        if (model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString() == column)
+        // The caption as written: a title too wide for its column is shown cut.
+        if (model->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString() == column)
             return model->index(row, c);
     }
     fail("No column \"" + column + "\" is shown in " + where(form, grid));
