@@ -26,9 +26,7 @@ using bench_loads::loadDatabase;
 constexpr int kAcrescimos = 55;
 constexpr std::int64_t kPrimeiro = 30000000;  // first added order key
 
-struct Destroy {
-    void operator()(forms::Component* c) const { forms::Component::destroy(c); }
-};
+using bench_loads::Destroy;
 
 // The list on today's loads of company 1, on its newest load, with the orders added.
 TF_Romaneio& lista() {

@@ -6,7 +6,10 @@
 // as the connection "Data_Base".
 #include "platform/db/Database.h"
 #include "platform/db/SqlSession.h"
+#include "platform/forms/Component.h"
 #include "platform/oracle/internal/Translation.h"
+
+#include <QCoreApplication>
 
 #include <sqlite3.h>
 
@@ -17,6 +20,14 @@
 #include <vector>
 
 namespace bench_loads {
+
+// Frees a window the benchmarks keep between runs. A window still kept when
+// the program ends outlived the application and is left to the process's end.
+struct Destroy {
+    void operator()(forms::Component* c) const {
+        if (QCoreApplication::instance()) forms::Component::destroy(c);
+    }
+};
 
 struct LoadDatabase {
     static constexpr int kLoads = 100000;

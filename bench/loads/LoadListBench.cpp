@@ -26,9 +26,7 @@ namespace {
 
 using bench_loads::loadDatabase;
 
-struct Destroy {
-    void operator()(forms::Component* c) const { forms::Component::destroy(c); }
-};
+using bench_loads::Destroy;
 
 // The list window shown on today's loads of company 1.
 TF_Romaneio& window() {

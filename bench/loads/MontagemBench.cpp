@@ -91,9 +91,7 @@ void acrescentaCandidatos() {
     benchmark::DoNotOptimize(feito);
 }
 
-struct Destroy {
-    void operator()(forms::Component* c) const { forms::Component::destroy(c); }
-};
+using bench_loads::Destroy;
 
 TF_Romaneio_Detalhe_Pedido_Romaneio& dialogo() {
     static std::unique_ptr<TF_Romaneio_Detalhe_Pedido_Romaneio, Destroy> d = [] {

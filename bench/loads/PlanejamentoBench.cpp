@@ -61,9 +61,7 @@ void acrescentaPedidosFechados() {
     check(sqlite3_exec(h, "ANALYZE", nullptr, nullptr, nullptr), h);
 }
 
-struct Destroy {
-    void operator()(forms::Component* c) const { forms::Component::destroy(c); }
-};
+using bench_loads::Destroy;
 
 // The list on the planning tab, today as the base date.
 TF_Romaneio& lista() {
