@@ -156,11 +156,22 @@ void typeKeys(const std::string& text) {
 
 void tab() { pressKey(Qt::Key_Tab); }
 
-void pickInCombo(forms::Form& form, const std::string& name, const std::string& text) {
-    QComboBox& combo = comboOf(form, name);
+namespace {
+
+// Activates the combo's window and gives the entry's place in its list
+// (fails when the list does not hold it).
+int entryOf(forms::Form& form, const std::string& name, QComboBox& combo, const std::string& text) {
     activate(combo);
     const int index = combo.findText(QString::fromStdString(text));
     if (index < 0) fail("\"" + text + "\" is not in the list of " + where(form, name));
+    return index;
+}
+
+}  // namespace
+
+void pickInCombo(forms::Form& form, const std::string& name, const std::string& text) {
+    QComboBox& combo = comboOf(form, name);
+    const int index = entryOf(form, name, combo, text);
     QTest::mouseClick(&combo, Qt::LeftButton, Qt::NoModifier, combo.rect().center());
     QAbstractItemView* view = combo.view();
     if (!view->isVisible()) fail("The list of " + where(form, name) + " did not open");
@@ -177,9 +188,7 @@ void pickInCombo(forms::Form& form, const std::string& name, const std::string& 
 
 void pickInComboByKeys(forms::Form& form, const std::string& name, const std::string& text) {
     QComboBox& combo = comboOf(form, name);
-    activate(combo);
-    const int index = combo.findText(QString::fromStdString(text));
-    if (index < 0) fail("\"" + text + "\" is not in the list of " + where(form, name));
+    const int index = entryOf(form, name, combo, text);
     QTest::mouseClick(&combo, Qt::LeftButton, Qt::NoModifier, combo.rect().center());
     if (combo.view()->isVisible()) QTest::keyClick(combo.view(), Qt::Key_Escape);  // the click opened the list
     if (!combo.hasFocus()) fail(where(form, name) + " took no focus");
